@@ -1,0 +1,126 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool ToLong(const std::string& text, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ToDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+std::string Usage() {
+  return "usage: overheat [--headless] [--scene FILE] [--data-dir DIR] [--seed N]\n"
+         "                [--frame-dt S] [--max-frames N] [--log FILE] [--report FILE] [--quiet]\n"
+         "                [--screenshot FILE.png] [--record FILE] [--replay FILE]\n"
+         "                [--width W] [--height H] [--assets DIR] [--list-types]\n"
+         "  --headless        run without a window, sound device or GL\n"
+         "  --scene FILE      the scene file to start in (default: the game's main scene)\n"
+         "  --data-dir DIR    where saves live (default: $XDG_DATA_HOME/overheat or\n"
+         "                    ~/.local/share/overheat)\n"
+         "  --seed N          seed of the random sequence (default: from the clock)\n"
+         "  --frame-dt S      virtual clock: S real seconds per frame (headless default 1/60)\n"
+         "  --max-frames N    stop after N frames\n"
+         "  --log FILE        write the debug log to FILE (it also goes to stderr)\n"
+         "  --report FILE     write a JSON report of the run at exit\n"
+         "  --quiet           no log on stderr\n"
+         "  --screenshot F    save the last drawn frame as a PNG\n"
+         "  --record FILE     record the run's input; --replay FILE plays it back\n"
+         "  --list-types      print every component type with its fields and actions\n";
+}
+
+bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    double d = 0;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--quiet") {
+      o.quiet = true;
+    } else if (arg == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (arg == "--assets") {
+      if (!value(o.assetsDir)) return false;
+    } else if (arg == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (arg == "--log") {
+      if (!value(o.logFile)) return false;
+    } else if (arg == "--report") {
+      if (!value(o.reportFile)) return false;
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (arg == "--record") {
+      if (!value(o.record)) return false;
+    } else if (arg == "--replay") {
+      if (!value(o.replay)) return false;
+    } else if (arg == "--seed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || errno != 0 || *end != '\0') {
+        error = "--seed takes a non-negative integer, not \"" + v + "\"";
+        return false;
+      }
+      o.seeded = true;
+      o.seed = s;
+    } else if (arg == "--frame-dt") {
+      if (!value(v)) return false;
+      if (!ToDouble(v, d) || d <= 0.0 || d > 1.0) {
+        error = "--frame-dt takes seconds per frame in (0, 1], not \"" + v + "\"";
+        return false;
+      }
+      o.frameDt = d;
+    } else if (arg == "--max-frames") {
+      if (!value(v)) return false;
+      if (!ToLong(v, n) || n < 0) {
+        error = "--max-frames takes a non-negative integer, not \"" + v + "\"";
+        return false;
+      }
+      o.maxFrames = n;
+    } else if (arg == "--width" || arg == "--height") {
+      if (!value(v)) return false;
+      if (!ToLong(v, n) || n < 64 || n > 8192) {
+        error = arg + " takes pixels from 64 to 8192, not \"" + v + "\"";
+        return false;
+      }
+      (arg == "--width" ? o.width : o.height) = static_cast<int>(n);
+    } else {
+      error = "unknown option \"" + arg + "\"";
+      return false;
+    }
+  }
+  if (!o.record.empty() && !o.replay.empty()) {
+    error = "--record and --replay cannot be used together";
+    return false;
+  }
+  if (o.headless && o.frameDt <= 0.0) o.frameDt = 1.0 / 60.0;
+  return true;
+}

@@ -1,0 +1,50 @@
+#include "engine/core/debug.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+struct LogState {
+  bool quiet = false;
+  std::FILE* file = nullptr;
+  std::vector<std::string> captured;
+};
+LogState& State() {
+  static LogState state;
+  return state;
+}
+}  // namespace
+
+void Debug::Log(const std::string& line) {
+  LogState& s = State();
+  if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());
+  if (s.file) {
+    std::fprintf(s.file, "%s\n", line.c_str());
+    std::fflush(s.file);
+  }
+  s.captured.push_back(line);
+}
+
+void Debug::Warn(const std::string& module, const std::string& line) { Log(module + ": " + line); }
+void Debug::SetQuiet(bool quiet) { State().quiet = quiet; }
+
+bool Debug::OpenFile(const std::string& path) {
+  CloseFile();
+  State().file = std::fopen(path.c_str(), "w");
+  return State().file != nullptr;
+}
+
+void Debug::CloseFile() {
+  if (State().file) std::fclose(State().file);
+  State().file = nullptr;
+}
+
+const std::vector<std::string>& Debug::Captured() { return State().captured; }
+void Debug::ClearCaptured() { State().captured.clear(); }
+int Debug::CountCaptured(const std::string& line) {
+  const auto& c = State().captured;
+  return static_cast<int>(std::count(c.begin(), c.end(), line));
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/report.h"
+
+namespace engine {
+
+/// A part of the engine that joins the frame loop at fixed points (input, physics, tweens,
+/// camera effects, drawing). Systems are called in the order they were added.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  /// Start of the frame, before any moment: input is read here.
+  virtual void BeginFrame() {}
+  /// One physics step of `dt` seconds, after every FixedUpdate of the step.
+  virtual void PhysicsStep(float /*dt*/) {}
+  /// After Update and the sequences: tweens.
+  virtual void LateFrame() {}
+  /// After the camera moved: shakes and other camera effects.
+  virtual void CameraEffects() {}
+  /// Drawing.
+  virtual void Render() {}
+  /// The scene's objects were just removed (before the next scene is made).
+  virtual void SceneUnloaded() {}
+  virtual void WriteReport(Report& /*report*/) const {}
+};
+
+/// The component engine: owns every object, runs the frame loop, the sequences, the repeating
+/// calls and delayed destruction, and loads scenes. One engine is current at a time.
+///
+/// One frame: input -> the due physics steps (each: every FixedUpdate, the step, trigger and
+/// collision entries, sequences waiting for a physics step) -> every Update -> sequences whose
+/// wait is over -> tweens -> repeating calls -> delayed destruction -> queued destruction ->
+/// camera effects -> drawing -> a requested scene load.
+class Engine {
+ public:
+  /// Loads a scene file into the engine; returns false (after logging why) on a bad file.
+  using SceneLoader = std::function<bool(Engine&, const std::string& path)>;
+
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The current engine; asserts there is one.
+  static Engine& Get();
+  static Engine* Current();
+
+  Clock& clock() { return *clock_; }
+  /// Runs one frame.
+  void Frame();
+  void RunFrames(int frames);
+  /// Runs frames until `seconds` of real time (by the clock) have passed.
+  void RunFor(double seconds);
+
+  // --- time -------------------------------------------------------------------------------
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  long frameCount() const { return frameCount_; }
+  double gameTime() const { return gameTime_; }
+  double realTime() const { return realTime_; }
+  float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  bool inFixedStep() const { return inFixedStep_; }
+  long physicsSteps() const { return physicsSteps_; }
+
+  // --- objects ----------------------------------------------------------------------------
+  GameObject* CreateObject(const std::string& name, Node* parent = nullptr);
+  void Destroy(GameObject* object, float delay = 0.0f);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+  /// Every live object, in creation order (entries may be null until the end of the frame).
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  /// Every live component, in creation order (entries may be null until the end of the frame).
+  const std::vector<Component*>& components() const { return components_; }
+
+  /// While deferred, new components are not awoken; EndDeferredAwake then awakens the given
+  /// roots in order (depth-first). Used to load scenes and templates whole.
+  void BeginDeferredAwake();
+  void EndDeferredAwake(const std::vector<GameObject*>& roots);
+  /// Removes objects at once, without waiting for the end of the frame (failed loads).
+  void DestroyImmediate(GameObject* object);
+
+  // --- sequences and repeating calls -----------------------------------------------------
+  CoroutineHandle StartCoroutine(Component* owner, Coroutine coroutine);
+  void StopCoroutine(CoroutineHandle handle);
+  void StopCoroutines(const Component* owner);
+  bool IsRunning(CoroutineHandle handle) const;
+  void InvokeRepeating(Component* owner, std::function<void()> fn, float delay, float period);
+  void CancelInvokes(const Component* owner);
+
+  // --- scenes -----------------------------------------------------------------------------
+  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  /// The scenes by build index.
+  void SetBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  /// Loads scene `buildIndex` at the end of this frame; an index out of range is logged and
+  /// ignored.
+  void LoadScene(int buildIndex);
+  /// Loads a scene file at the end of this frame.
+  void LoadScenePath(const std::string& path);
+  /// Loads a scene file now (start-up); false on a bad file.
+  bool LoadSceneNow(const std::string& path);
+  /// Build index of the active scene, -1 when it is not in the build list.
+  int activeSceneBuildIndex() const { return activeSceneIndex_; }
+  const std::string& activeScenePath() const { return activeScenePath_; }
+  /// Frames in which a scene was (re)loaded.
+  int sceneLoads() const { return sceneLoads_; }
+
+  // --- systems and the application --------------------------------------------------------
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+  void ApplicationPause(bool paused);
+  void ApplicationQuit();
+  void RequestQuit(int exitCode = 0);
+  bool quitRequested() const { return quitRequested_; }
+  int exitCode() const { return exitCode_; }
+  /// Fills the run report: frames, times, then every system and live component.
+  void WriteReport(Report& report) const;
+
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct Routine;
+  struct Repeating;
+  struct DelayedDestroy;
+
+  void OnComponentAttached(Component* c);
+  void RefreshActive(GameObject* object);
+  void ApplyActive(GameObject* object, bool parentActive);
+  void Awaken(GameObject* object);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+  void RunPendingStarts();
+  void ResumeRoutines(bool physicsStep);
+  bool Resume(Routine& r);
+  void RunRepeating();
+  void RunDelayedDestroys();
+  void ProcessDestroyQueue();
+  void FreeObject(GameObject* object);
+  void FreeComponent(Component* c);
+  void MarkDestroying(GameObject* object);
+  void UnloadScene();
+  void Compact();
+
+  std::unique_ptr<Clock> clock_;
+  float timeScale_ = 1.0f;
+  long frameCount_ = 0;
+  double gameTime_ = 0.0;
+  double realTime_ = 0.0;
+  double lastRealTime_ = 0.0;
+  float deltaTime_ = 0.0f;
+  float unscaledDeltaTime_ = 0.0f;
+  double physicsAccumulator_ = 0.0;
+  long physicsSteps_ = 0;
+  bool inFixedStep_ = false;
+
+  std::vector<GameObject*> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
+  std::vector<std::unique_ptr<Routine>> routines_;
+  std::vector<std::unique_ptr<Repeating>> repeating_;
+  uint64_t nextRoutineId_ = 1;
+  uint64_t nextCreationSeq_ = 1;
+  int deferAwake_ = 0;
+  bool compactNeeded_ = false;
+
+  SceneLoader sceneLoader_;
+  std::vector<std::string> buildList_;
+  std::string pendingScenePath_;
+  int pendingSceneIndex_ = -1;
+  bool sceneLoadPending_ = false;
+  int activeSceneIndex_ = -1;
+  std::string activeScenePath_;
+  int sceneLoads_ = 0;
+
+  std::vector<EngineSystem*> systems_;
+  bool quitRequested_ = false;
+  bool quitCalled_ = false;
+  int exitCode_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

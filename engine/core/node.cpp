@@ -1,0 +1,192 @@
+#include "engine/core/node.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+namespace {
+uint64_t nextPoseVersion = 1;
+}
+
+Node* Node::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Node* Node::Find(const std::string& name) const {
+  for (Node* c : children_)
+    if (c->owner_ && c->owner_->name() == name) return c;
+  return nullptr;
+}
+
+void Node::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+bool Node::SetParent(Node* parent, bool worldPositionStays) {
+  for (Node* p = parent; p; p = p->parent_)
+    if (p == this) return false;
+  if (parent == parent_) return true;
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    if (parent_) {
+      const Quat pr = parent_->rotation();
+      const Vec3 ps = parent_->lossyScale();
+      localRotation_ = glm::inverse(pr) * wr;
+      localPosition_ = parent_->InverseTransformPoint(wp);
+      localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                         ps.z != 0 ? ws.z / ps.z : ws.z);
+    } else {
+      localPosition_ = wp;
+      localRotation_ = wr;
+      localScale_ = ws;
+    }
+  }
+  MarkDirty();
+  if (owner_) owner_->OnParentChanged();
+  return true;
+}
+
+int Node::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Node::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  s.push_back(this);
+}
+
+void Node::SetAsFirstSibling() {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  s.insert(s.begin(), this);
+}
+
+Vec3 Node::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+
+void Node::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Node::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void Node::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+void Node::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
+void Node::SetLocalPose(const Vec3& p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+
+void Node::MarkDirty() {
+  poseVersion_ = nextPoseVersion++;
+  // A dirty node's descendants are dirty too (they are cleaned top-down), so stop there.
+  if (dirty_) {
+    for (Node* c : children_)
+      if (!c->dirty_) c->MarkDirty();
+    return;
+  }
+  dirty_ = true;
+  for (Node* c : children_) c->MarkDirty();
+}
+
+void Node::UpdateWorld() const {
+  if (!dirty_) return;
+  if (parent_) {
+    parent_->UpdateWorld();
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+    worldPosition_ = Vec3(parent_->localToWorld_ * Vec4(localPosition_, 1.0f));
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldPosition_ = localPosition_;
+  }
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  localToWorld_ = parent_ ? parent_->localToWorld_ * local : local;
+  dirty_ = false;
+}
+
+Vec3 Node::position() const {
+  UpdateWorld();
+  return worldPosition_;
+}
+Quat Node::rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+Vec3 Node::lossyScale() const {
+  UpdateWorld();
+  return worldScale_;
+}
+Vec3 Node::eulerAngles() const { return ToEulerDegrees(rotation()); }
+
+void Node::SetPosition(const Vec3& p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+void Node::SetRotation(const Quat& q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+void Node::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
+void Node::SetPose(const Vec3& p, const Quat& q) {
+  if (!parent_) {
+    SetLocalPose(p, q);
+    return;
+  }
+  SetLocalPose(parent_->InverseTransformPoint(p), glm::inverse(parent_->rotation()) * q);
+}
+
+Vec3 Node::forward() const { return rotation() * kForward; }
+Vec3 Node::up() const { return rotation() * kUp; }
+Vec3 Node::right() const { return rotation() * kRight; }
+
+const Mat4& Node::localToWorld() const {
+  UpdateWorld();
+  return localToWorld_;
+}
+Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+Vec3 Node::TransformPoint(const Vec3& local) const {
+  return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
+Vec3 Node::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocal() * Vec4(world, 1.0f));
+}
+Vec3 Node::TransformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 Node::InverseTransformDirection(const Vec3& world) const {
+  return glm::inverse(rotation()) * world;
+}
+
+void Node::Translate(const Vec3& delta, bool world) {
+  SetPosition(position() + (world ? delta : rotation() * delta));
+}
+
+void Node::Rotate(const Vec3& degrees) { SetLocalRotation(localRotation_ * EulerDegrees(degrees)); }
+
+void Node::LookAt(const Vec3& target, const Vec3& worldUp) {
+  const Vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  // Left-handed: forward +z, up +y, right +x.
+  SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+}  // namespace engine

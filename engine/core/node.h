@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+/// The placement of a game object: a local pose relative to its parent, and the world pose
+/// derived from it. World values are computed lazily and cached.
+class Node {
+ public:
+  explicit Node(GameObject* owner) : owner_(owner) {}
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+  Node* parent() const { return parent_; }
+  const std::vector<Node*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  /// The child at `index`, or null when out of range.
+  Node* GetChild(int index) const;
+  /// The first direct child whose object has this name, or null.
+  Node* Find(const std::string& name) const;
+  /// Re-parents this node; with worldPositionStays the world pose is kept, else the local one.
+  /// A parent that is this node or one of its descendants is refused (returns false).
+  bool SetParent(Node* parent, bool worldPositionStays = true);
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const;
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s);
+  void SetLocalEulerAngles(const Vec3& degrees);
+  void SetLocalPose(const Vec3& p, const Quat& q);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  /// World scale, ignoring rotation between levels.
+  Vec3 lossyScale() const;
+  Vec3 eulerAngles() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetEulerAngles(const Vec3& degrees);
+  void SetPose(const Vec3& p, const Quat& q);
+
+  Vec3 forward() const;
+  Vec3 up() const;
+  Vec3 right() const;
+  const Mat4& localToWorld() const;
+  Mat4 worldToLocal() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const;
+  Vec3 InverseTransformDirection(const Vec3& world) const;
+  /// Moves by `delta`, in world axes when `world` is true, else in the node's own axes.
+  void Translate(const Vec3& delta, bool world = false);
+  /// Rotates by Euler degrees about the node's own axes.
+  void Rotate(const Vec3& degrees);
+  /// Turns the forward axis towards a world point, keeping `worldUp` up.
+  void LookAt(const Vec3& target, const Vec3& worldUp = kUp);
+
+  /// Grows whenever this node's world pose may have changed (its own or an ancestor's change).
+  uint64_t poseVersion() const { return poseVersion_; }
+
+ private:
+  friend class Engine;
+  void MarkDirty();
+  void UpdateWorld() const;
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+  uint64_t poseVersion_ = 0;
+  mutable bool dirty_ = true;
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
+  mutable Mat4 localToWorld_{1.0f};
+};
+
+}  // namespace engine

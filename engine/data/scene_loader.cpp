@@ -1,0 +1,67 @@
+#include "engine/data/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/data/json_text.h"
+#include "engine/data/tree_builder.h"
+
+namespace engine {
+
+bool SceneLoader::LoadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": the scene file cannot be opened";
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return LoadText(ss.str(), path, error);
+}
+
+bool SceneLoader::LoadText(const std::string& text, const std::string& label, std::string& error,
+                           std::vector<GameObject*>* roots) {
+  nlohmann::json doc;
+  if (!detail::ParseJson(text, label, doc, error)) return false;
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    error = label + ": a scene file is {\"objects\": [...]}";
+    return false;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects" && it.key() != "comment") {
+      error = label + ": unknown key \"" + it.key() + "\" (known: objects, comment)";
+      return false;
+    }
+  Engine& engine = Engine::Get();
+  LoadContext ctx(label);
+  detail::TreeBuilder builder(ctx);
+  engine.BeginDeferredAwake();
+  bool ok = true;
+  for (const auto& entry : doc["objects"])
+    if (!builder.Create(entry, nullptr, "")) {
+      ok = false;
+      break;
+    }
+  if (ok) ok = builder.SetFields();
+  if (!ok) {
+    error = ctx.error();
+    builder.DiscardAll();
+    engine.EndDeferredAwake({});
+    return false;
+  }
+  const std::vector<GameObject*> made = builder.roots();
+  engine.EndDeferredAwake(made);
+  if (roots) *roots = made;
+  return true;
+}
+
+bool SceneLoader::EngineHook(Engine&, const std::string& path) {
+  std::string error;
+  if (LoadFile(path, error)) return true;
+  Debug::Log(error);
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "tests/engine/core/probe.h"
+#include "tests/support/test_world.h"
+
+namespace engine::test {
+namespace {
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterProbes();
+    MomentLog().clear();
+  }
+  TestWorld world;
+};
+
+TEST_F(Lifecycle, SceneObjectsAwakeInFileOrderThenStartBeforeTheFirstUpdate) {
+  world.Load(R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe", "label": "a"}],
+     "children": [{"name": "A1", "components": [{"type": "Probe", "label": "a1"}]}]},
+    {"name": "B", "components": [{"type": "Probe", "label": "b"}, {"type": "Probe", "label": "b2"}]}
+  ]})");
+  const std::vector<std::string> afterLoad = {"a.Awake",  "a.OnEnable", "a1.Awake", "a1.OnEnable",
+                                              "b.Awake",  "b.OnEnable", "b2.Awake", "b2.OnEnable"};
+  EXPECT_EQ(MomentLog(), afterLoad);
+  MomentLog().clear();
+  world.Frames(1);
+  const std::vector<std::string> firstFrame = {"a.Start",  "a1.Start",  "b.Start",  "b2.Start",
+                                               "a.Update", "a1.Update", "b.Update", "b2.Update"};
+  EXPECT_EQ(MomentLog(), firstFrame);
+}
+
+TEST_F(Lifecycle, StartFollowsExecutionOrderThenCreation) {
+  world.Load(R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe", "label": "late1"}]},
+    {"name": "B", "components": [{"type": "EarlyProbe", "label": "early1"}]},
+    {"name": "C", "components": [{"type": "Probe", "label": "late2"}, {"type": "EarlyProbe", "label": "early2"}]}
+  ]})");
+  MomentLog().clear();
+  world.Frames(1);
+  std::vector<std::string> starts;
+  for (const auto& m : MomentLog())
+    if (m.find(".Start") != std::string::npos) starts.push_back(m);
+  EXPECT_EQ(starts, (std::vector<std::string>{"early1.Start", "early2.Start", "late1.Start",
+                                               "late2.Start"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsAwakeOnlyWhenActivated) {
+  auto roots = world.Load(R"({"objects": [
+    {"name": "Off", "active": false, "components": [{"type": "Probe", "label": "off"}]}
+  ]})");
+  world.Frames(2);
+  EXPECT_TRUE(MomentLog().empty());
+  roots[0]->SetActive(true);
+  EXPECT_EQ(MomentLog(), (std::vector<std::string>{"off.Awake", "off.OnEnable"}));
+  world.Frames(1);
+  EXPECT_EQ(MomentLog().back(), "off.Update");
+  roots[0]->SetActive(false);
+  EXPECT_EQ(MomentLog().back(), "off.OnDisable");
+  const int updates = roots[0]->GetComponent<Probe>()->updates;
+  world.Frames(3);
+  EXPECT_EQ(roots[0]->GetComponent<Probe>()->updates, updates);
+}
+
+TEST_F(Lifecycle, DestructionHappensAtTheEndOfTheFrameWithDisableThenDestroy) {
+  auto roots = world.Load(R"({"objects": [{"name": "X", "components": [{"type": "Probe", "label": "x"}],
+    "children": [{"name": "Y", "components": [{"type": "Probe", "label": "y"}]}]}]})");
+  world.Frames(1);
+  Weak<GameObject> x(roots[0]);
+  Destroy(roots[0]);
+  EXPECT_TRUE(x.get() != nullptr);
+  EXPECT_EQ(GameObject::Find("X"), nullptr) << "a destroyed object is no longer found";
+  MomentLog().clear();
+  world.Frames(1);
+  EXPECT_EQ(x.get(), nullptr);
+  EXPECT_EQ(MomentLog(), (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "y.OnDisable",
+                                                   "y.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, ApplicationQuitReachesEveryLiveComponent) {
+  world.Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+                             {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
+  world.Frames(1);
+  MomentLog().clear();
+  world.engine().ApplicationQuit();
+  world.engine().ApplicationQuit();
+  EXPECT_EQ(MomentLog(), (std::vector<std::string>{"a.OnApplicationQuit", "b.OnApplicationQuit"}));
+}
+
+}  // namespace
+}  // namespace engine::test
