@@ -1,0 +1,134 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+constexpr int kButtons = 3;
+constexpr int kKeys = 9;
+
+struct InputState {
+  std::vector<InputEvent> queued;
+  std::vector<InputEvent> applied;
+  bool held[kButtons] = {};
+  bool down[kButtons] = {};
+  bool up[kButtons] = {};
+  bool keyHeld[kKeys] = {};
+  bool keyDown[kKeys] = {};
+  Vec2 pointer{0.0f};
+  bool touchSupported = false;
+  std::vector<Touch> touches;
+};
+
+InputState& State() {
+  static InputState state;
+  return state;
+}
+
+int KeyIndex(Key k) { return static_cast<int>(k); }
+
+void Press(InputState& s, int button) {
+  if (button < 0 || button >= kButtons) return;
+  if (!s.held[button]) s.down[button] = true;
+  s.held[button] = true;
+}
+
+void Release(InputState& s, int button) {
+  if (button < 0 || button >= kButtons) return;
+  if (s.held[button]) s.up[button] = true;
+  s.held[button] = false;
+}
+
+Touch* FindTouch(InputState& s, int finger) {
+  for (Touch& t : s.touches)
+    if (t.fingerId == finger && t.phase != TouchPhase::Ended) return &t;
+  return nullptr;
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && State().down[b]; }
+bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && State().held[b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && State().up[b]; }
+bool Input::GetKeyDown(Key k) { return State().keyDown[KeyIndex(k)]; }
+bool Input::GetKey(Key k) { return State().keyHeld[KeyIndex(k)]; }
+Vec2 Input::mousePosition() { return State().pointer; }
+bool Input::touchSupported() { return State().touchSupported; }
+int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+Touch Input::GetTouch(int index) {
+  const auto& t = State().touches;
+  if (index < 0 || index >= static_cast<int>(t.size())) return Touch{};
+  return t[static_cast<size_t>(index)];
+}
+const std::vector<Touch>& Input::touches() { return State().touches; }
+void Input::Queue(const InputEvent& event) { State().queued.push_back(event); }
+void Input::SetTouchSupported(bool supported) { State().touchSupported = supported; }
+const std::vector<InputEvent>& Input::eventsThisFrame() { return State().applied; }
+void Input::DiscardQueued() { State().queued.clear(); }
+void Input::Reset() { State() = InputState{}; }
+
+void Input::ApplyQueued() {
+  InputState& s = State();
+  std::fill(std::begin(s.down), std::end(s.down), false);
+  std::fill(std::begin(s.up), std::end(s.up), false);
+  std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
+  // Fingers lifted last frame are gone; the others rest until they move again.
+  s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
+                                 [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
+                  s.touches.end());
+  for (Touch& t : s.touches) t.phase = TouchPhase::Stationary;
+
+  s.applied.swap(s.queued);
+  s.queued.clear();
+  for (const InputEvent& e : s.applied) {
+    switch (e.type) {
+      case InputEvent::Type::PointerDown:
+        s.pointer = e.position;
+        Press(s, e.button);
+        break;
+      case InputEvent::Type::PointerUp:
+        s.pointer = e.position;
+        Release(s, e.button);
+        break;
+      case InputEvent::Type::PointerMove: s.pointer = e.position; break;
+      case InputEvent::Type::KeyDown:
+        if (!s.keyHeld[KeyIndex(e.key)]) s.keyDown[KeyIndex(e.key)] = true;
+        s.keyHeld[KeyIndex(e.key)] = true;
+        break;
+      case InputEvent::Type::KeyUp: s.keyHeld[KeyIndex(e.key)] = false; break;
+      case InputEvent::Type::TouchDown: {
+        if (FindTouch(s, e.fingerId)) break;
+        const bool first = std::none_of(s.touches.begin(), s.touches.end(), [](const Touch& t) {
+          return t.phase != TouchPhase::Ended;
+        });
+        s.touches.push_back({e.fingerId, e.position, TouchPhase::Began});
+        if (first) {
+          s.pointer = e.position;
+          Press(s, 0);
+        }
+        break;
+      }
+      case InputEvent::Type::TouchMove:
+        if (Touch* t = FindTouch(s, e.fingerId)) {
+          t->position = e.position;
+          if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+          if (t == &s.touches.front()) s.pointer = e.position;
+        }
+        break;
+      case InputEvent::Type::TouchUp:
+        if (Touch* t = FindTouch(s, e.fingerId)) {
+          t->position = e.position;
+          t->phase = TouchPhase::Ended;
+          const bool last = std::none_of(s.touches.begin(), s.touches.end(), [](const Touch& x) {
+            return x.phase != TouchPhase::Ended;
+          });
+          if (last) {
+            s.pointer = e.position;
+            Release(s, 0);
+          }
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input_event.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+/// The player's pointer, fingers and keys as of this frame. Device events that arrive between
+/// frames are applied together at the start of the next frame, so a press and a release within
+/// one frame are both seen. Touches stand in for the primary button: the first finger down
+/// presses it, the last finger up releases it, and the pointer follows the first finger.
+/// Positions are window pixels, origin at the top left, y down.
+class Input {
+ public:
+  /// The button went down this frame (0 primary, 1 secondary).
+  static bool GetMouseButtonDown(int button);
+  /// The button is held now.
+  static bool GetMouseButton(int button);
+  /// The button went up this frame.
+  static bool GetMouseButtonUp(int button);
+  static bool GetKeyDown(Key key);
+  static bool GetKey(Key key);
+  static Vec2 mousePosition();
+  /// True where the device has a touch screen.
+  static bool touchSupported();
+  static int touchCount();
+  /// The touch at `index` (0 the first finger down); a default touch when out of range.
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& touches();
+
+  /// Queues a device event for the start of the next frame (the platform shell, tests).
+  static void Queue(const InputEvent& event);
+  /// Set by the platform shell (or a test) when the device has a touch screen.
+  static void SetTouchSupported(bool supported);
+  /// Applies the queued events: the start of a frame. Called by the input system.
+  static void ApplyQueued();
+  /// Drops the events queued since the last frame (a replay replaces the device).
+  static void DiscardQueued();
+  /// The events applied at the start of this frame.
+  static const std::vector<InputEvent>& eventsThisFrame();
+  /// Forgets every event, button, key and touch (a new engine, a test).
+  static void Reset();
+};
+
+}  // namespace engine

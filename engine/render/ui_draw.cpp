@@ -1,0 +1,78 @@
+#include "engine/render/ui_draw.h"
+
+namespace engine {
+namespace {
+struct TextureData {
+  int width = 1;
+  int height = 1;
+  std::vector<uint8_t> pixels{255, 255, 255, 255};
+  uint64_t version = 1;
+};
+struct DrawState {
+  std::vector<TextureData> textures{TextureData{}};  // id 0: white
+  std::vector<UiBatch> batches;
+  uint64_t nextVersion = 2;
+};
+DrawState& State() {
+  static DrawState state;
+  return state;
+}
+}  // namespace
+
+TextureId UiDrawList::CreateTexture(int width, int height, const uint8_t* rgba) {
+  DrawState& s = State();
+  s.textures.emplace_back();
+  const TextureId id = static_cast<TextureId>(s.textures.size() - 1);
+  UpdateTexture(id, width, height, rgba);
+  return id;
+}
+
+void UiDrawList::UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) {
+  DrawState& s = State();
+  if (id >= s.textures.size() || width <= 0 || height <= 0) return;
+  TextureData& t = s.textures[id];
+  t.width = width;
+  t.height = height;
+  const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  t.pixels.assign(rgba, rgba + n);
+  t.version = s.nextVersion++;
+}
+
+const std::vector<uint8_t>* UiDrawList::TexturePixels(TextureId id, int* width, int* height) {
+  DrawState& s = State();
+  if (id >= s.textures.size()) return nullptr;
+  if (width) *width = s.textures[id].width;
+  if (height) *height = s.textures[id].height;
+  return &s.textures[id].pixels;
+}
+
+uint64_t UiDrawList::TextureVersion(TextureId id) {
+  DrawState& s = State();
+  return id < s.textures.size() ? s.textures[id].version : 0;
+}
+
+size_t UiDrawList::textureCount() { return State().textures.size(); }
+
+void UiDrawList::AddTriangles(TextureId texture, const UiVertex* vertices, size_t count) {
+  DrawState& s = State();
+  if (count < 3) return;
+  count -= count % 3;
+  if (s.batches.empty() || s.batches.back().texture != texture) s.batches.push_back({texture, {}});
+  auto& v = s.batches.back().vertices;
+  v.insert(v.end(), vertices, vertices + count);
+}
+
+void UiDrawList::AddRect(TextureId texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
+                         Color color) {
+  const UiVertex a{min, uvMin, color};
+  const UiVertex b{{max.x, min.y}, {uvMax.x, uvMin.y}, color};
+  const UiVertex c{max, uvMax, color};
+  const UiVertex d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+  const UiVertex quad[6] = {a, b, c, a, c, d};
+  AddTriangles(texture, quad, 6);
+}
+
+const std::vector<UiBatch>& UiDrawList::batches() { return State().batches; }
+void UiDrawList::Clear() { State().batches.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+/// A texture known to the renderer; 0 is a 1x1 white texture.
+using TextureId = uint32_t;
+
+/// One corner of an interface triangle: window pixels (origin top left, y down), texture
+/// coordinates (0,0 the top left of the texture) and a colour that multiplies the texture.
+struct UiVertex {
+  Vec2 position{0.0f};
+  Vec2 uv{0.0f};
+  Color color{1.0f};
+};
+
+/// Triangles sharing one texture, in the order they were added.
+struct UiBatch {
+  TextureId texture = 0;
+  std::vector<UiVertex> vertices;  // three per triangle
+};
+
+/// Screen-space drawing for the interface. The interface adds triangles during the frame; the
+/// renderer draws them after the 3D scene, in submission order (later over earlier), and clears
+/// the list. Works headless too: the batches and texture pixels stay readable for tests.
+class UiDrawList {
+ public:
+  /// Makes a texture from RGBA8 pixels, row 0 at the top. Lives until the program ends.
+  static TextureId CreateTexture(int width, int height, const uint8_t* rgba);
+  /// Replaces a texture's pixels (and size).
+  static void UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba);
+  /// Size and pixels of a texture; null pixels for an unknown id.
+  static const std::vector<uint8_t>* TexturePixels(TextureId id, int* width, int* height);
+  /// Grows whenever a texture is made or changed (the GL back end re-uploads then).
+  static uint64_t TextureVersion(TextureId id);
+  static size_t textureCount();
+
+  /// Queues triangles (a multiple of three vertices) drawn with `texture`.
+  static void AddTriangles(TextureId texture, const UiVertex* vertices, size_t count);
+  /// Queues an axis-aligned rectangle: min/max in pixels, uvMin/uvMax in texture space.
+  static void AddRect(TextureId texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
+  static const std::vector<UiBatch>& batches();
+  /// Drops this frame's triangles (the renderer, after drawing them).
+  static void Clear();
+};
+
+}  // namespace engine
