@@ -1,0 +1,34 @@
+#include "engine/render/image_file.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/data/assets.h"
+
+namespace engine {
+
+bool LoadImageAsset(const std::string& assetPath, ImagePixels& out, std::string& error) {
+  std::string bytes;
+  if (!Assets::ReadFile(assetPath, bytes, error)) return false;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                            static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!data) {
+    error = "the image \"" + assetPath + "\" cannot be read: " + stbi_failure_reason();
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+bool WritePng(const std::string& path, const ImagePixels& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4) != 0;
+}
+
+}  // namespace engine
