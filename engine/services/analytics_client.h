@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// A parameter of an analytics event; it keeps its type on the way out (an int stays an
+/// integer in JSON).
+using AnalyticsValue = std::variant<int, double, std::string>;
+/// An event's parameters by name.
+using AnalyticsParams = std::map<std::string, AnalyticsValue>;
+
+/// The analytics client. Reported events go to an outbox table (SQLite, `analytics.db` in the
+/// data folder) at once, so none is lost when the game stops; Flush hands them to the sink and
+/// removes each only once it was delivered, so none is delivered twice. The sink is the HTTP
+/// collector named by the stored setting "analytics.url" (http:// or https://; a JSON batch
+/// {"events": [...]} per POST, kept until it answers 2xx), else the file `analytics.jsonl` in
+/// the data folder, one object a line: {"id": n, "event": name, "params": {...}, "time": "..."}.
+class AnalyticsClient {
+ public:
+  AnalyticsClient();
+  ~AnalyticsClient();
+  AnalyticsClient(const AnalyticsClient&) = delete;
+  AnalyticsClient& operator=(const AnalyticsClient&) = delete;
+
+  /// Opens (or creates) `folder`/analytics.db. A file that is not an outbox is moved aside
+  /// with a time stamp (said in one log line) and a new one made. False when the folder cannot
+  /// be written; events are then kept in memory only.
+  bool Open(const std::string& folder);
+  bool isOpen() const;
+  void Close();
+  const std::string& folder() const { return folder_; }
+
+  /// Puts an event in the outbox. Without an open outbox the client opens one in the stored
+  /// settings' folder first (or keeps the event in memory).
+  void Report(const std::string& name, const AnalyticsParams& params = {});
+  /// Delivers the outbox now; returns how many events were delivered. Events the sink did not
+  /// take stay for the next flush.
+  int Flush();
+  /// Events waiting in the outbox.
+  int Pending() const;
+  /// Events per POST.
+  static constexpr int kBatchSize = 100;
+
+  /// The client the game uses (opened by the services module in the data folder).
+  static AnalyticsClient& Current();
+
+  struct Impl;
+
+ private:
+  bool EnsureOpen();
+  std::unique_ptr<Impl> impl_;
+  std::string folder_;
+};
+
+}  // namespace engine
