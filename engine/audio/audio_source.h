@@ -9,12 +9,13 @@ namespace engine {
 
 /// Plays one clip at a time on its object. A sound that does not loop stops by itself after
 /// clip length / pitch seconds of real time (sounds go on while game time is frozen). Destroying
-/// or disabling the source stops its sound.
+/// or disabling the source stops its sound; with playOnAwake it starts each time it is enabled.
 class AudioSource : public Component {
  public:
   static void Describe(TypeBuilder<AudioSource>& t);
 
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -1,0 +1,128 @@
+// OpenAL Soft: one buffer per clip (made on its first play), one source per sound that plays.
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <unordered_map>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/debug.h"
+
+namespace engine {
+namespace {
+class OpenAlBackend final : public AudioBackend {
+ public:
+  OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+  ~OpenAlBackend() override {
+    for (auto& [sound, source] : sources_) {
+      alSourceStop(source);
+      alDeleteSources(1, &source);
+    }
+    for (auto& [clipId, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+  }
+
+  const char* name() const override { return "openal"; }
+
+  uint32_t Start(const AudioClip& clip, float volume, float pitch, bool loop) override {
+    const ALuint buffer = BufferOf(clip);
+    if (buffer == 0) return 0;
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+      WarnOnce("cannot make another OpenAL source; a sound is dropped");
+      return 0;
+    }
+    // Sounds are not placed in space: they play at the listener.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(source, AL_GAIN, volume);
+    alSourcef(source, AL_PITCH, pitch);
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcePlay(source);
+    const uint32_t sound = ++next_;
+    sources_[sound] = source;
+    return sound;
+  }
+  void SetVolume(uint32_t sound, float volume) override {
+    if (ALuint s = SourceOf(sound)) alSourcef(s, AL_GAIN, volume);
+  }
+  void SetPitch(uint32_t sound, float pitch) override {
+    if (ALuint s = SourceOf(sound)) alSourcef(s, AL_PITCH, pitch);
+  }
+  void SetLoop(uint32_t sound, bool loop) override {
+    if (ALuint s = SourceOf(sound)) alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  }
+  void Stop(uint32_t sound) override {
+    auto it = sources_.find(sound);
+    if (it == sources_.end()) return;
+    alSourceStop(it->second);
+    alDeleteSources(1, &it->second);
+    sources_.erase(it);
+  }
+
+ private:
+  ALuint SourceOf(uint32_t sound) const {
+    auto it = sources_.find(sound);
+    return it == sources_.end() ? 0 : it->second;
+  }
+  ALuint BufferOf(const AudioClip& clip) {
+    auto it = buffers_.find(clip.clipId());
+    if (it != buffers_.end()) return it->second;
+    ALenum format;
+    if (clip.channels() == 1)
+      format = clip.bitsPerSample() == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+    else
+      format = clip.bitsPerSample() == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, format, clip.data().data(), static_cast<ALsizei>(clip.data().size()),
+                 clip.sampleRate());
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &buffer);
+      Debug::Warn("audio", "OpenAL refused the samples of " + clip.name());
+      buffers_[clip.clipId()] = 0;
+      return 0;
+    }
+    buffers_[clip.clipId()] = buffer;
+    return buffer;
+  }
+  void WarnOnce(const std::string& line) {
+    if (warned_) return;
+    warned_ = true;
+    Debug::Warn("audio", line);
+  }
+
+  ALCdevice* device_;
+  ALCcontext* context_;
+  std::unordered_map<uint64_t, ALuint> buffers_;
+  std::unordered_map<uint32_t, ALuint> sources_;
+  uint32_t next_ = 0;
+  bool warned_ = false;
+};
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateOpenAlBackend(std::string& error) {
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    error = "no sound device opens";
+    return nullptr;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    error = "the sound device gives no OpenAL context";
+    return nullptr;
+  }
+  const ALCchar* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  Debug::Log(std::string("audio: OpenAL on ") + (deviceName ? deviceName : "the default device"));
+  return std::make_unique<OpenAlBackend>(device, context);
+}
+
+}  // namespace engine
