@@ -121,7 +121,8 @@ bool SettingsStore::Open(const std::string& folder) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   const std::string aside = path_ + ".corrupt-" + stamp;
   fs::rename(path_, aside, ec);
-  fs::remove(path_ + "-wal", ec);
+  // Its journal belongs with it: kept beside it, never replayed into the new file.
+  fs::rename(path_ + "-wal", aside + "-wal", ec);
   fs::remove(path_ + "-shm", ec);
   Debug::Warn("storage", "the settings file " + path_ + " was damaged; moved it to " + aside +
                              " and started from defaults");
