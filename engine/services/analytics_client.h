@@ -33,8 +33,8 @@ class AnalyticsClient {
   void Close();
   const std::string& folder() const { return folder_; }
 
-  /// Puts an event in the outbox. Without an open outbox the client opens one in the stored
-  /// settings' folder first (or keeps the event in memory).
+  /// Puts an event in the outbox. Until Open is called the outbox lives in the stored settings'
+  /// folder (following it when it changes); without one the event is kept in memory.
   void Report(const std::string& name, const AnalyticsParams& params = {});
   /// Delivers the outbox now; returns how many events were delivered. Events the sink did not
   /// take stay for the next flush.
@@ -51,8 +51,10 @@ class AnalyticsClient {
 
  private:
   bool EnsureOpen();
+  bool OpenIn(const std::string& folder);
   std::unique_ptr<Impl> impl_;
   std::string folder_;
+  bool followsSettings_ = true;  // opened by default in the stored settings' folder
 };
 
 }  // namespace engine

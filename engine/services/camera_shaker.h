@@ -54,6 +54,7 @@ class CameraShaker : public Component {
   Vec3 rotationInfluence{1.0f, 1.0f, 1.0f};
 
   std::vector<Shake> shakes_;
+  int shakesStarted_ = 0;
   bool applied_ = false;
   Vec3 savedPosition_{0.0f};
   Quat savedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
