@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -229,6 +235,39 @@ TEST_F(AudioTest, TheSampleScenePlaysMusicAndAGemSound) {
   EXPECT_FLOAT_EQ(gem.pitch, 1.25f);
   world.RunFor(1.0);
   EXPECT_EQ(Audio::PlayingCount(), 1);  // the gem sound ended, the music goes on
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// OpenAL Soft's wave-file writer stands in for a sound card: what the mixer hands to OpenAL
+// comes out in a file.
+TEST(OpenAlBackEnd, MixesAPlayingClipIntoTheDevice) {
+  TestWorld world;
+  const std::string out = world.tempDir() + "/device.wav";
+  const std::string conf = world.tempDir() + "/alsoft.conf";
+  {
+    std::ofstream c(conf);
+    c << "drivers = wave\n[wave]\nfile = " << out << "\n";
+  }
+  ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+  if (Audio::Open(false) != "openal") GTEST_SKIP() << "OpenAL Soft's wave writer did not open";
+  std::string error;
+  AudioClip* clip = Assets::Get<AudioClip>("sounds/alarm.wav", error);
+  ASSERT_NE(clip, nullptr) << error;
+  const uint64_t voice = Audio::Play(*clip, 1.0f, 1.0f, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  Audio::Stop(voice);
+  Audio::Close();
+
+  std::ifstream in(out, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u);
+  const bool heard = std::any_of(bytes.begin() + 100, bytes.end(), [](char b) { return b != 0; });
+  EXPECT_TRUE(heard) << "the device got only silence";
 }
 
 }  // namespace
