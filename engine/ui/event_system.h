@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Button;
+class Graphic;
+
+/// Pointer hits on the interface. Points are window pixels (origin top left, y down). A hit is a
+/// raycast-target graphic (enabled, on an active object, under an enabled root canvas) whose
+/// rectangle as drawn (turned and scaled) holds the point; the top-most is the one drawn last
+/// (higher canvas sort order, then later in the tree).
+class EventSystem {
+ public:
+  /// True when the mouse pointer (or the first finger, on touch screens) is over an element.
+  static bool IsPointerOverGameObject();
+  /// True when the touch with this finger id is down and over an element.
+  static bool IsPointerOverGameObject(int fingerId);
+  /// Every raycast-target graphic under a window point, top-most first.
+  static std::vector<Graphic*> RaycastAll(Vec2 windowPoint);
+  /// The top-most raycast-target graphic under a window point, or null.
+  static Graphic* Raycast(Vec2 windowPoint);
+  /// The button a press at this point goes to: the button on the top-most hit's object or its
+  /// nearest ancestor with one, when it is interactable. An element on top without a button
+  /// (or with a button that is not interactable) takes the press itself: null.
+  static Button* ButtonAt(Vec2 windowPoint);
+  /// The button whose press is held, or null.
+  static Button* pressedButton();
+
+  /// Applies this frame's primary presses and releases: a press marks the button under it, a
+  /// release over the same button clicks it. Called by the interface system at frame start.
+  static void ProcessInput();
+  /// Forgets the held press.
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/data/registry.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+/// How a partly filled image is cut.
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+
+/// Where the fill starts: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0
+/// bottom, 1 right, 2 top, 3 left.
+enum FillOrigin : int {
+  kFillLeft = 0,
+  kFillRight = 1,
+  kFillBottom = 0,
+  kFillTop = 1,
+  kRadialBottom = 0,
+  kRadialRight = 1,
+  kRadialTop = 2,
+  kRadialLeft = 3
+};
+
+/// An interface picture: a sprite (or plain white) stretched over the element's rectangle,
+/// tinted by its colour, showing the part given by fillAmount (0 nothing .. 1 all) cut by
+/// fillMethod from fillOrigin (radial fills turn clockwise unless fillClockwise is false).
+class Image : public Graphic {
+ public:
+  static void Describe(TypeBuilder<Image>& t);
+
+  Sprite* sprite() const { return sprite_; }
+  /// Null shows plain colour.
+  void SetSprite(Sprite* sprite) { sprite_ = sprite; }
+  float fillAmount() const { return fillAmount_; }
+  /// Clamped to 0..1.
+  void SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
+  FillMethod fillMethod() const { return fillMethod_; }
+  void SetFillMethod(FillMethod method) { fillMethod_ = method; }
+  int fillOrigin() const { return fillOrigin_; }
+  void SetFillOrigin(int origin) { fillOrigin_ = origin; }
+  bool fillClockwise() const { return fillClockwise_; }
+  void SetFillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
+  /// Keeps the sprite's aspect ratio inside the rectangle (centred) when true.
+  bool preserveAspect() const { return preserveAspect_; }
+  void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+
+  void BuildMesh(UiMesh& mesh, const Color& tint, float pixelsPerUnit) const override;
+
+ private:
+  Sprite* sprite_ = nullptr;
+  FillMethod fillMethod_ = FillMethod::Horizontal;
+  int fillOrigin_ = 0;
+  float fillAmount_ = 1.0f;
+  bool fillClockwise_ = true;
+  bool preserveAspect_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/engine.h"
+
+namespace engine {
+
+/// The interface's part of the frame: at its start, canvases are placed for the window and the
+/// pointer's presses and releases go to buttons; in the camera-effects phase every root canvas
+/// adds its elements' triangles to UiDrawList (bottom canvas first, then tree order).
+class UiSystem : public EngineSystem {
+ public:
+  void BeginFrame() override;
+  void CameraEffects() override;
+  void SceneUnloaded() override;
+  void WriteReport(Report& report) const override;
+
+  /// Adds every visible element's triangles to UiDrawList now.
+  static void DrawInterface();
+
+ private:
+  long clicks_ = 0;
+};
+
+}  // namespace engine
