@@ -21,6 +21,8 @@ struct TweenSpec {
 };
 
 namespace {
+constexpr double kTimeEpsilon = 1e-5;
+
 struct Tween {
   uint64_t id = 0;
   Weak<GameObject> link;
@@ -33,7 +35,7 @@ struct Tween {
   bool useCurve = false;
   bool realTime = false;
   float delayLeft = 0.0f;
-  float elapsed = 0.0f;
+  double elapsed = 0.0;
   bool begun = false;
   long createdFrame = 0;
   std::function<void()> onComplete;
@@ -254,8 +256,9 @@ void Tweens::Update() {
       t->begun = true;
     }
     t->elapsed += dt;
-    if (t->duration > 0.0f && t->elapsed < t->duration) {
-      t->apply(t->Progress(t->elapsed / t->duration));
+    // Frame times summed in floats fall a hair short of the duration they add up to.
+    if (t->duration > 0.0f && t->elapsed + kTimeEpsilon < t->duration) {
+      t->apply(t->Progress(static_cast<float>(t->elapsed / t->duration)));
       continue;
     }
     Finish(*t);
