@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/data/assets.h"
+#include "engine/render/image_file.h"
 #include "engine/render/ui_draw.h"
 
 namespace engine {
@@ -73,6 +74,10 @@ class Font : public Asset {
   /// line placed by `align` within the widest line. Returns the text's size (as Measure).
   Vec2 Layout(const std::string& utf8, float pixelSize, TextAlign align,
               std::vector<GlyphQuad>& out, float rasterSize = 0.0f) const;
+
+  /// Renders one code point alone, white with its coverage in alpha, `pixelSize` pixels to the
+  /// em, into the glyph's box; false (empty pixels) when the font lacks it.
+  bool RenderCodePoint(uint32_t codePoint, float pixelSize, ImagePixels& out) const;
 
   /// Reads the code point at `offset` and moves `offset` past it; an invalid byte reads as
   /// U+FFFD and moves one byte. False at the end of the text.
