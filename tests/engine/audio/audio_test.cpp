@@ -16,6 +16,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
 #include "tests/support/test_world.h"
 
@@ -220,6 +221,27 @@ TEST_F(AudioTest, ALoopingSoundPlaysUntilItsObjectIsDestroyed) {
   world.Frames(1);
   EXPECT_EQ(Audio::PlayingCount(), 0);
   EXPECT_GE(Audio::Played()[0].stopTime, 3.5);
+}
+
+// Removes its object as soon as it is made, as a second music player does.
+class RemoveAtOnce : public Component {
+ public:
+  static void Describe(TypeBuilder<RemoveAtOnce>&) {}
+  void Awake() override { Destroy(gameObject()); }
+};
+
+TEST_F(AudioTest, AnObjectRemovedAsItIsMadeNeverStartsItsSound) {
+  Registry::Get().Register<RemoveAtOnce>("RemoveAtOnce");
+  world.Load(R"({"objects": [
+    {"name": "Music", "components": [
+      {"type": "AudioSource", "clip": "clip:sounds/music_loop.wav", "loop": true, "playOnAwake": true}]},
+    {"name": "Second Music", "components": [{"type": "RemoveAtOnce"},
+      {"type": "AudioSource", "clip": "clip:sounds/music_loop.wav", "loop": true, "playOnAwake": true}]}
+  ]})");
+  world.Frames(2);
+  ASSERT_EQ(Audio::Played().size(), 1u);
+  EXPECT_EQ(Audio::Played()[0].object, "Music");
+  EXPECT_EQ(Audio::PlayingCount(), 1);
 }
 
 TEST_F(AudioTest, TheSampleScenePlaysMusicAndAGemSound) {
