@@ -1,0 +1,162 @@
+#include "game/economy/skin_manager.h"
+
+#include "engine/core/random.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/text_label.h"
+#include "game/economy/money_manager.h"
+#include "game/flow/save_load_manager.h"
+
+namespace game {
+
+void SkinItem::Describe(engine::RecordBuilder<SkinItem>& t) {
+  t.Field("name", &SkinItem::name)
+      .Field("image", &SkinItem::image)
+      .Field("unlocked", &SkinItem::unlocked)
+      .Field("mainColor", &SkinItem::mainColor);
+}
+
+void SkinManager::Describe(engine::TypeBuilder<SkinManager>& t) {
+  // The keys, the selection and the skin-changed event belong to the component.
+  t.Field("skinPrice", &SkinManager::skinPrice)
+      .Field("skins", &SkinManager::skins)
+      .Field("skinShopButtons", &SkinManager::skinShopButtons)
+      .Field("skinShopOutlines", &SkinManager::skinShopOutlines)
+      .Field("outlineEffectDistanceSelected", &SkinManager::outlineEffectDistanceSelected)
+      .Field("outlineEffectDistanceNormal", &SkinManager::outlineEffectDistanceNormal)
+      .Field("outlineEffectColorSelected", &SkinManager::outlineEffectColorSelected)
+      .Field("outlineEffectColorNormal", &SkinManager::outlineEffectColorNormal)
+      .Field("buySkinBtn", &SkinManager::buySkinBtn)
+      .Field("whiteText", &SkinManager::whiteText)
+      .Field("dollarText", &SkinManager::dollarText)
+      .Field("whiteTextEnabled", &SkinManager::whiteTextEnabled)
+      .Field("whiteTextDisabled", &SkinManager::whiteTextDisabled)
+      .Field("dollarEnabled", &SkinManager::dollarEnabled)
+      .Field("dollarDisabled", &SkinManager::dollarDisabled)
+      .Field("attentionIcon", &SkinManager::attentionIcon)
+      .Field("lockerImage", &SkinManager::lockerImage)
+      .Action("SelectSkin", &SkinManager::SelectSkin)
+      .Action("UnlockNewSkin", &SkinManager::UnlockNewSkin)
+      .Action("SkinShopOpen", &SkinManager::SkinShopOpen);
+}
+
+SkinManager::~SkinManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void SkinManager::Awake() {
+  instance = this;
+  skinChangedEvent = engine::GameEvent();
+}
+
+void SkinManager::Start() {
+  LoadCurrentSkin();
+  LoadSkinShopItems();
+  RefreshSkinShop();
+  SkinChanged();
+  if (attentionIcon) attentionIcon->SetActive(CanAffordSkin());
+}
+
+bool SkinManager::CanAffordSkin() const {
+  return MoneyManager::instance && MoneyManager::instance->HasMoney(skinPrice);
+}
+
+void SkinManager::LoadCurrentSkin() {
+  if (SaveLoadManager::instance) currentSkin = SaveLoadManager::instance->Load(currentSkinKey, 0);
+}
+
+void SkinManager::SaveCurrentSkin() {
+  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(currentSkinKey, currentSkin);
+}
+
+void SkinManager::LoadSkinShopItems() {
+  if (skins.empty()) return;
+  skins[0].unlocked = true;
+  for (size_t i = 1; i < skins.size(); ++i)
+    skins[i].unlocked = SaveLoadManager::instance &&
+                        SaveLoadManager::instance->Load(skinKey + std::to_string(i), 0) == 1;
+}
+
+void SkinManager::SaveSkinShopItems() {
+  if (!SaveLoadManager::instance) return;
+  for (size_t i = 1; i < skins.size(); ++i)
+    SaveLoadManager::instance->Save(skinKey + std::to_string(i), skins[i].unlocked ? 1 : 0);
+}
+
+void SkinManager::RefreshSkinShop() {
+  const engine::Color opaque{1.0f, 1.0f, 1.0f, 1.0f};
+  const engine::Color faded{1.0f, 1.0f, 1.0f, 0.5f};
+  for (size_t i = 0; i < skins.size() && i < skinShopButtons.size(); ++i) {
+    engine::Button* button = skinShopButtons[i];
+    if (!button) continue;
+    if (engine::Image* image = button->GetComponent<engine::Image>()) {
+      if (i == 0) {
+        image->SetSprite(skins[0].image);
+      } else {
+        image->SetSprite(skins[i].unlocked ? skins[i].image : lockerImage);
+        image->SetColor(skins[i].unlocked ? opaque : faded);
+      }
+    }
+    const int index = static_cast<int>(i);
+    button->onClick().RemoveAllListeners();
+    button->onClick().AddListener([index] {
+      if (SkinManager::instance) SkinManager::instance->SelectSkin(index);
+    });
+  }
+}
+
+void SkinManager::SelectSkin(int index) {
+  if (index < 0 || index >= static_cast<int>(skins.size()) || !skins[index].unlocked) return;
+  currentSkin = index;
+  SaveCurrentSkin();
+  SkinChanged();
+  RefreshOutlines();
+}
+
+void SkinManager::RefreshOutlines() {
+  for (size_t i = 0; i < skins.size() && i < skinShopOutlines.size(); ++i) {
+    engine::Outline* outline = skinShopOutlines[i];
+    if (!outline) continue;
+    const bool selected = static_cast<int>(i) == currentSkin;
+    const float distance = selected ? outlineEffectDistanceSelected : outlineEffectDistanceNormal;
+    outline->SetEffectColor(selected ? outlineEffectColorSelected : outlineEffectColorNormal);
+    outline->SetEffectDistance(engine::Vec2(distance, distance));
+  }
+}
+
+void SkinManager::SkinShopOpen() {
+  const bool canBuy = CanAffordSkin();
+  if (buySkinBtn) buySkinBtn->SetInteractable(canBuy);
+  if (whiteText) whiteText->SetColor(canBuy ? whiteTextEnabled : whiteTextDisabled);
+  if (dollarText) dollarText->SetColor(canBuy ? dollarEnabled : dollarDisabled);
+  RefreshOutlines();
+  if (attentionIcon) attentionIcon->SetActive(false);
+}
+
+void SkinManager::UnlockNewSkin() {
+  if (!CanAffordSkin()) return;
+  std::vector<SkinItem> locked;
+  for (const SkinItem& skin : skins)
+    if (!skin.unlocked) locked.push_back(skin);
+  if (locked.empty()) return;
+  MoneyManager::instance->ChangeMoney(-skinPrice);
+  const std::string name = locked[engine::Random::Range(0, static_cast<int>(locked.size()))].name;
+  for (size_t i = 0; i < skins.size(); ++i) {
+    if (skins[i].name != name) continue;
+    skins[i].unlocked = true;
+    SelectSkin(static_cast<int>(i));
+  }
+  SaveSkinShopItems();
+  RefreshSkinShop();
+  SkinShopOpen();
+}
+
+void SkinManager::SubscribeToSkinChange(std::function<void()> method) {
+  skinChangedEvent.AddListener(std::move(method));
+}
+
+void SkinManager::SkinChanged() { skinChangedEvent.Invoke(); }
+
+}  // namespace game

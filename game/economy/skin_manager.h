@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/data/registry.h"
+
+namespace engine {
+class Button;
+class Outline;
+class Sprite;
+class TextLabel;
+}  // namespace engine
+
+namespace game {
+
+/// One skin of the shop.
+struct SkinItem {
+  static void Describe(engine::RecordBuilder<SkinItem>& t);
+
+  /// Identifies the skin when a random unlock is applied.
+  std::string name;
+  /// Shown on the skin's shop button once unlocked.
+  engine::Sprite* image = nullptr;
+  bool unlocked = false;
+  engine::Color mainColor{1.0f};
+};
+
+/// The skin shop: the skin list, the selection ("CurrentSkin"), the unlocked flags ("Skin" +
+/// index), the shop's buttons and outlines, the random-unlock button, and the skin-changed
+/// event that the character models follow.
+class SkinManager : public engine::Component {
+ public:
+  static inline SkinManager* instance = nullptr;
+  static void Describe(engine::TypeBuilder<SkinManager>& t);
+  ~SkinManager() override;
+
+  /// Publishes the instance; the skin-changed event starts empty.
+  void Awake() override;
+  /// Loads the selection and the unlocked skins, sets up the shop, fires the skin-changed
+  /// event and shows the attention icon when a skin can be afforded.
+  void Start() override;
+
+  /// Selects an unlocked skin (stored at once); a locked one is ignored.
+  void SelectSkin(int index);
+  /// Spends the price on a random locked skin, which is then selected.
+  void UnlockNewSkin();
+  /// Refreshes the buy button, its label colours and the outlines, and hides the attention icon.
+  void SkinShopOpen();
+  /// Adds a listener to the skin-changed event.
+  void SubscribeToSkinChange(std::function<void()> method);
+  int GetCurrentSkinIndex() const { return currentSkin; }
+
+ private:
+  void LoadCurrentSkin();
+  void SaveCurrentSkin();
+  void LoadSkinShopItems();
+  void SaveSkinShopItems();
+  void RefreshSkinShop();
+  void RefreshOutlines();
+  void SkinChanged();
+  bool CanAffordSkin() const;
+
+  std::string skinKey = "Skin";
+  std::string currentSkinKey = "CurrentSkin";
+  int currentSkin = 0;
+  engine::GameEvent skinChangedEvent;
+  int skinPrice = 0;
+  std::vector<SkinItem> skins;
+  std::vector<engine::Button*> skinShopButtons;
+  std::vector<engine::Outline*> skinShopOutlines;
+  float outlineEffectDistanceSelected = 4.0f;
+  float outlineEffectDistanceNormal = 2.0f;
+  engine::Color outlineEffectColorSelected{1.0f};
+  engine::Color outlineEffectColorNormal{1.0f};
+  engine::Button* buySkinBtn = nullptr;
+  engine::TextLabel* whiteText = nullptr;
+  engine::TextLabel* dollarText = nullptr;
+  engine::Color whiteTextEnabled{1.0f};
+  engine::Color whiteTextDisabled{1.0f};
+  engine::Color dollarEnabled{1.0f};
+  engine::Color dollarDisabled{1.0f};
+  engine::GameObject* attentionIcon = nullptr;
+  engine::Sprite* lockerImage = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/economy/skin_setup.h"
+
+#include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "engine/render/trail_renderer.h"
+#include "game/economy/skin_manager.h"
+
+namespace game {
+
+namespace {
+constexpr int kSkinVariants = 9;
+}
+
+void SkinSetup::Describe(engine::TypeBuilder<SkinSetup>& t) {
+  t.Action("SkinChanged", &SkinSetup::SkinChanged);
+}
+
+void SkinSetup::OnEnable() {
+  GetSkins();
+  SkinChanged();
+}
+
+void SkinSetup::Start() {
+  if (!SkinManager::instance) return;
+  engine::Weak<SkinSetup> self(this);
+  SkinManager::instance->SubscribeToSkinChange([self] {
+    if (SkinSetup* setup = self.alive()) setup->SkinChanged();
+  });
+  SkinChanged();
+}
+
+void SkinSetup::GetSkins() {
+  skins.clear();
+  for (int i = 0; i < kSkinVariants; ++i)
+    if (engine::Node* child = node().GetChild(i)) skins.push_back(child->gameObject());
+}
+
+void SkinSetup::SkinChanged() {
+  if (!SkinManager::instance) return;
+  const int selected = SkinManager::instance->GetCurrentSkinIndex();
+  for (size_t i = 0; i < skins.size(); ++i) skins[i]->SetActive(static_cast<int>(i) == selected);
+}
+
+engine::Color SkinSetup::GetTrailColor() const {
+  const int selected = SkinManager::instance ? SkinManager::instance->GetCurrentSkinIndex() : 0;
+  if (selected < 0 || selected >= static_cast<int>(skins.size())) return engine::Color(1.0f);
+  const auto* trail = skins[selected]->GetComponentInChildren<engine::TrailRenderer>(true);
+  if (!trail || !trail->material()) return engine::Color(1.0f);
+  engine::Color c = trail->material()->color();
+  c.a = 1.0f;
+  return c;
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+
+namespace game {
+
+/// Sits on the skin shop's panel: each time the panel is enabled, the shop is refreshed.
+class SkinShopListener : public engine::Component {
+ public:
+  static void Describe(engine::TypeBuilder<SkinShopListener>&) {}
+  void OnEnable() override;
+};
+
+}  // namespace game

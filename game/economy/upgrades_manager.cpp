@@ -1,0 +1,178 @@
+#include "game/economy/upgrades_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.h"
+#include "engine/services/local_date_time.h"
+#include "engine/services/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "game/economy/money_manager.h"
+#include "game/flow/save_load_manager.h"
+
+namespace game {
+
+namespace {
+constexpr int kMostHoursPaid = 50;
+constexpr float kPulseStageSeconds = 0.1f;
+
+int Price(int start, int increase, int level) {
+  const long long price = static_cast<long long>(start) + static_cast<long long>(increase) * (level - 1LL);
+  return SaturatingAdd(0, price);
+}
+}  // namespace
+
+void UpgradesManager::Describe(engine::TypeBuilder<UpgradesManager>& t) {
+  // The keys, the levels, the current prices and the resting scale belong to the component.
+  t.Field("upgradeButton1", &UpgradesManager::upgradeButton1)
+      .Field("upgradeBlocker1", &UpgradesManager::upgradeBlocker1)
+      .Field("priceDisplay1", &UpgradesManager::priceDisplay1)
+      .Field("currentUpgradeInfo1", &UpgradesManager::currentUpgradeInfo1)
+      .Field("revenueStep", &UpgradesManager::revenueStep)
+      .Field("startRevenuePrice", &UpgradesManager::startRevenuePrice)
+      .Field("revenuePriceIncrease", &UpgradesManager::revenuePriceIncrease)
+      .Field("upgradeButton2", &UpgradesManager::upgradeButton2)
+      .Field("upgradeBlocker2", &UpgradesManager::upgradeBlocker2)
+      .Field("priceDisplay2", &UpgradesManager::priceDisplay2)
+      .Field("currentUpgradeInfo2", &UpgradesManager::currentUpgradeInfo2)
+      .Field("upgradeStep", &UpgradesManager::upgradeStep)
+      .Field("startUpgradePrice", &UpgradesManager::startUpgradePrice)
+      .Field("upgradePriceIncrease", &UpgradesManager::upgradePriceIncrease)
+      .Field("offlineEarningsPopUpMenu", &UpgradesManager::offlineEarningsPopUpMenu)
+      .Field("offlineEarningsDisplay", &UpgradesManager::offlineEarningsDisplay)
+      .Field("upgradeButtonEffectEaseIn", &UpgradesManager::upgradeButtonEffectEaseIn)
+      .Field("upgradeButtonEffectEaseOut", &UpgradesManager::upgradeButtonEffectEaseOut)
+      .Action("Upgrade1", &UpgradesManager::Upgrade1)
+      .Action("Upgrade2", &UpgradesManager::Upgrade2)
+      .Action("TakeReward", &UpgradesManager::TakeReward);
+}
+
+void UpgradesManager::Start() {
+  LoadUpgrade1();
+  LoadUpgrade2();
+  AwardOfflineEarnings();
+  if (upgradeButton1) startScale = upgradeButton1->localScale().x;
+}
+
+void UpgradesManager::LoadUpgrade1() {
+  if (SaveLoadManager::instance) revenueLevel = SaveLoadManager::instance->Load(upgradeKey1, 1);
+  RefreshUpgradeUI1();
+}
+
+void UpgradesManager::LoadUpgrade2() {
+  if (SaveLoadManager::instance) upgradeLevel = SaveLoadManager::instance->Load(upgradeKey2, 1);
+  RefreshUpgradeUI2();
+}
+
+void UpgradesManager::ShowBlocker(engine::Image* blocker, int price) {
+  if (blocker && MoneyManager::instance)
+    blocker->gameObject()->SetActive(!MoneyManager::instance->HasMoney(price));
+}
+
+void UpgradesManager::RefreshUpgradeUI1() {
+  revenuePrice = Price(startRevenuePrice, revenuePriceIncrease, revenueLevel);
+  if (priceDisplay1) priceDisplay1->SetText(std::to_string(revenuePrice));
+  if (currentUpgradeInfo1)
+    currentUpgradeInfo1->SetText(
+        std::to_string(static_cast<long long>(revenueLevel) * revenueStep) + "$ /hr");
+  ShowBlocker(upgradeBlocker1, revenuePrice);
+}
+
+void UpgradesManager::RefreshUpgradeUI2() {
+  upgradePrice = Price(startUpgradePrice, upgradePriceIncrease, upgradeLevel);
+  if (priceDisplay2) priceDisplay2->SetText(std::to_string(upgradePrice));
+  if (currentUpgradeInfo2)
+    currentUpgradeInfo2->SetText(
+        "Level " + std::to_string(static_cast<long long>(upgradeLevel) * upgradeStep));
+  ShowBlocker(upgradeBlocker2, upgradePrice);
+}
+
+void UpgradesManager::Upgrade1() {
+  if (!MoneyManager::instance || !MoneyManager::instance->HasMoney(revenuePrice)) return;
+  const int price = revenuePrice;
+  ++revenueLevel;
+  MoneyManager::instance->ChangeMoney(-price);
+  RefreshUpgradeUI1();
+  RefreshUpgradeUI2();
+  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(upgradeKey1, revenueLevel);
+  UpgradeEffect(upgradeButton1);
+}
+
+void UpgradesManager::Upgrade2() {
+  if (!MoneyManager::instance || !MoneyManager::instance->HasMoney(upgradePrice)) return;
+  const int price = upgradePrice;
+  ++upgradeLevel;
+  MoneyManager::instance->ChangeMoney(-price);
+  RefreshUpgradeUI1();
+  RefreshUpgradeUI2();
+  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(upgradeKey2, upgradeLevel);
+  UpgradeEffect(upgradeButton2);
+}
+
+void UpgradesManager::UpgradeEffect(engine::Node* upgradeButton) {
+  if (!upgradeButton) return;
+  // Three stages chained by their completions, on real time so the pulse also plays while the
+  // game is frozen. A new purchase starts its own pulse beside a running one.
+  const float scale = startScale;
+  const engine::AnimationCurve easeIn = upgradeButtonEffectEaseIn;
+  const engine::AnimationCurve easeOut = upgradeButtonEffectEaseOut;
+  auto stage = [](engine::Node* node, float target, const engine::AnimationCurve& curve) {
+    engine::TweenHandle h = engine::Tweens::Scale(*node, target, kPulseStageSeconds);
+    if (!curve.empty()) h.SetCurve(curve);
+    return h.SetRealTime(true);
+  };
+  engine::Node* node = upgradeButton;
+  // A node's tweens end with its object, and then no completion runs: `node` stays valid.
+  stage(node, scale * 1.1f, easeIn).OnComplete([node, scale, easeOut, stage] {
+    stage(node, scale * 0.85f, easeOut).OnComplete([node, scale, easeOut, stage] {
+      stage(node, scale, easeOut);
+    });
+  });
+}
+
+void UpgradesManager::AwardOfflineEarnings() {
+  SaveLoadManager* store = SaveLoadManager::instance;
+  if (!store) return;
+  const std::string lastLogIn = store->Load(lastLogInKey, std::string());
+  if (lastLogIn.empty()) {
+    if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(false);
+    return;
+  }
+  engine::LocalDateTime last;
+  if (!engine::LocalDateTime::TryParseGeneral(lastLogIn, last)) {
+    // A text of another locale (or a damaged one) cannot say how long the player was away:
+    // pay nothing and count from now on.
+    engine::Debug::Log("Offline earnings: the last log-in \"" + lastLogIn +
+                       "\" is not a date and time; nothing paid, counting from now");
+    RecordLogIn();
+    return;
+  }
+  const double hoursAway = engine::HoursBetween(last, engine::LocalDateTime::Now());
+  if (!(hoursAway > 1.0)) return;  // exactly one hour, or a time in the future, pays nothing
+  const int hoursPaid = static_cast<int>(std::min<double>(std::trunc(hoursAway), kMostHoursPaid));
+  const int amount = SaturatingAdd(
+      0, static_cast<long long>(hoursPaid) * revenueLevel * static_cast<long long>(revenueStep));
+  engine::Debug::Log("Offline earnings: " + std::to_string(amount) + " (you were away for " +
+                     std::to_string(static_cast<long long>(std::trunc(hoursAway))) + " hours)");
+  if (MoneyManager::instance) MoneyManager::instance->ChangeMoney(amount);
+  if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(true);
+  if (offlineEarningsDisplay)
+    offlineEarningsDisplay->SetText("You earned\n<color=yellow>" + std::to_string(amount) +
+                                    "$</color>\nwhile you were\noffline");
+}
+
+void UpgradesManager::RecordLogIn() {
+  if (SaveLoadManager::instance)
+    SaveLoadManager::instance->Save(lastLogInKey,
+                                    engine::LocalDateTime::Now().ToGeneralString());
+}
+
+void UpgradesManager::OnApplicationQuit() { RecordLogIn(); }
+
+void UpgradesManager::TakeReward() {
+  RecordLogIn();
+  if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+
+#include "engine/core/animation_curve.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/node.h"
+#include "engine/data/registry.h"
+
+namespace engine {
+class Image;
+class TextLabel;
+}  // namespace engine
+
+namespace game {
+
+/// The two upgrades that money buys at rising prices (the first raises the offline earnings),
+/// and the offline earnings themselves: money per hour away, up to 50 hours, paid with a pop-up
+/// when the game starts again. The time away counts from the last quit or the last taken reward.
+class UpgradesManager : public engine::Component {
+ public:
+  static void Describe(engine::TypeBuilder<UpgradesManager>& t);
+
+  /// Loads both upgrades, pays the offline earnings, records the buttons' resting scale.
+  void Start() override;
+  /// Records the time at which the game was closed.
+  void OnApplicationQuit() override;
+
+  /// Buys one revenue level when affordable.
+  void Upgrade1();
+  /// Buys one level of the second upgrade when affordable.
+  void Upgrade2();
+  /// Records the current time as the last log-in and hides the pop-up (the money was paid
+  /// when the pop-up was shown).
+  void TakeReward();
+
+ private:
+  void LoadUpgrade1();
+  void LoadUpgrade2();
+  void RefreshUpgradeUI1();
+  void RefreshUpgradeUI2();
+  void AwardOfflineEarnings();
+  void UpgradeEffect(engine::Node* upgradeButton);
+  void RecordLogIn();
+  /// Shows `blocker` exactly while `price` is not affordable.
+  static void ShowBlocker(engine::Image* blocker, int price);
+
+  engine::Node* upgradeButton1 = nullptr;
+  engine::Image* upgradeBlocker1 = nullptr;
+  engine::TextLabel* priceDisplay1 = nullptr;
+  engine::TextLabel* currentUpgradeInfo1 = nullptr;
+  int revenueLevel = 1;
+  std::string upgradeKey1 = "Upgrade1";
+  int revenueStep = 1;
+  int revenuePrice = 10;
+  int startRevenuePrice = 10;
+  int revenuePriceIncrease = 5;
+  engine::Node* upgradeButton2 = nullptr;
+  engine::Image* upgradeBlocker2 = nullptr;
+  engine::TextLabel* priceDisplay2 = nullptr;
+  engine::TextLabel* currentUpgradeInfo2 = nullptr;
+  int upgradeLevel = 1;
+  std::string upgradeKey2 = "Upgrade2";
+  int upgradeStep = 1;
+  int upgradePrice = 10;
+  int startUpgradePrice = 10;
+  int upgradePriceIncrease = 2;
+  engine::GameObject* offlineEarningsPopUpMenu = nullptr;
+  engine::TextLabel* offlineEarningsDisplay = nullptr;
+  std::string lastLogInKey = "LastLogIn";
+  engine::AnimationCurve upgradeButtonEffectEaseIn;
+  engine::AnimationCurve upgradeButtonEffectEaseOut;
+  float startScale = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/finish/multiplier_wall.h"
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "game/services/sfx_controller.h"
+
+namespace game {
+
+void MultiplierWall::Describe(engine::TypeBuilder<MultiplierWall>& t) {
+  t.Field("hit", &MultiplierWall::hit)
+      .Field("multiplier", &MultiplierWall::multiplier)
+      .Action("Hit", &MultiplierWall::Hit);
+}
+
+MultiplierWall::~MultiplierWall() {
+  if (instance == this) instance = nullptr;
+}
+
+void MultiplierWall::Awake() { instance = this; }
+
+void MultiplierWall::Hit(int sectionMultiplier) {
+  if (hit) return;
+  multiplier = sectionMultiplier;
+  hit = true;
+  engine::Debug::Log("Multiplier x" + std::to_string(multiplier));
+  if (SFXController::instance) SFXController::instance->Win();
+}
+
+}  // namespace game

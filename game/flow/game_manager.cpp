@@ -1,0 +1,154 @@
+#include "game/flow/game_manager.h"
+
+#include "engine/core/report.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
+#include "game/economy/money_manager.h"
+#include "game/finish/multiplier_wall.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/sfx_controller.h"
+#include "game/services/vibration_controller.h"
+#include "game/ui/ui_confetti.h"
+
+namespace game {
+
+using engine::Input;
+using engine::Time;
+
+const char* GameStateName(GameManager::GameState state) {
+  switch (state) {
+    case GameManager::GameState::Start: return "Start";
+    case GameManager::GameState::Play: return "Play";
+    case GameManager::GameState::Win: return "Win";
+    case GameManager::GameState::GameOver: return "GameOver";
+  }
+  return "?";
+}
+
+void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
+  t.Field("gameState", &GameManager::gameState)
+      .Field("gameOverMenu", &GameManager::gameOverMenu)
+      .Field("winMenu", &GameManager::winMenu)
+      .Field("startMenu", &GameManager::startMenu)
+      .Field("inGameMenu", &GameManager::inGameMenu)
+      .Field("gameStartedEvent", &GameManager::gameStartedEvent)
+      .Field("winEvent", &GameManager::winEvent)
+      .Field("gameOverEvent", &GameManager::gameOverEvent)
+      .Action("StartGame", &GameManager::StartGame)
+      .Action("Win", &GameManager::Win)
+      .Action("GameOver", &GameManager::GameOver)
+      .Action("DelayWin", &GameManager::DelayWin)
+      .Action("DelayGameOver", &GameManager::DelayGameOver)
+      .Action("Pause", &GameManager::Pause)
+      .Action("SlowMotionHalfSpeed", &GameManager::SlowMotionHalfSpeed)
+      .Action("Continue", &GameManager::Continue);
+}
+
+GameManager::~GameManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::Start() {
+  Time::SetTimeScale(1.0f);
+  SetupMenus();
+}
+
+void GameManager::Update() {
+  if (Input::GetMouseButtonDown(0) && gameState == GameState::Start && !IsOverUI()) StartGame();
+  if (Input::GetMouseButtonDown(1)) Win();
+}
+
+bool GameManager::IsOverUI() const {
+  if (Input::touchSupported())
+    return engine::EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId);
+  return engine::EventSystem::IsPointerOverGameObject();
+}
+
+void GameManager::SetupMenus() {
+  for (engine::GameObject* menu : {startMenu, inGameMenu, gameOverMenu, winMenu})
+    if (menu) menu->SetActive(false);
+  engine::GameObject* shown = nullptr;
+  switch (gameState) {
+    case GameState::Start: shown = startMenu; break;
+    case GameState::Play: shown = inGameMenu; break;
+    case GameState::Win: shown = winMenu; break;
+    case GameState::GameOver: shown = gameOverMenu; break;
+  }
+  if (shown) shown->SetActive(true);
+}
+
+void GameManager::TriggerEvent(const engine::GameEvent& e) { e.Invoke(); }
+
+std::optional<int> GameManager::CurrentLevelNumber() const {
+  if (!LevelManager::instance) return std::nullopt;
+  return LevelManager::instance->GetCurrentLevel() + 1;
+}
+
+void GameManager::StartGame() {
+  if (gameState == GameState::Play) return;
+  gameState = GameState::Play;
+  Time::SetTimeScale(1.0f);
+  TriggerEvent(gameStartedEvent);
+  SetupMenus();
+  const std::optional<int> level = CurrentLevelNumber();
+  if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelStart(*level);
+}
+
+void GameManager::Win() {
+  if (gameState == GameState::Win || gameState == GameState::GameOver) return;
+  gameState = GameState::Win;
+  Time::SetTimeScale(0.0f);
+  TriggerEvent(winEvent);
+  SetupMenus();
+  if (UIConfetti::instance) UIConfetti::instance->PlayConfetti();
+  if (MultiplierWall::instance) {
+    const int reward = MultiplierWall::instance->GetMultiplier();
+    lastReward_ = reward;
+    if (UIManager::instance) UIManager::instance->SetCoinReward(reward);
+    if (MoneyManager::instance) MoneyManager::instance->ChangeMoney(reward);
+  }
+  if (VibrationController::instance) VibrationController::instance->SuccessVibration();
+  const std::optional<int> level = CurrentLevelNumber();
+  if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelEnd(*level, true);
+}
+
+void GameManager::GameOver() {
+  if (gameState == GameState::Win || gameState == GameState::GameOver) return;
+  gameState = GameState::GameOver;
+  Time::SetTimeScale(0.0f);
+  TriggerEvent(gameOverEvent);
+  SetupMenus();
+  if (SFXController::instance) SFXController::instance->Fail();
+  if (VibrationController::instance) VibrationController::instance->FailureVibration();
+  const std::optional<int> level = CurrentLevelNumber();
+  if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelEnd(*level, false);
+}
+
+void GameManager::DelayWin(float time) { StartCoroutine(DelayWinSequence(time)); }
+void GameManager::DelayGameOver(float time) { StartCoroutine(DelayGameOverSequence(time)); }
+
+engine::Coroutine GameManager::DelayWinSequence(float time) {
+  co_await engine::WaitForSecondsRealtime(time);
+  Win();
+}
+
+engine::Coroutine GameManager::DelayGameOverSequence(float time) {
+  co_await engine::WaitForSecondsRealtime(time);
+  GameOver();
+}
+
+void GameManager::Pause() { Time::SetTimeScale(0.0f); }
+void GameManager::SlowMotionHalfSpeed() { Time::SetTimeScale(0.5f); }
+void GameManager::Continue() { Time::SetTimeScale(1.0f); }
+
+void GameManager::WriteReport(engine::Report& report) const {
+  report.Set("game", "state", std::string(GameStateName(gameState)));
+  report.Set("game", "lastReward", static_cast<long long>(lastReward_));
+}
+
+}  // namespace game

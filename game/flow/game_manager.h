@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/game_event.h"
+#include "engine/core/game_object.h"
+#include "engine/data/registry.h"
+
+namespace game {
+
+/// The game's state machine: shows the menu of the state, fires the game-started, win and
+/// game-over events, sets the global time scale, starts the game on the first tap that is not
+/// over the interface, and carries out the win and the game over (menus, reward, feedback, the
+/// level reports).
+class GameManager : public engine::Component {
+ public:
+  enum class GameState : int32_t { Start = 0, Play = 1, Win = 2, GameOver = 3 };
+
+  static inline GameManager* instance = nullptr;
+  static void Describe(engine::TypeBuilder<GameManager>& t);
+  ~GameManager() override;
+
+  void Awake() override;
+  /// Time scale 1, then the start menu.
+  void Start() override;
+  /// The tap that starts the game; the secondary button wins at once (a developer shortcut).
+  void Update() override;
+
+  GameState CurrentGameState() const { return gameState; }
+  /// Play (unless already playing): time scale 1, the game-started event, the in-game menu,
+  /// the "level_start" report.
+  void StartGame();
+  /// Once per run (not after a win or a game over): time scale 0, the win event and menu, the
+  /// confetti, the wall's multiplier shown and paid as the reward, haptics, the report.
+  void Win();
+  /// Once per run: time scale 0, the game-over event and menu, the fail sound and haptic, the
+  /// report.
+  void GameOver();
+  /// Calls Win after `time` seconds of real time (its guard is tested then).
+  void DelayWin(float time);
+  /// Calls GameOver after `time` seconds of real time.
+  void DelayGameOver(float time);
+  /// Time scale 0.
+  void Pause();
+  /// Time scale 0.5.
+  void SlowMotionHalfSpeed();
+  /// Time scale 1.
+  void Continue();
+  engine::GameEvent& GetStartGameEvent() { return gameStartedEvent; }
+  engine::GameEvent& GetGameOverEvent() { return gameOverEvent; }
+  engine::GameEvent& GetWinEvent() { return winEvent; }
+
+  void WriteReport(engine::Report& report) const override;
+
+ private:
+  void SetupMenus();
+  void TriggerEvent(const engine::GameEvent& e);
+  bool IsOverUI() const;
+  /// The one-based number of the level played; none without a LevelManager.
+  std::optional<int> CurrentLevelNumber() const;
+  engine::Coroutine DelayWinSequence(float time);
+  engine::Coroutine DelayGameOverSequence(float time);
+
+  GameState gameState = GameState::Start;
+  engine::GameObject* gameOverMenu = nullptr;
+  engine::GameObject* winMenu = nullptr;
+  engine::GameObject* startMenu = nullptr;
+  engine::GameObject* inGameMenu = nullptr;
+  engine::GameEvent gameStartedEvent;
+  engine::GameEvent winEvent;
+  engine::GameEvent gameOverEvent;
+
+  int lastReward_ = 0;  // the reward of this scene's win, for the run report
+};
+
+/// "Start", "Play", "Win" or "GameOver".
+const char* GameStateName(GameManager::GameState state);
+
+}  // namespace game

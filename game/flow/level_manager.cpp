@@ -1,0 +1,103 @@
+#include "game/flow/level_manager.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/report.h"
+#include "engine/ui/text_label.h"
+#include "game/flow/save_load_manager.h"
+#include "game/flow/to_load_level_checker.h"
+
+namespace game {
+
+void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
+  t.Field("numberOfLevels", &LevelManager::numberOfLevels)
+      .Field("levelKey", &LevelManager::levelKey)
+      .Field("currentLevel", &LevelManager::currentLevel)
+      .Field("reachedLevelKey", &LevelManager::reachedLevelKey)
+      .Field("reachedLevel", &LevelManager::reachedLevel)
+      .Field("toLoadLevelChecker", &LevelManager::toLoadLevelChecker)
+      .Field("levelCounterDisplay", &LevelManager::levelCounterDisplay)
+      .Field("levels", &LevelManager::levels)
+      .Field("currentLevelRef", &LevelManager::currentLevelRef)
+      .Field("testing", &LevelManager::testing)
+      .Field("testLevel", &LevelManager::testLevel)
+      .Action("NextLevel", &LevelManager::NextLevel);
+}
+
+LevelManager::~LevelManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void LevelManager::Awake() { instance = this; }
+
+void LevelManager::Start() {
+  numberOfLevels = static_cast<int>(levels.size());
+  if (testing)
+    currentLevel = testLevel;
+  else
+    LoadLevel();
+  SpawnLevel();
+}
+
+int LevelManager::Reduced(int level) const {
+  if (numberOfLevels <= 0) return level;
+  // A negative stored level (a damaged save) still names a layout.
+  return (level % numberOfLevels + numberOfLevels) % numberOfLevels;
+}
+
+void LevelManager::ShowLevelNumber() {
+  if (levelCounterDisplay) levelCounterDisplay->SetText("Level " + std::to_string(currentLevel + 1));
+}
+
+void LevelManager::LoadLevel() {
+  SaveLoadManager* store = SaveLoadManager::instance;
+  if (!store) {
+    engine::Debug::Warn("game", "LevelManager on " + gameObject()->name() +
+                                    ": no SaveLoadManager in the scene; the stored level is not read");
+    return;
+  }
+  if (numberOfLevels <= 0)
+    engine::Debug::Warn("game", "LevelManager on " + gameObject()->name() +
+                                    ": the list of level layouts is empty");
+  reachedLevel = store->Load(reachedLevelKey, 0);
+  ToLoadLevelChecker* checker = ToLoadLevelChecker::instance;
+  if (!checker || !checker->loadLevelSet) {
+    currentLevel = Reduced(store->Load(levelKey, 0));
+    ShowLevelNumber();
+    if (toLoadLevelChecker) toLoadLevelChecker->Instantiate();
+    return;
+  }
+  currentLevel = checker->toLoad;
+  SaveLevel();
+  currentLevel = Reduced(currentLevel);
+  ShowLevelNumber();
+  checker->loadLevelSet = false;
+}
+
+void LevelManager::SaveLevel() {
+  SaveLoadManager* store = SaveLoadManager::instance;
+  if (!store) return;
+  store->Save(levelKey, currentLevel);
+  if (currentLevel > reachedLevel) store->Save(reachedLevelKey, currentLevel);
+}
+
+void LevelManager::NextLevel() {
+  ++currentLevel;
+  SaveLevel();
+}
+
+void LevelManager::SpawnLevel() {
+  if (levels.empty()) return;
+  if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size()) || !levels[currentLevel]) {
+    engine::Debug::Warn("game", "LevelManager on " + gameObject()->name() + ": no level layout " +
+                                    std::to_string(currentLevel) + " (the list holds " +
+                                    std::to_string(levels.size()) + ")");
+    return;
+  }
+  currentLevelRef = levels[currentLevel]->Instantiate(engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+}
+
+void LevelManager::WriteReport(engine::Report& report) const {
+  report.Set("game", "level", static_cast<long long>(currentLevel));
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/data/prefab.h"
+#include "engine/data/registry.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace game {
+
+/// Decides at start which level to play (the stored level modulo the number of layouts, or the
+/// level chosen on the level-select screen), shows its number and creates its layout at the
+/// origin. Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored.
+class LevelManager : public engine::Component {
+ public:
+  static inline LevelManager* instance = nullptr;
+  static void Describe(engine::TypeBuilder<LevelManager>& t);
+  ~LevelManager() override;
+
+  void Awake() override;
+  void Start() override;
+
+  /// Zero-based index of the level being played.
+  int GetCurrentLevel() const { return currentLevel; }
+  /// The reached level read at start.
+  int GetLevelReached() const { return reachedLevel; }
+  int GetNumberOfLevels() const { return numberOfLevels; }
+  void SetNumberOfLevels(int nol) { numberOfLevels = nol; }
+  /// Advances the level and stores it; it is played after the next scene load.
+  void NextLevel();
+
+  void WriteReport(engine::Report& report) const override;
+
+ private:
+  void LoadLevel();
+  void SaveLevel();
+  void SpawnLevel();
+  /// `level` reduced modulo the number of layouts (unchanged when there are none).
+  int Reduced(int level) const;
+  void ShowLevelNumber();
+
+  int numberOfLevels = 1;
+  std::string levelKey = "Level";
+  int currentLevel = 0;
+  std::string reachedLevelKey = "ReachedLevel";
+  int reachedLevel = 0;
+  engine::Prefab* toLoadLevelChecker = nullptr;
+  engine::TextLabel* levelCounterDisplay = nullptr;
+  std::vector<engine::Prefab*> levels;
+  engine::GameObject* currentLevelRef = nullptr;
+  bool testing = false;
+  int testLevel = 0;
+};
+
+}  // namespace game

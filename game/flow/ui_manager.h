@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
+#include "engine/data/prefab.h"
+#include "engine/data/registry.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace game {
+
+/// The way out of a run (retry, next scene, a level chosen on the level-select screen, an
+/// automatic retry after the coin animation) and the texts of the result screens. Published at
+/// start, not at creation.
+class UIManager : public engine::Component {
+ public:
+  static inline UIManager* instance = nullptr;
+  static void Describe(engine::TypeBuilder<UIManager>& t);
+  ~UIManager() override;
+
+  void Start() override;
+
+  /// Reloads the active scene.
+  void Retry();
+  /// Loads the scene after the active one in the build list.
+  void NextLevel();
+  /// Plays the level with index `levelBuildIndex` after reloading the scene.
+  void LoadLevel(int levelBuildIndex);
+  /// Shows the win screen's coins, then retries after 2 s of real time.
+  void WaitAndRetryWithCoins();
+  /// Flips the active flag of `menu`.
+  void ToggleMenu(engine::GameObject* menu);
+  /// A score pop-up at the origin, removed 2 s of game time later.
+  void Score();
+  /// "$" followed by the reward.
+  void SetCoinReward(int reward);
+  /// "1st\nPLACE", "2nd\nPLACE", "3rd\nPLACE", or nothing for other places.
+  void SetPlace(int place);
+  /// Hides the race-time damage display and jetpack gauge.
+  void DisableDummyUI();
+
+ private:
+  engine::Coroutine WaitAndRetry();
+
+  std::vector<engine::GameObject*> winScreenCoinAnimation;
+  engine::TextLabel* coinRewardDisplay = nullptr;
+  engine::Prefab* scorePopUpTemplate = nullptr;
+  engine::TextLabel* placeDisplay = nullptr;
+  engine::GameObject* dummyDamageUI = nullptr;
+  engine::GameObject* jetpackUI = nullptr;
+};
+
+}  // namespace game

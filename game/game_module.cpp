@@ -1,0 +1,89 @@
+#include "game/game_module.h"
+
+#include "engine/data/registry.h"
+#include "game/camera/camera_controller.h"
+#include "game/economy/click_to_score.h"
+#include "game/economy/money_manager.h"
+#include "game/economy/score_manager.h"
+#include "game/economy/score_pop_up.h"
+#include "game/economy/skin_manager.h"
+#include "game/economy/skin_setup.h"
+#include "game/economy/skin_shop_listener.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/finish/multiplier_wall.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/gameplay_loop.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/level_select_screen.h"
+#include "game/flow/save_load_manager.h"
+#include "game/flow/slow_motion_manager.h"
+#include "game/flow/to_load_level_checker.h"
+#include "game/flow/ui_manager.h"
+#include "game/player/bot_ai.h"
+#include "game/player/jetpack.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/music_player.h"
+#include "game/services/sdk_manager.h"
+#include "game/services/sfx_controller.h"
+#include "game/services/vibration_controller.h"
+#include "game/ui/settings_menu.h"
+#include "game/ui/ui_confetti.h"
+
+namespace game {
+namespace {
+
+// Start order (lower starts first). The balance is loaded before the upgrades and the skin shop
+// test and change it at their own start; a pop-up is placed at random before it records its path.
+constexpr int kLoadBalance = -100;
+constexpr int kPlacePopUp = -10;
+constexpr int kDefault = 0;
+
+class GameModule final : public engine::EngineModule {
+ public:
+  const char* name() const override { return "game"; }
+  void RegisterTypes() override {
+    engine::Registry& r = engine::Registry::Get();
+    r.RegisterRecord<OffsetSetup>("OffsetSetup");
+    r.RegisterRecord<SkinItem>("SkinItem");
+
+    r.Register<GameManager>("GameManager", kDefault);
+    r.Register<GameplayLoop>("GameplayLoop", kDefault);
+    r.Register<SlowMotionManager>("SlowMotionManager", kDefault);
+    r.Register<LevelManager>("LevelManager", kDefault);
+    r.Register<SaveLoadManager>("SaveLoadManager", kDefault);
+    r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
+    r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);
+    r.Register<UIManager>("UIManager", kDefault);
+
+    r.Register<MoneyManager>("MoneyManager", kLoadBalance);
+    r.Register<ScoreManager>("ScoreManager", kDefault);
+    r.Register<UpgradesManager>("UpgradesManager", kDefault);
+    r.Register<SkinManager>("SkinManager", kDefault);
+    r.Register<SkinSetup>("SkinSetup", kDefault);
+    r.Register<SkinShopListener>("SkinShopListener", kDefault);
+    r.Register<ScorePopUpPositionRandomizer>("ScorePopUpPositionRandomizer", kPlacePopUp);
+    r.Register<ScorePopUp>("ScorePopUp", kDefault);
+    r.Register<ScorePopUpValueSetter>("ScorePopUpValueSetter", kDefault);
+    r.Register<ClickToScore>("ClickToScore", kDefault);
+
+    r.Register<SettingsMenu>("SettingsMenu", kDefault);
+    r.Register<UIConfetti>("UIConfetti", kDefault);
+
+    r.Register<SFXController>("SFXController", kDefault);
+    r.Register<MusicPlayer>("MusicPlayer", kDefault);
+    r.Register<VibrationController>("VibrationController", kDefault);
+    r.Register<AnalyticsManager>("AnalyticsManager", kDefault);
+    r.Register<SDKManager>("SDKManager", kDefault);
+
+    r.Register<CameraController>("CameraController", kDefault);
+    r.Register<MultiplierWall>("MultiplierWall", kDefault);
+    r.Register<Jetpack>("Jetpack", kDefault);
+    r.Register<BotAI>("BotAI", kDefault);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<engine::EngineModule> CreateGameModule() { return std::make_unique<GameModule>(); }
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#include "game/player/bot_ai.h"
+
+#include "engine/core/random.h"
+#include "game/player/jetpack.h"
+
+namespace game {
+
+void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
+  t.Field("jetpack", &BotAI::jetpack)
+      .Field("hip", &BotAI::hip)
+      .Field("decisionTimer", &BotAI::decisionTimer)
+      .Field("chanceToUseJetpack", &BotAI::chanceToUseJetpack)
+      .Field("maxPosY", &BotAI::maxPosY)
+      .Field("randomizeBy", &BotAI::randomizeBy)
+      .Field("useJetpack", &BotAI::useJetpack)
+      .Field("finished", &BotAI::finished)
+      .Action("GameStarted", &BotAI::GameStarted);
+}
+
+void BotAI::GameStarted() { decisionLoop = StartCoroutine(MakeDecisions()); }
+
+engine::Coroutine BotAI::MakeDecisions() {
+  useJetpack = true;
+  for (;;) {
+    co_await engine::WaitForSeconds(decisionTimer);
+    if (hip && hip->position().y >= maxPosY)
+      useJetpack = false;
+    else
+      useJetpack = engine::Random::Range(0, 100) < chanceToUseJetpack;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+
+namespace game {
+
+/// Keeps the background music playing across scene loads: the first music player created
+/// survives every load, and the copy that each reloaded scene brings removes itself at creation.
+/// The music is the AudioSource on the same object (scene data).
+class MusicPlayer : public engine::Component {
+ public:
+  static inline MusicPlayer* instance = nullptr;
+  static void Describe(engine::TypeBuilder<MusicPlayer>&) {}
+  ~MusicPlayer() override;
+
+  void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+
+namespace game {
+
+/// Starts the social-network SDK with each scene and reports an app activation, again whenever
+/// the application comes back from the background.
+class SDKManager : public engine::Component {
+ public:
+  static inline SDKManager* instance = nullptr;
+  static void Describe(engine::TypeBuilder<SDKManager>&) {}
+  ~SDKManager() override;
+
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  void ActivateOrInitialize();
+};
+
+}  // namespace game

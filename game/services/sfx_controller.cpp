@@ -1,0 +1,137 @@
+#include "game/services/sfx_controller.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/storage/settings_store.h"
+
+namespace game {
+
+void SFXController::Describe(engine::TypeBuilder<SFXController>& t) {
+  t.Field("sfxAllowed", &SFXController::sfxAllowed)
+      .Field("sfxAllowedKey", &SFXController::sfxAllowedKey)
+      .Field("sfx", &SFXController::sfx)
+      .Field("sfxVolume", &SFXController::sfxVolume)
+      .Field("win", &SFXController::win)
+      .Field("winVolume", &SFXController::winVolume)
+      .Field("fail", &SFXController::fail)
+      .Field("failVolume", &SFXController::failVolume)
+      .Field("hit", &SFXController::hit)
+      .Field("hitVolume", &SFXController::hitVolume)
+      .Field("collect", &SFXController::collect)
+      .Field("collectVolume", &SFXController::collectVolume)
+      .Field("explosion", &SFXController::explosion)
+      .Field("explosionVolume", &SFXController::explosionVolume)
+      .Field("cannon", &SFXController::cannon)
+      .Field("cannonVolume", &SFXController::cannonVolume)
+      .Field("alarm", &SFXController::alarm)
+      .Field("alarmVolume", &SFXController::alarmVolume)
+      .Field("alarmCooldown", &SFXController::alarmCooldown)
+      .Field("alarmPlayedTime", &SFXController::alarmPlayedTime)
+      .Field("jetpackStart", &SFXController::jetpackStart)
+      .Field("jetpackStartVolume", &SFXController::jetpackStartVolume)
+      .Field("jetpackActive", &SFXController::jetpackActive)
+      .Field("sfxPlayerTemplate", &SFXController::sfxPlayerTemplate)
+      .Field("pitchIncrement", &SFXController::pitchIncrement)
+      .Field("increasePitch", &SFXController::increasePitch)
+      .Field("pitchUsed", &SFXController::pitchUsed)
+      .Action("SFX", &SFXController::SFX)
+      .Action("Win", &SFXController::Win)
+      .Action("Fail", &SFXController::Fail)
+      .Action("Cannon", &SFXController::Cannon)
+      .Action("Hit", &SFXController::Hit)
+      .Action("Collect", &SFXController::Collect)
+      .Action("Explosion", &SFXController::Explosion)
+      .Action("Alarm", &SFXController::Alarm)
+      .Action("JetpackStart", &SFXController::JetpackStart)
+      .Action("JetpackStopped", &SFXController::JetpackStopped);
+}
+
+SFXController::~SFXController() {
+  if (instance == this) instance = nullptr;
+}
+
+void SFXController::Awake() {
+  instance = this;
+  sfxAllowed = engine::SettingsStore::Current().GetInt(sfxAllowedKey, 1) == 1;
+}
+
+bool SFXController::ToggleSFX() {
+  sfxAllowed = !sfxAllowed;
+  engine::SettingsStore::Current().SetInt(sfxAllowedKey, sfxAllowed ? 1 : 0);
+  return sfxAllowed;
+}
+
+void SFXController::SFX() {
+  if (sfxAllowed) PlaySound(sfx, sfxVolume, true);
+}
+void SFXController::Win() {
+  if (sfxAllowed) PlaySound(win, winVolume, true);
+}
+void SFXController::Fail() {
+  if (sfxAllowed) PlaySound(fail, failVolume, true);
+}
+void SFXController::Cannon() {
+  if (sfxAllowed) PlaySound(cannon, cannonVolume, true);
+}
+void SFXController::Hit() {
+  if (sfxAllowed) PlaySound(hit, hitVolume, true);
+}
+void SFXController::Collect() {
+  if (sfxAllowed) PlaySound(collect, collectVolume, true);
+}
+void SFXController::Explosion() {
+  if (sfxAllowed) PlaySound(explosion, explosionVolume, true);
+}
+
+void SFXController::Alarm() {
+  if (!sfxAllowed) return;
+  const double now = engine::Time::realtimeSinceStartup();
+  if (now - alarmPlayedTime < alarmCooldown) return;
+  alarmPlayedTime = static_cast<float>(now);
+  PlaySound(alarm, alarmVolume, true);
+}
+
+void SFXController::JetpackStart() {
+  if (!sfxAllowed || jetpackActive) return;
+  jetpackActive = true;
+  PlaySound(jetpackStart, jetpackStartVolume, true);
+}
+
+void SFXController::JetpackStopped() { jetpackActive = false; }
+
+void SFXController::PlaySound(engine::AudioClip* clip, float volume, bool doDestroy) {
+  engine::GameObject* player =
+      sfxPlayerTemplate ? sfxPlayerTemplate->Instantiate(engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0))
+                        : nullptr;
+  engine::AudioSource* source = player ? player->GetComponent<engine::AudioSource>() : nullptr;
+  if (!source) {
+    if (!warnedNoPlayer_)
+      engine::Debug::Warn("game", "SFXController on " + gameObject()->name() +
+                                      ": the sound-player template is missing or has no "
+                                      "AudioSource; sound effects stay silent");
+    warnedNoPlayer_ = true;
+    if (player) engine::Destroy(player);
+    return;
+  }
+  source->SetClip(clip);
+  bool next = false;
+  if (clip == sfx) {
+    SetupPitch(*source);
+    next = true;
+  } else {
+    source->SetPitch(1.0f);
+  }
+  increasePitch = next;
+  source->SetVolume(volume);
+  source->Play();
+  if (doDestroy) engine::Destroy(player, 2.0f);
+}
+
+void SFXController::SetupPitch(engine::AudioSource& s) {
+  const float pitch = increasePitch ? pitchUsed + pitchIncrement : 1.0f;
+  pitchUsed = pitch;
+  s.SetPitch(pitch);
+}
+
+}  // namespace game

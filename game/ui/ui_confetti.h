@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+
+namespace engine {
+class ParticleSystem;
+}
+
+namespace game {
+
+/// The win screen's confetti.
+class UIConfetti : public engine::Component {
+ public:
+  static inline UIConfetti* instance = nullptr;
+  static void Describe(engine::TypeBuilder<UIConfetti>& t);
+  ~UIConfetti() override;
+
+  void Awake() override;
+  /// Plays every confetti effect, in list order.
+  void PlayConfetti();
+
+ private:
+  std::vector<engine::ParticleSystem*> confettiParticles;
+};
+
+}  // namespace game
