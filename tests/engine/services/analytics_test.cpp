@@ -15,6 +15,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/services/analytics_client.h"
+#include "engine/services/services_module.h"
 #include "engine/storage/settings_store.h"
 #include "tests/support/test_world.h"
 
@@ -286,6 +287,38 @@ TEST_F(AnalyticsTest, ADamagedOutboxIsMovedAsideAndANewOneStarts) {
   EXPECT_TRUE(aside);
   client.Report("level_start", {{"level", 1}});
   EXPECT_EQ(client.Flush(), 1);
+}
+
+TEST_F(AnalyticsTest, AnOutboxThatCannotBeWrittenKeepsEventsInMemory) {
+  const std::string notAFolder = world.tempDir() + "/plain-file";
+  std::ofstream(notAFolder) << "x";
+  AnalyticsClient client;
+  EXPECT_FALSE(client.Open(notAFolder));
+  client.Report("level_start", {{"level", 1}});
+  EXPECT_EQ(client.Pending(), 1);
+  EXPECT_EQ(client.Flush(), 0);
+  EXPECT_EQ(client.Pending(), 1);
+  // A collector still takes them.
+  Collector collector(204);
+  SettingsStore::Current().SetString("analytics.url", collector.url());
+  EXPECT_EQ(client.Flush(), 1);
+  EXPECT_EQ(client.Pending(), 0);
+}
+
+TEST_F(AnalyticsTest, TheServicesModuleFlushesWhenTheGameStops) {
+  auto services = CreateServicesModule();
+  RunOptions options;
+  options.headless = true;
+  options.dataDir = folder;
+  ASSERT_TRUE(services->Start(world.engine(), options));
+  AnalyticsClient::Current().Report("level_finish", {{"level", 2}, {"result", "win"}});
+  world.Frames(2);
+  EXPECT_FALSE(fs::exists(lines()));
+  services->Stop(world.engine());
+  const auto events = ReadLines(lines());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["params"]["result"], "win");
+  AnalyticsClient::Current().Close();
 }
 
 TEST_F(AnalyticsTest, TheGamesClientFollowsTheStoredSettingsFolder) {
