@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/render_surface.h"
+
+namespace engine {
+
+/// What the program asks of a window.
+struct WindowOptions {
+  std::string title = "Overheat";
+  int width = 540;   // pixels; portrait by default
+  int height = 960;
+  bool resizable = true;
+  bool vsync = true;
+  bool visible = true;
+};
+
+/// The program's link to the device: the window and its GL context (none when headless), and
+/// the device's events, read at the start of each frame: pointer, touch and keys go to Input;
+/// minimise / restore and the system's background / foreground events become
+/// Engine::ApplicationPause(true / false); closing the window asks the engine to quit (the
+/// program then ends its last frame and calls the application-quit moment).
+class PlatformShell : public EngineSystem {
+ public:
+  /// The window to draw into, or null when headless.
+  virtual RenderSurface* surface() = 0;
+  /// "sdl" or "headless".
+  virtual const char* backendName() const = 0;
+};
+
+/// No window and no device: the screen is `width` x `height` pixels and no events come.
+std::unique_ptr<PlatformShell> CreateHeadlessShell(int width, int height);
+/// An SDL2 window with an OpenGL 3.3 core context, made current on this thread; Screen gets its
+/// size. Null with `error` (one line, saying how to get a display) when none can be opened.
+std::unique_ptr<PlatformShell> CreateSdlShell(const WindowOptions& options, std::string& error);
+
+}  // namespace engine
