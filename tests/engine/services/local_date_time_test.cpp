@@ -82,6 +82,12 @@ TEST(LocalDateTime, TheGeneralFormRoundTripsInTwoLocales) {
     ASSERT_TRUE(LocalDateTime::TryParseGeneral(morning.ToGeneralString(c.locale), back, c.locale));
     EXPECT_EQ(back, morning) << c.locale;
   }
+  // Hours written without their leading zero, as other programs write them, read the same.
+  LocalDateTime back;
+  if (HaveLocale("en_US.UTF-8")) {
+    ASSERT_TRUE(LocalDateTime::TryParseGeneral("12/22/2026 3:04:05 PM", back, "en_US.UTF-8"));
+    EXPECT_EQ(back, t);
+  }
   if (!missing.empty())
     GTEST_SKIP() << "these locales are not installed and cannot be made here:" << missing
                  << " (the package locales provides their sources)";
