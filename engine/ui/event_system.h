@@ -32,8 +32,14 @@ class EventSystem {
   /// Applies this frame's primary presses and releases: a press marks the button under it, a
   /// release over the same button clicks it. Called by the interface system at frame start.
   static void ProcessInput();
+  /// Clicks dispatched since the program started.
+  static long clickCount();
   /// Forgets the held press.
   static void Reset();
+
+ private:
+  static void Press(Vec2 windowPoint);
+  static void Release(Vec2 windowPoint);
 };
 
 }  // namespace engine

@@ -15,9 +15,6 @@ class UiSystem : public EngineSystem {
 
   /// Adds every visible element's triangles to UiDrawList now.
   static void DrawInterface();
-
- private:
-  long clicks_ = 0;
 };
 
 }  // namespace engine

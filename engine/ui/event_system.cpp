@@ -1,0 +1,111 @@
+#include "engine/ui/event_system.h"
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_layout.h"
+
+namespace engine {
+namespace {
+Weak<Button>& Held() {
+  static Weak<Button> held;
+  return held;
+}
+
+long clicks = 0;
+
+bool IsPress(const InputEvent& e) {
+  return (e.type == InputEvent::Type::PointerDown && e.button == 0) ||
+         e.type == InputEvent::Type::TouchDown;
+}
+bool IsRelease(const InputEvent& e) {
+  return (e.type == InputEvent::Type::PointerUp && e.button == 0) ||
+         e.type == InputEvent::Type::TouchUp;
+}
+
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
+  std::vector<Graphic*> hits;
+  const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
+  for (size_t i = placed.size(); i-- > 0;)
+    if (placed[i].graphic->raycastTarget() && placed[i].frame.Contains(windowPoint))
+      hits.push_back(placed[i].graphic);
+  return hits;
+}
+
+Graphic* EventSystem::Raycast(Vec2 windowPoint) {
+  const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
+  for (size_t i = placed.size(); i-- > 0;)
+    if (placed[i].graphic->raycastTarget() && placed[i].frame.Contains(windowPoint))
+      return placed[i].graphic;
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverGameObject() { return Raycast(Input::mousePosition()) != nullptr; }
+
+bool EventSystem::IsPointerOverGameObject(int fingerId) {
+  for (const Touch& t : Input::touches())
+    if (t.fingerId == fingerId) return Raycast(t.position) != nullptr;
+  return false;
+}
+
+Button* EventSystem::ButtonAt(Vec2 windowPoint) {
+  Graphic* hit = Raycast(windowPoint);
+  if (!hit) return nullptr;
+  Button* button = hit->gameObject()->GetComponentInParent<Button>();
+  return button && button->interactable() && button->isActiveAndEnabled() ? button : nullptr;
+}
+
+Button* EventSystem::pressedButton() { return Held().alive(); }
+
+void EventSystem::ProcessInput() {
+  const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
+  if (!pressed && !released) return;
+  // The frame's events give where and in which order the press and the release happened; the
+  // pointer's final position stands in when they were not seen (a replay of button states).
+  const auto& events = Input::eventsThisFrame();
+  size_t firstPress = events.size(), lastRelease = events.size();
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (IsPress(events[i]) && firstPress == events.size()) firstPress = i;
+    if (IsRelease(events[i])) lastRelease = i;
+  }
+  const Vec2 pointer = Input::mousePosition();
+  const Vec2 pressAt = firstPress < events.size() ? events[firstPress].position : pointer;
+  const Vec2 releaseAt = lastRelease < events.size() ? events[lastRelease].position : pointer;
+  if (pressed && released && lastRelease < firstPress) {
+    Release(releaseAt);  // the end of an earlier press, then a new one that is still held
+    Press(pressAt);
+    return;
+  }
+  if (pressed) Press(pressAt);
+  if (released) Release(releaseAt);
+}
+
+void EventSystem::Press(Vec2 at) {
+  if (Button* old = Held().alive()) old->pressed_ = false;
+  Button* button = ButtonAt(at);
+  Held() = button;
+  if (button) button->pressed_ = true;
+}
+
+void EventSystem::Release(Vec2 at) {
+  Button* button = Held().alive();
+  Held() = nullptr;
+  if (!button) return;
+  const bool wasPressed = button->pressed_;
+  button->pressed_ = false;
+  if (wasPressed && ButtonAt(at) == button) {
+    ++clicks;
+    button->Click();
+  }
+}
+long EventSystem::clickCount() { return clicks; }
+
+void EventSystem::Reset() {
+  if (Button* b = Held().alive()) b->pressed_ = false;
+  Held() = nullptr;
+}
+
+}  // namespace engine
