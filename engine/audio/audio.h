@@ -12,10 +12,10 @@ class AudioBackend;
 /// same record, so tests read what would have been heard).
 struct PlayRecord {
   uint64_t voice = 0;
-  std::string clip;        ///< the clip's reference, e.g. "clip:sounds/hit.wav"
-  std::string object;      ///< name of the source's object ("" for sounds started by code)
-  float volume = 1.0f;     ///< at the start
-  float pitch = 1.0f;      ///< at the start
+  std::string clip;     ///< the clip's reference, e.g. "clip:sounds/hit.wav"
+  std::string object;   ///< name of the source's object ("" for sounds started by code)
+  float volume = 1.0f;  ///< at the start
+  float pitch = 1.0f;   ///< at the start
   bool loop = false;
   double startTime = 0.0;  ///< real time since start-up, seconds
   double duration = 0.0;   ///< clip length / pitch, seconds (for one pass when looping)

@@ -13,8 +13,7 @@ uint32_t ReadU32(const std::string& b, size_t at) {
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint16_t ReadU16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
-                               static_cast<uint8_t>(b[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
 }
 
 constexpr uint16_t kFormatPcm = 1;
@@ -55,11 +54,9 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& bytes, const st
     } else if (id == "data") {
       if (!haveFormat) return fail("sample data before the format chunk");
       if (format != kFormatPcm)
-        return fail("unsupported sample format " + std::to_string(format) +
-                    " (only PCM is read)");
+        return fail("unsupported sample format " + std::to_string(format) + " (only PCM is read)");
       if (channels != 1 && channels != 2)
-        return fail("unsupported channel count " + std::to_string(channels) +
-                    " (mono or stereo)");
+        return fail("unsupported channel count " + std::to_string(channels) + " (mono or stereo)");
       if (bits != 8 && bits != 16)
         return fail("unsupported sample size " + std::to_string(bits) + " bits (8 or 16)");
       if (rate == 0 || rate > 384000) return fail("bad sample rate " + std::to_string(rate));

@@ -39,7 +39,8 @@ std::string UtcStamp() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const time_t secs = system_clock::to_time_t(now);
-  const long ms = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  const long ms =
+      static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
   struct tm utc {};
   gmtime_r(&secs, &utc);
   char buffer[40];
@@ -126,7 +127,8 @@ struct AnalyticsClient::Impl {
   long long QueryInt(const char* sql) {
     sqlite3_stmt* st = nullptr;
     long long v = 0;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
       v = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return v;
@@ -145,8 +147,9 @@ struct AnalyticsClient::Impl {
                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
     sqlite3_finalize(st);
     healthy = healthy && Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-              Exec("CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                   "name TEXT NOT NULL, params TEXT NOT NULL, time TEXT NOT NULL)");
+              Exec(
+                  "CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                  "name TEXT NOT NULL, params TEXT NOT NULL, time TEXT NOT NULL)");
     if (!healthy) Close();
     return healthy;
   }
@@ -174,8 +177,9 @@ struct AnalyticsClient::Impl {
   std::vector<Row> Fetch(int limit) {
     std::vector<Row> rows;
     sqlite3_stmt* st = nullptr;
-    if (db && sqlite3_prepare_v2(db, "SELECT id, name, params, time FROM outbox ORDER BY id LIMIT ?",
-                                 -1, &st, nullptr) == SQLITE_OK) {
+    if (db &&
+        sqlite3_prepare_v2(db, "SELECT id, name, params, time FROM outbox ORDER BY id LIMIT ?", -1,
+                           &st, nullptr) == SQLITE_OK) {
       sqlite3_bind_int(st, 1, limit);
       while (sqlite3_step(st) == SQLITE_ROW) {
         Row r;
@@ -201,8 +205,8 @@ struct AnalyticsClient::Impl {
     if (db) {
       if (!Exec("BEGIN IMMEDIATE")) return false;
       sqlite3_stmt* st = nullptr;
-      bool ok = sqlite3_prepare_v2(db, "DELETE FROM outbox WHERE id = ?", -1, &st, nullptr) ==
-                SQLITE_OK;
+      bool ok =
+          sqlite3_prepare_v2(db, "DELETE FROM outbox WHERE id = ?", -1, &st, nullptr) == SQLITE_OK;
       for (const Row& r : rows) {
         if (!ok) break;
         if (r.inMemory) continue;
@@ -322,8 +326,7 @@ int AnalyticsClient::Flush() {
                                  " must be an http:// or https:// URL; events stay in the outbox");
     return 0;
   }
-  const std::string linesPath =
-      folder_.empty() ? "" : (fs::path(folder_) / kLinesFile).string();
+  const std::string linesPath = folder_.empty() ? "" : (fs::path(folder_) / kLinesFile).string();
   if (url.empty() && linesPath.empty()) return 0;
 
   int delivered = 0;
@@ -354,8 +357,8 @@ int AnalyticsClient::Flush() {
                            std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
       if (out) std::fclose(out);
       if (!written) {
-        Debug::Warn("analytics", "cannot write " + linesPath + "; " +
-                                     std::to_string(Pending()) + " events kept for the next flush");
+        Debug::Warn("analytics", "cannot write " + linesPath + "; " + std::to_string(Pending()) +
+                                     " events kept for the next flush");
         break;
       }
     }

@@ -80,7 +80,8 @@ void CameraShaker::Apply() {
   savedRotation_ = n.localRotation();
   appliedPosition_ = amount * positionInfluence;
   appliedRotation_ = amount * rotationInfluence;
-  n.SetLocalPose(savedPosition_ + appliedPosition_, savedRotation_ * EulerDegrees(appliedRotation_));
+  n.SetLocalPose(savedPosition_ + appliedPosition_,
+                 savedRotation_ * EulerDegrees(appliedRotation_));
   appliedVersion_ = n.poseVersion();
   applied_ = true;
 }

@@ -84,12 +84,18 @@ bool Haptics::HasDevice() { return State().device != nullptr; }
 
 const char* HapticPatternName(HapticPattern pattern) {
   switch (pattern) {
-    case HapticPattern::Selection: return "Selection";
-    case HapticPattern::Success: return "Success";
-    case HapticPattern::Warning: return "Warning";
-    case HapticPattern::Failure: return "Failure";
-    case HapticPattern::MediumImpact: return "MediumImpact";
-    case HapticPattern::RigidImpact: return "RigidImpact";
+    case HapticPattern::Selection:
+      return "Selection";
+    case HapticPattern::Success:
+      return "Success";
+    case HapticPattern::Warning:
+      return "Warning";
+    case HapticPattern::Failure:
+      return "Failure";
+    case HapticPattern::MediumImpact:
+      return "MediumImpact";
+    case HapticPattern::RigidImpact:
+      return "RigidImpact";
   }
   return "Selection";
 }

@@ -101,8 +101,8 @@ struct tm ToTm(const LocalDateTime& t) {
   out.tm_sec = t.second;
   out.tm_isdst = -1;
   // Weekday and day of the year, which some locales' forms show.
-  const long long days = DaysFromCivil(t.year, static_cast<unsigned>(t.month),
-                                       static_cast<unsigned>(t.day));
+  const long long days =
+      DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
   out.tm_wday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
   out.tm_yday = static_cast<int>(days - DaysFromCivil(t.year, 1, 1));
   return out;
@@ -159,8 +159,7 @@ bool LocalDateTime::TryParseGeneral(const std::string& text, LocalDateTime& out,
   while (*rest && std::isspace(static_cast<unsigned char>(*rest))) ++rest;
   if (*rest) return false;
   if (t.tm_mday == 0 || t.tm_hour < 0) return false;
-  return FromFields(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-                    out);
+  return FromFields(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, out);
 }
 
 long long LocalDateTime::ToSerialSeconds() const {

@@ -23,8 +23,7 @@ class ServicesSystem final : public EngineSystem {
   void SceneUnloaded() override { Tweens::SceneUnloaded(); }
   void WriteReport(Report& report) const override {
     report.Set("services", "tweens_active", static_cast<long long>(Tweens::ActiveCount()));
-    report.Set("services", "haptic_requests",
-               static_cast<long long>(Haptics::Requests().size()));
+    report.Set("services", "haptic_requests", static_cast<long long>(Haptics::Requests().size()));
     report.Set("services", "analytics_pending",
                static_cast<long long>(AnalyticsClient::Current().Pending()));
     report.Set("services", "social_activations", static_cast<long long>(SocialSdk::Activations()));
@@ -54,8 +53,6 @@ class ServicesModule final : public EngineModule {
 };
 }  // namespace
 
-std::unique_ptr<EngineModule> CreateServicesModule() {
-  return std::make_unique<ServicesModule>();
-}
+std::unique_ptr<EngineModule> CreateServicesModule() { return std::make_unique<ServicesModule>(); }
 
 }  // namespace engine

@@ -196,9 +196,7 @@ TweenHandle Tweens::Color(std::function<engine::Color()> get,
                           float duration) {
   auto from = std::make_shared<engine::Color>();
   return Add({nullptr, [get = std::move(get), from] { *from = get(); },
-              [set = std::move(set), from, target](float p) {
-                set(*from + (target - *from) * p);
-              },
+              [set = std::move(set), from, target](float p) { set(*from + (target - *from) * p); },
               duration});
 }
 

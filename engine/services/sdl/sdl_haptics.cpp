@@ -13,12 +13,18 @@ struct Rumble {
 
 Rumble RumbleOf(HapticPattern pattern) {
   switch (pattern) {
-    case HapticPattern::Selection: return {0.2f, 15};
-    case HapticPattern::Success: return {0.5f, 80};
-    case HapticPattern::Warning: return {0.6f, 120};
-    case HapticPattern::Failure: return {0.8f, 200};
-    case HapticPattern::MediumImpact: return {0.5f, 40};
-    case HapticPattern::RigidImpact: return {0.9f, 25};
+    case HapticPattern::Selection:
+      return {0.2f, 15};
+    case HapticPattern::Success:
+      return {0.5f, 80};
+    case HapticPattern::Warning:
+      return {0.6f, 120};
+    case HapticPattern::Failure:
+      return {0.8f, 200};
+    case HapticPattern::MediumImpact:
+      return {0.5f, 40};
+    case HapticPattern::RigidImpact:
+      return {0.9f, 25};
   }
   return {0.5f, 40};
 }

@@ -1,10 +1,11 @@
+#include "engine/services/camera_shaker.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/services/camera_shaker.h"
 #include "tests/engine/services/services_fixture.h"
 
 namespace engine::test {

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "engine/services/local_date_time.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/local_date_time.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -34,8 +34,7 @@ void PrepareTestLocales() {
   bool all = true;
   for (const std::string& name : kTestLocales) {
     const std::string source = name.substr(0, name.find('.'));
-    if (!fs::exists(folder / name / "LC_TIME") &&
-        fs::exists("/usr/share/i18n/locales/" + source)) {
+    if (!fs::exists(folder / name / "LC_TIME") && fs::exists("/usr/share/i18n/locales/" + source)) {
       // Made aside and renamed into place, so tests running side by side never see half a one.
       const std::string scratch = MakeTempDir("locale");
       const std::string cmd =
@@ -108,10 +107,10 @@ TEST(LocalDateTime, ATextThatDoesNotParseIsNeverReadAsSomeTime) {
   std::vector<std::pair<std::string, std::string>> cases = {
       {"C", ""},
       {"C", "yesterday"},
-      {"C", "2026-02-30 10:00:00"},   // no such day
-      {"C", "2026-13-01 10:00:00"},   // no such month
-      {"C", "2026-02-03 25:00:00"},   // no such hour
-      {"C", "2026-02-03"},            // no time
+      {"C", "2026-02-30 10:00:00"},  // no such day
+      {"C", "2026-13-01 10:00:00"},  // no such month
+      {"C", "2026-02-03 25:00:00"},  // no such hour
+      {"C", "2026-02-03"},           // no time
       {"C", "2026-02-03 04:05:06 and more"},
       {"C", "12/22/2026 03:04:05 PM"},  // another locale's form
   };
@@ -141,8 +140,7 @@ TEST(LocalDateTime, NowIsAValidTimeThatRoundTripsInTheCurrentLocale) {
   EXPECT_TRUE(LocalDateTime::FromFields(now.year, now.month, now.day, now.hour, now.minute,
                                         now.second, check));
   LocalDateTime back;
-  ASSERT_TRUE(LocalDateTime::TryParseGeneral(now.ToGeneralString(), back))
-      << now.ToGeneralString();
+  ASSERT_TRUE(LocalDateTime::TryParseGeneral(now.ToGeneralString(), back)) << now.ToGeneralString();
   EXPECT_EQ(back, now);
 }
 

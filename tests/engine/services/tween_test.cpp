@@ -19,19 +19,18 @@ TEST(Ease, ValuesAtAFewPoints) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},        {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},        {Ease::InOutQuad, 0.25f, 0.125f},
-      {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},      {Ease::InOutCubic, 0.25f, 0.0625f},
-      {Ease::InSine, 0.5f, 0.29289322f},   {Ease::OutSine, 0.5f, 0.70710678f},
-      {Ease::InOutSine, 0.5f, 0.5f},       {Ease::InOutSine, 0.25f, 0.14644661f},
-      {Ease::OutBounce, 0.5f, 0.765625f},  {Ease::OutBounce, 0.2f, 0.3025f},
-      {Ease::OutBack, 0.5f, 1.0876975f},   {Ease::OutElastic, 0.5f, 1.015625f},
-      {Ease::InQuart, 0.5f, 0.0625f},      {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutCubic, 0.25f, 0.0625f},
+      {Ease::InSine, 0.5f, 0.29289322f},  {Ease::OutSine, 0.5f, 0.70710678f},
+      {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InOutSine, 0.25f, 0.14644661f},
+      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::OutBounce, 0.2f, 0.3025f},
+      {Ease::OutBack, 0.5f, 1.0876975f},  {Ease::OutElastic, 0.5f, 1.015625f},
+      {Ease::InQuart, 0.5f, 0.0625f},     {Ease::OutExpo, 0.5f, 0.96875f},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5)
-        << EaseName(c.ease) << " at " << c.t;
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5) << EaseName(c.ease) << " at " << c.t;
   for (int e = 0; e <= static_cast<int>(Ease::InOutElastic); ++e) {
     const Ease ease = static_cast<Ease>(e);
     EXPECT_FLOAT_EQ(Evaluate(ease, 0.0f), 0.0f) << EaseName(ease);
@@ -124,9 +123,9 @@ TEST_F(TweenTest, ATweenOnADestroyedNodeEndsQuietly) {
   int completions = 0;
   TweenHandle h = Tweens::Scale(piece->node(), 0.0f, 1.0f).OnComplete([&] { ++completions; });
   int colourSets = 0;
-  TweenHandle colour = Tweens::Color([] { return Color(1.0f); }, [&](Color) { ++colourSets; },
-                                     Color(0.0f), 1.0f)
-                           .SetLink(piece);
+  TweenHandle colour =
+      Tweens::Color([] { return Color(1.0f); }, [&](Color) { ++colourSets; }, Color(0.0f), 1.0f)
+          .SetLink(piece);
   world.Frames(10);
   const int setsBefore = colourSets;
   Destroy(piece);
@@ -183,9 +182,8 @@ TEST_F(TweenTest, MoveWorksInWorldSpaceUnderAMovedParent) {
 TEST_F(TweenTest, ACurveFromDataShapesTheProgress) {
   float value = -1.0f;
   // Goes up to 1 at the middle and back to 0: the value ends where it started.
-  const AnimationCurve there_and_back({{0.0f, 0.0f, 0.0f, 0.0f},
-                                       {0.5f, 1.0f, 0.0f, 0.0f},
-                                       {1.0f, 0.0f, 0.0f, 0.0f}});
+  const AnimationCurve there_and_back(
+      {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
   Tweens::Value(0.0f, 10.0f, 1.0f, [&](float v) { value = v; }).SetCurve(there_and_back);
   world.RunFor(0.5 + 0.005);
   EXPECT_NEAR(value, 10.0f, 0.05f);
