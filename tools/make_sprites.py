@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Draws the interface's plain sprites into assets/sprites/ as PNG files.
+
+White shapes with soft (anti-aliased) edges, so that an image's colour tints them:
+  button.png  a rounded button with a faint shade towards its bottom edge
+  panel.png   a rounded panel
+  bar.png     a pill-shaped bar, for horizontal gauges
+  ring.png    a ring, for radial gauges
+  circle.png  a filled circle
+Run from the repository: python3 tools/make_sprites.py
+"""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+SAMPLES = 4  # per axis, for the edges' coverage
+
+
+def write_png(path, width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)  # no filter
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def coverage(inside, x, y):
+    hits = 0
+    for sy in range(SAMPLES):
+        for sx in range(SAMPLES):
+            if inside(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES):
+                hits += 1
+    return hits / (SAMPLES * SAMPLES)
+
+
+def rounded_rect(width, height, radius, margin=1):
+    def inside(px, py):
+        left, top = margin, margin
+        right, bottom = width - margin, height - margin
+        cx = min(max(px, left + radius), right - radius)
+        cy = min(max(py, top + radius), bottom - radius)
+        return (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius and left <= px <= right and top <= py <= bottom
+    return inside
+
+
+def shape(width, height, inside, shade=None):
+    def pixel(x, y):
+        a = coverage(inside, x, y)
+        v = 255 if shade is None else int(round(255 - shade * 255 * max(0.0, (y / height - 0.5) * 2)))
+        return bytes((v, v, v, int(round(a * 255))))
+    return pixel
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    sprites = {
+        "button.png": (256, 128, rounded_rect(256, 128, 40), 0.12),
+        "panel.png": (256, 256, rounded_rect(256, 256, 32), None),
+        "bar.png": (512, 64, rounded_rect(512, 64, 31), None),
+        "ring.png": (256, 256, lambda px, py: 88 ** 2 <= (px - 128) ** 2 + (py - 128) ** 2 <= 126 ** 2, None),
+        "circle.png": (128, 128, lambda px, py: (px - 64) ** 2 + (py - 64) ** 2 <= 63 ** 2, None),
+    }
+    for name, (w, h, inside, shadeAmount) in sprites.items():
+        write_png(os.path.join(OUT, name), w, h, shape(w, h, inside, shadeAmount))
+        print("wrote", os.path.join("assets", "sprites", name))
+
+
+if __name__ == "__main__":
+    main()
