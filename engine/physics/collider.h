@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/data/registry.h"
+
+namespace engine {
+
+class Rigidbody;
+namespace internal {
+struct ColliderGeometry;
+class WorldImpl;
+}  // namespace internal
+
+/// The base of every collider: a shape on its object's node, solid or a trigger volume, offset by
+/// `center` (in the node's local space, scaled with it). A collider belongs to the nearest
+/// Rigidbody on its object or above it; with none it is static. The shape scales with the node.
+class Collider : public Component {
+ public:
+  /// A trigger reports entries (OnTriggerEnter) and lets bodies pass.
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
+  /// Offset of the shape from the node, in the node's local space.
+  Vec3 center() const { return center_; }
+  void SetCenter(const Vec3& center);
+  /// The body this collider moves with, or null when it is static.
+  Rigidbody* attachedRigidbody() const;
+
+  void OnEnable() final;
+  void OnDisable() final;
+
+  /// The shape in the node's local space, before the node's scale (for the physics world).
+  virtual void FillGeometry(internal::ColliderGeometry& geometry) const = 0;
+
+ protected:
+  template <class T>
+  static void DescribeCollider(TypeBuilder<T>& t) {
+    t.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
+  }
+  /// Subclasses call this when their shape's size changes.
+  void ShapeChanged();
+
+  bool isTrigger_ = false;
+  Vec3 center_{0.0f};
+
+ private:
+  friend class internal::WorldImpl;
+  uint64_t handle_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/physics/internal/contact_tracker.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine::internal {
+
+void ContactTracker::Add(uint64_t aId, uint64_t bId, const Touch& touch) {
+  if (aId == bId) return;
+  Entry e;
+  e.touch = touch;
+  if (aId < bId) {
+    e.key = {aId, bId};
+  } else {
+    e.key = {bId, aId};
+    std::swap(e.touch.a, e.touch.b);
+    e.touch.normal = -e.touch.normal;
+  }
+  current_.push_back(e);
+}
+
+std::vector<ContactTracker::Touch> ContactTracker::Finish() {
+  std::stable_sort(current_.begin(), current_.end(),
+                   [](const Entry& x, const Entry& y) { return x.key < y.key; });
+  current_.erase(std::unique(current_.begin(), current_.end(),
+                             [](const Entry& x, const Entry& y) { return x.key == y.key; }),
+                 current_.end());
+  std::vector<Touch> began;
+  std::vector<Key> now;
+  now.reserve(current_.size());
+  size_t p = 0;
+  for (const Entry& e : current_) {
+    while (p < previous_.size() && previous_[p] < e.key) ++p;
+    if (p == previous_.size() || !(previous_[p] == e.key)) began.push_back(e.touch);
+    now.push_back(e.key);
+  }
+  previous_.swap(now);
+  current_.clear();
+  return began;
+}
+
+void ContactTracker::Forget(uint64_t colliderId) {
+  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
+                                 [colliderId](const Key& k) {
+                                   return k.lo == colliderId || k.hi == colliderId;
+                                 }),
+                  previous_.end());
+}
+
+void ContactTracker::Clear() {
+  current_.clear();
+  previous_.clear();
+}
+
+}  // namespace engine::internal

@@ -1,0 +1,149 @@
+#pragma once
+// The Bullet side of the physics world: collision objects for bodies and colliders, constraints
+// for joints, pose exchange with nodes, contacts and queries.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/internal/contact_tracker.h"
+#include "engine/physics/internal/records.h"
+#include "engine/physics/internal/slot_map.h"
+
+namespace engine {
+class Collider;
+class HingeJoint;
+class Joint;
+class Rigidbody;
+struct RaycastHit;
+}  // namespace engine
+
+namespace engine::internal {
+
+class WorldImpl {
+ public:
+  WorldImpl(Engine& engine, const PhysicsSettings& settings);
+  ~WorldImpl();
+  WorldImpl(const WorldImpl&) = delete;
+  WorldImpl& operator=(const WorldImpl&) = delete;
+
+  const PhysicsSettings& settings() const { return settings_; }
+  btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
+  const btContactSolverInfo& solverInfo() const { return world_->getSolverInfo(); }
+
+  // --- components join and leave ------------------------------------------------------------
+  void AddRigidbody(Rigidbody& rb);
+  void RemoveRigidbody(Rigidbody& rb);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  /// The collider's shape, centre or trigger flag changed.
+  void ColliderChanged(Collider& collider);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  /// `reframe`: take the rest pose again (a new connected body).
+  void JointChanged(Joint& joint, bool reframe);
+
+  /// The built body of `rb` (after applying pending changes), or null.
+  BodyRec* Body(const Rigidbody& rb);
+  /// The body `collider` belongs to, or null when static.
+  Rigidbody* AttachedRigidbody(const Collider& collider);
+  /// Writes the component's mass, drag, gravity, kinematic switch and freezes to Bullet.
+  void ApplySettings(BodyRec& body);
+  /// Where the joint's anchor is held by its connected body (or the world); false when the
+  /// joint is not connected.
+  bool ConnectedAnchor(const Joint& joint, Vec3& out);
+  /// The hinge's turn in radians; false when not connected.
+  bool HingeAngle(const HingeJoint& joint, float& out);
+
+  // --- the step ------------------------------------------------------------------------------
+  /// Builds what changed since the last step.
+  void Flush() {
+    if (structureDirty_) RebuildStructure();
+  }
+  /// Takes the poses of nodes moved by code (and builds what changed).
+  void SyncFromNodes();
+  void Step(float dt);
+  void SceneUnloaded();
+
+  // --- queries --------------------------------------------------------------------------------
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+               bool hitTriggers, RaycastHit* hit);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                       bool hitTriggers);
+
+  struct Counts {
+    int bodies = 0, colliders = 0, joints = 0, contacts = 0;
+    long steps = 0, triggerEntries = 0, collisionEntries = 0;
+  };
+  Counts counts() const;
+  /// Whether Bullet may pair these two collision objects: the layer matrix, and only pairs in
+  /// which something moves or a trigger may be entered.
+  bool PairAllowed(const BodyRec& a, const BodyRec& b) const;
+
+ private:
+  void RebuildStructure();
+  bool Resolve(ColliderRec& c);
+  BodyRec* FindAttachment(const Collider& collider) const;
+  void RebuildRigid(BodyRec& body);
+  void RebuildSolo(ColliderRec& c);
+  void RebuildJoint(JointRec& j);
+  void DestroyConstraint(JointRec& j);
+  void MarkHostDirty(ColliderRec& c);
+  void DropPart(ColliderRec& c);
+  void AddToWorld(BodyRec& body);
+  void RemoveFromWorld(BodyRec& body);
+  void ListObject(BodyRec& body);
+  void UnlistObject(BodyRec& body);
+  void Teleport(BodyRec& body);
+  void WakeAround(const btCollisionObject& object);
+  void ApplyMoves();
+  void PrepareStep();
+  void WriteBack();
+  void SweepTriggers();
+  void CollectContacts();
+  void Deliver(const std::vector<ContactTracker::Touch>& began);
+
+  Engine& engine_;
+  PhysicsSettings settings_;
+
+  struct Filter : btOverlapFilterCallback {
+    const WorldImpl* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+  Filter filter_;
+  std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  SlotMap<BodyRec> bodies_;      // Rigid collision objects, by Rigidbody
+  SlotMap<ColliderRec> colliders_;
+  SlotMap<JointRec> joints_;
+  std::vector<BodyRec*> objects_;       // every collision object we made
+  std::vector<BodyRec*> rigidOrder_;    // rigid bodies, parents before children
+  std::vector<BodyRec*> triggers_;      // collision objects in the world that are triggers
+  std::vector<BodyRec*> sweeps_;        // bodies that moved far in this step
+  std::vector<uint64_t> dirtyBodies_;
+  std::vector<uint64_t> dirtyJoints_;
+  bool structureDirty_ = false;
+  bool resolveAll_ = false;
+  bool orderDirty_ = false;
+  uint64_t nextOrder_ = 1;
+  float stepDt_ = Engine::kFixedStep;
+
+  ContactTracker contacts_;
+  long steps_ = 0;
+  long triggerEntries_ = 0;
+  long collisionEntries_ = 0;
+};
+
+/// The physics world's Bullet side in use, or null.
+WorldImpl* CurrentWorld();
+/// The node's pose as a Bullet transform (no scale).
+btTransform NodeFrame(const GameObject& object);
+
+}  // namespace engine::internal
