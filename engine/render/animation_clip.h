@@ -23,8 +23,9 @@ enum class AnimatedProperty { Position, Rotation, Scale, Active };
 
 /// Keys for one property of one node: "path" names the node below the animator's own ("" the
 /// animator's node, "Arm/Hand" the child Hand of its child Arm); "property" is "position",
-/// "rotation", "scale" (local values, blended in straight lines between keys; rotations the
-/// short way round) or "active" (switched at each key). Keys are in time order.
+/// "rotation", "scale" (local values blended in straight lines between keys; rotations as Euler
+/// degrees, so 0 to 360 is a whole turn) or "active" (switched at each key). Keys are in time
+/// order; before the first key the first holds, after the last the last.
 struct AnimationTrack {
   std::string path;
   std::string property = "position";

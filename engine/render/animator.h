@@ -45,26 +45,35 @@ class Animator : public Component {
   void Advance(float dt);
 
  private:
-  struct Binding {
+  struct TrackBinding {
     Node* node = nullptr;
     AnimatedProperty property = AnimatedProperty::Position;
   };
-  void Bind(size_t clip);
-  void Apply(size_t clip, float time);
-  void FireEvents(size_t clip, float from, float to, bool includeFrom);
-  void CallEvent(const AnimationEvent& e);
+  struct ClipBinding {
+    std::vector<TrackBinding> tracks;
+    std::vector<Weak<Component>> targets;  // per event; null when none was found
+  };
+  void PlayAction(const std::string& clip) { Play(clip); }
+  void BindAll();
+  void Apply(const AnimationClip& clip, const ClipBinding& binding, float time);
+  /// Calls the events in (from, to] (and at `from` too when includeFrom); false when an event
+  /// started another clip or stopped this one.
+  bool FireEvents(size_t clip, float from, float to, bool includeFrom);
+  void CallEvent(const AnimationEvent& e, Component* target);
   int FindClip(const std::string& name) const;
+  void WarnOnce(const std::string& line);
 
   std::vector<AnimationClip> clips_;
   std::string defaultClip_;
   float speed_ = 1.0f;
   bool useUnscaledTime_ = false;
 
-  std::vector<std::vector<Binding>> bindings_;  // per clip, per track
+  std::vector<ClipBinding> bindings_;  // per clip
   int current_ = -1;
   float time_ = 0.0f;
   bool playing_ = false;
-  bool firstFrame_ = false;
+  bool atStart_ = false;     // events at time 0 are still due
+  uint64_t playCount_ = 0;   // grows with every Play, so events can tell they were overtaken
   std::vector<std::string> warned_;
 };
 

@@ -92,19 +92,14 @@ class RenderListBuilder {
   void Build(const Camera& camera, int width, int height, RenderList& out);
 
  private:
-  struct Key {
-    int mesh;
-    const Material* material;
-  };
-  std::vector<int> slotOf_;  // scratch: batch index by (mesh, material slot)
-  std::vector<const Material*> materials_;
-  struct Pending {
+  struct TransparentMesh {
     float distance;
     int mesh;
     const Material* material;
     Mat4 model;
   };
-  std::vector<Pending> pendingTransparent_;
+  std::vector<int> slotOf_;  // batch index by material slot x mesh, rebuilt each frame
+  std::vector<TransparentMesh> pendingTransparent_;
 };
 
 }  // namespace engine

@@ -24,7 +24,8 @@ struct RenderStats {
 
 /// The drawing phase of the frame: samples trails, builds the render list from Camera::main()
 /// and, with a surface, draws it with OpenGL, then the interface's UiDrawList on top, and
-/// presents. Without a surface (headless) no GL is touched; the list is still built.
+/// presents. Without a surface (headless) no GL is touched; the list is still built. Either way
+/// the interface's list is cleared for the next frame.
 class RenderSystem : public EngineSystem {
  public:
   /// `surface` null: headless. With a surface, its GL context must be current.
@@ -41,8 +42,12 @@ class RenderSystem : public EngineSystem {
   /// Draws the current scene now and reads the frame back (row 0 at the top) without
   /// presenting it; false when headless or the read fails.
   bool Capture(ImagePixels& out);
-  /// Draws the frame into the surface without presenting it (tests, screenshots).
-  void Draw();
+  /// Writes the frame drawn in frame `frame` (or in the frame in which the engine was asked to
+  /// quit, if that comes first) to a PNG at `path`, before presenting it. A failure to draw or
+  /// write it is printed and ends the run with exit status 1.
+  void SaveScreenshot(const std::string& path, long frame);
+  /// True once the screenshot asked for was written.
+  bool screenshotSaved() const { return screenshotSaved_; }
 
   const RenderList& lastList() const { return list_; }
   const RenderStats& stats() const { return stats_; }
@@ -50,12 +55,16 @@ class RenderSystem : public EngineSystem {
 
  private:
   void Prepare();
+  bool WriteScreenshot();
   RenderSurface* surface_;
   std::unique_ptr<GlRenderer> gl_;
   RenderListBuilder builder_;
   RenderList list_;
   RenderStats stats_;
   std::vector<UiBatch> uiBatches_;
+  std::string screenshotPath_;
+  long screenshotFrame_ = -1;
+  bool screenshotSaved_ = false;
 };
 
 }  // namespace engine

@@ -40,6 +40,8 @@ class TrailRenderer : public Component {
   /// Adds the node's position at game time `now` and drops points older than "time" (done once
   /// a frame before drawing).
   void Sample(double now);
+  /// The game time of the last Sample.
+  double sampledAt() const { return sampledAt_; }
 
   /// Every enabled trail on an active object.
   static const std::vector<TrailRenderer*>& all();
@@ -53,6 +55,7 @@ class TrailRenderer : public Component {
   float minVertexDistance_ = 0.1f;
   bool emitting_ = true;
   std::vector<Point> points_;
+  double sampledAt_ = 0.0;
   size_t listIndex_ = static_cast<size_t>(-1);
 };
 

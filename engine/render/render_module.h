@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/engine_module.h"
+
+namespace engine {
+
+/// Registers MeshRenderer, Camera, DirectionalLight, FogSettings, SkyGradient, ParticleSystem,
+/// TrailRenderer, SpriteRenderer, Animator and WorldText, and adds the drawing phase (GL into
+/// the platform's window, or headless). Saves --screenshot at the end of the run.
+std::unique_ptr<EngineModule> CreateRenderModule();
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/render/render_settings.h"
+
+namespace engine {
+namespace {
+struct Settings {
+  bool fog = false;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  float fogStart = 0.0f;
+  float fogEnd = 300.0f;
+  Color ambient{0.4f, 0.42f, 0.48f, 1.0f};
+};
+Settings& State() {
+  static Settings settings;
+  return settings;
+}
+}  // namespace
+
+bool RenderSettings::fog() { return State().fog; }
+void RenderSettings::SetFog(bool on) { State().fog = on; }
+Color RenderSettings::fogColor() { return State().fogColor; }
+void RenderSettings::SetFogColor(const Color& color) { State().fogColor = color; }
+float RenderSettings::fogStart() { return State().fogStart; }
+void RenderSettings::SetFogStart(float metres) { State().fogStart = metres; }
+float RenderSettings::fogEnd() { return State().fogEnd; }
+void RenderSettings::SetFogEnd(float metres) { State().fogEnd = metres; }
+Color RenderSettings::ambient() { return State().ambient; }
+void RenderSettings::SetAmbient(const Color& color) { State().ambient = color; }
+void RenderSettings::Reset() { State() = Settings{}; }
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/render/sprite_renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/live_list.h"
+
+namespace engine {
+namespace {
+std::vector<SpriteRenderer*>& SpriteRenderers() {
+  static std::vector<SpriteRenderer*> renderers;
+  return renderers;
+}
+}  // namespace
+
+void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+  t.Field("sprite", &SpriteRenderer::sprite_)
+      .Field("color", &SpriteRenderer::color_)
+      .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit_)
+      .Field("flipX", &SpriteRenderer::flipX_);
+}
+
+void SpriteRenderer::OnEnable() { detail::ListAdd(SpriteRenderers(), this, listIndex_); }
+
+void SpriteRenderer::OnDisable() {
+  detail::ListRemove(SpriteRenderers(), listIndex_,
+                     [](SpriteRenderer* r) -> size_t& { return r->listIndex_; });
+}
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return SpriteRenderers(); }
+
+Vec2 SpriteRenderer::size() const {
+  if (!sprite_) return Vec2(0.0f);
+  return sprite_->size() / std::max(pixelsPerUnit_, 0.001f);
+}
+
+}  // namespace engine

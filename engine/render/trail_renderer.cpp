@@ -1,0 +1,65 @@
+#include "engine/render/trail_renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/live_list.h"
+
+namespace engine {
+namespace {
+std::vector<TrailRenderer*>& Trails() {
+  static std::vector<TrailRenderer*> trails;
+  return trails;
+}
+}  // namespace
+
+void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {
+  t.Field("time", &TrailRenderer::time_)
+      .Field("startWidth", &TrailRenderer::startWidth_)
+      .Field("endWidth", &TrailRenderer::endWidth_)
+      .Field("startColor", &TrailRenderer::startColor_)
+      .Field("endColor", &TrailRenderer::endColor_)
+      .Field("minVertexDistance", &TrailRenderer::minVertexDistance_)
+      .Field("emitting", &TrailRenderer::emitting_)
+      .Action("Clear", &TrailRenderer::Clear)
+      .Action("SetEmitting", &TrailRenderer::SetEmitting);
+}
+
+void TrailRenderer::OnEnable() { detail::ListAdd(Trails(), this, listIndex_); }
+
+void TrailRenderer::OnDisable() {
+  detail::ListRemove(Trails(), listIndex_, [](TrailRenderer* t) -> size_t& { return t->listIndex_; });
+}
+
+const std::vector<TrailRenderer*>& TrailRenderer::all() { return Trails(); }
+
+void TrailRenderer::SetColors(const Color& start, const Color& end) {
+  startColor_ = start;
+  endColor_ = end;
+}
+
+void TrailRenderer::SetWidths(float start, float end) {
+  startWidth_ = std::max(start, 0.0f);
+  endWidth_ = std::max(end, 0.0f);
+}
+
+void TrailRenderer::Sample(double now) {
+  if (emitting_) {
+    // The last point is the head and follows the node; it stays behind as a fixed point once
+    // the node is minVertexDistance past the point before it.
+    const Vec3 here = node().position();
+    const size_t n = points_.size();
+    if (n >= 2 && glm::distance(points_[n - 2].position, here) < minVertexDistance_)
+      points_.back() = {here, now};
+    else if (n == 0 || glm::distance(points_.back().position, here) > 0.0f)
+      points_.push_back({here, now});
+    else
+      points_.back().time = now;
+  }
+  const double oldest = now - std::max(time_, 0.0f);
+  size_t expired = 0;
+  while (expired < points_.size() && points_[expired].time < oldest) ++expired;
+  points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(expired));
+  sampledAt_ = now;
+}
+
+}  // namespace engine
