@@ -4,6 +4,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_layout.h"
 
 namespace engine {
@@ -11,6 +13,17 @@ namespace {
 Weak<Button>& Held() {
   static Weak<Button> held;
   return held;
+}
+
+// The scroll area under the press, and where the pointer was when its drag last moved it.
+struct Drag {
+  Weak<ScrollRect> scroll;
+  Vec2 pressAt{0.0f};
+  Vec2 last{0.0f};
+};
+Drag& CurrentDrag() {
+  static Drag drag;
+  return drag;
 }
 
 long clicks = 0;
@@ -30,7 +43,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
   std::vector<Graphic*> hits;
   const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
   for (size_t i = placed.size(); i-- > 0;)
-    if (placed[i].graphic->raycastTarget() && placed[i].frame.Contains(windowPoint))
+    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint))
       hits.push_back(placed[i].graphic);
   return hits;
 }
@@ -38,7 +51,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
 Graphic* EventSystem::Raycast(Vec2 windowPoint) {
   const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
   for (size_t i = placed.size(); i-- > 0;)
-    if (placed[i].graphic->raycastTarget() && placed[i].frame.Contains(windowPoint))
+    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint))
       return placed[i].graphic;
   return nullptr;
 }
@@ -62,7 +75,10 @@ Button* EventSystem::pressedButton() { return Held().alive(); }
 
 void EventSystem::ProcessInput() {
   const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
-  if (!pressed && !released) return;
+  if (!pressed && !released) {
+    if (Input::GetMouseButton(0)) UpdateDrag(Input::mousePosition());
+    return;
+  }
   // The frame's events give where and in which order the press and the release happened; the
   // pointer's final position stands in when they were not seen (a replay of button states).
   const auto& events = Input::eventsThisFrame();
@@ -80,7 +96,10 @@ void EventSystem::ProcessInput() {
     return;
   }
   if (pressed) Press(pressAt);
-  if (released) Release(releaseAt);
+  if (released) {
+    UpdateDrag(releaseAt);
+    Release(releaseAt);
+  }
 }
 
 void EventSystem::Press(Vec2 at) {
@@ -88,9 +107,41 @@ void EventSystem::Press(Vec2 at) {
   Button* button = ButtonAt(at);
   Held() = button;
   if (button) button->pressed_ = true;
+  Drag& drag = CurrentDrag();
+  if (ScrollRect* old = drag.scroll.alive()) old->dragging_ = false;
+  Graphic* hit = Raycast(at);
+  ScrollRect* scroll = hit ? hit->gameObject()->GetComponentInParent<ScrollRect>() : nullptr;
+  drag = {scroll && scroll->isActiveAndEnabled() ? scroll : nullptr, at, at};
+}
+
+void EventSystem::UpdateDrag(Vec2 at) {
+  Drag& drag = CurrentDrag();
+  ScrollRect* scroll = drag.scroll.alive();
+  if (!scroll || !scroll->isActiveAndEnabled()) return;
+  if (!scroll->dragging_) {
+    if (glm::length(at - drag.pressAt) <= ScrollRect::kDragThreshold) return;
+    scroll->dragging_ = true;
+    drag.last = at;
+    if (Button* held = Held().alive()) held->pressed_ = false;  // a drag never clicks
+    Held() = nullptr;
+    return;
+  }
+  RectTransform* content = scroll->content();
+  const Node* parent = content ? content->node().parent() : nullptr;
+  UiFrame parentFrame;
+  if (parent && UiLayout::FrameOf(*parent, parentFrame)) {
+    Vec2 delta = parentFrame.FromWindow(at) - parentFrame.FromWindow(drag.last);
+    if (!scroll->horizontal()) delta.x = 0.0f;
+    if (!scroll->vertical()) delta.y = 0.0f;
+    content->SetAnchoredPosition(content->anchoredPosition() + delta);
+  }
+  drag.last = at;
 }
 
 void EventSystem::Release(Vec2 at) {
+  Drag& drag = CurrentDrag();
+  if (ScrollRect* scroll = drag.scroll.alive()) scroll->dragging_ = false;
+  drag.scroll = nullptr;
   Button* button = Held().alive();
   Held() = nullptr;
   if (!button) return;
@@ -106,6 +157,8 @@ long EventSystem::clickCount() { return clicks; }
 void EventSystem::Reset() {
   if (Button* b = Held().alive()) b->pressed_ = false;
   Held() = nullptr;
+  if (ScrollRect* scroll = CurrentDrag().scroll.alive()) scroll->dragging_ = false;
+  CurrentDrag() = Drag{};
 }
 
 }  // namespace engine

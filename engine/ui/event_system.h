@@ -30,7 +30,8 @@ class EventSystem {
   static Button* pressedButton();
 
   /// Applies this frame's primary presses and releases: a press marks the button under it, a
-  /// release over the same button clicks it. Called by the interface system at frame start.
+  /// release over the same button clicks it; a held press moved far enough drags the scroll
+  /// area under it (ScrollRect). Called by the interface system at frame start.
   static void ProcessInput();
   /// Clicks dispatched since the program started.
   static long clickCount();
@@ -40,6 +41,7 @@ class EventSystem {
  private:
   static void Press(Vec2 windowPoint);
   static void Release(Vec2 windowPoint);
+  static void UpdateDrag(Vec2 windowPoint);
 };
 
 }  // namespace engine

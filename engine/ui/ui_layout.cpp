@@ -6,6 +6,7 @@
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 
 namespace engine {
 namespace {
@@ -21,12 +22,16 @@ glm::mat3 LocalTurnAndScale(const Node& node) {
   return m;
 }
 
-void Collect(const Node& node, const UiFrame& frame, std::vector<PlacedGraphic>& out) {
+void Collect(const Node& node, const UiFrame& frame, const UiClip& clip,
+             std::vector<PlacedGraphic>& out) {
   const GameObject* object = node.gameObject();
   if (!object->activeInHierarchy()) return;
   for (Graphic* g : object->GetComponents<Graphic>())
-    if (g->enabled()) out.push_back({g, frame});
-  for (Node* child : node.children()) Collect(*child, UiLayout::ChildFrame(frame, *child), out);
+    if (g->enabled()) out.push_back({g, frame, clip});
+  const RectMask2D* mask = object->GetComponent<RectMask2D>();
+  const UiClip inner = mask && mask->enabled() ? clip.Within(frame) : clip;
+  for (Node* child : node.children())
+    Collect(*child, UiLayout::ChildFrame(frame, *child), inner, out);
 }
 }  // namespace
 
@@ -51,6 +56,24 @@ bool UiFrame::Contains(Vec2 windowPoint) const {
   const Vec2 p = FromWindow(windowPoint);
   const UiRect r = rect();
   return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+UiClip UiClip::Within(const UiFrame& frame) const {
+  const UiRect r = frame.rect();
+  const Vec2 corners[4] = {frame.ToWindow(r.min()), frame.ToWindow({r.x, r.y + r.height}),
+                           frame.ToWindow(r.max()), frame.ToWindow({r.x + r.width, r.y})};
+  UiClip out;
+  out.active = true;
+  out.min = out.max = corners[0];
+  for (const Vec2& c : corners) {
+    out.min = glm::min(out.min, c);
+    out.max = glm::max(out.max, c);
+  }
+  if (active) {
+    out.min = glm::max(out.min, min);
+    out.max = glm::min(out.max, max);
+  }
+  return out;
 }
 
 UiFrame UiLayout::CanvasFrame(const Canvas& canvas) {
@@ -118,7 +141,8 @@ Vec2 UiLayout::SizeOf(const Node& node) {
 
 std::vector<PlacedGraphic> UiLayout::VisibleGraphics() {
   std::vector<PlacedGraphic> out;
-  for (Canvas* canvas : Canvas::DrawOrder()) Collect(canvas->node(), CanvasFrame(*canvas), out);
+  for (Canvas* canvas : Canvas::DrawOrder())
+    Collect(canvas->node(), CanvasFrame(*canvas), UiClip{}, out);
   return out;
 }
 

@@ -27,10 +27,25 @@ struct UiFrame {
   bool Contains(Vec2 windowPoint) const;
 };
 
-/// A graphic in drawing order with its frame.
+/// A window-aligned box that masks clip drawing and hits to; none when not active.
+struct UiClip {
+  bool active = false;
+  Vec2 min{0.0f};
+  Vec2 max{0.0f};
+  bool Contains(Vec2 windowPoint) const {
+    return !active || (windowPoint.x >= min.x && windowPoint.x <= max.x && windowPoint.y >= min.y &&
+                       windowPoint.y <= max.y);
+  }
+  /// The overlap with the window box of a frame's rectangle.
+  UiClip Within(const UiFrame& frame) const;
+};
+
+/// A graphic in drawing order with its frame and the clip of the masks above it.
 struct PlacedGraphic {
   Graphic* graphic;
   UiFrame frame;
+  UiClip clip;
+  bool Hit(Vec2 windowPoint) const { return clip.Contains(windowPoint) && frame.Contains(windowPoint); }
 };
 
 class UiLayout {

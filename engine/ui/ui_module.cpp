@@ -7,7 +7,9 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 
@@ -54,6 +56,8 @@ void RegisterUiTypes() {
   registry.Register<TextLabel>("TextLabel");
   registry.Register<Button>("Button");
   registry.Register<Outline>("Outline");
+  registry.Register<RectMask2D>("RectMask2D");
+  registry.Register<ScrollRect>("ScrollRect");
 }
 
 std::unique_ptr<EngineModule> CreateUiModule() { return std::make_unique<UiModule>(); }

@@ -11,15 +11,53 @@
 
 namespace engine {
 namespace {
-void Submit(const UiMesh& mesh, const UiFrame& frame, Vec2 offset, const Color* recolor) {
-  std::vector<UiVertex> window;
+UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
+  return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
+          a.color + (b.color - a.color) * t};
+}
+
+// Cuts a triangle to the clip box (one side after the other) and appends what is left as a
+// fan of triangles. Texture coordinates and colours stay linear across the cut.
+void ClipTriangle(const UiVertex* tri, const UiClip& clip, std::vector<UiVertex>& out) {
+  std::vector<UiVertex> poly(tri, tri + 3), next;
+  for (int side = 0; side < 4 && !poly.empty(); ++side) {
+    const int axis = side % 2;
+    const bool keepAbove = side < 2;  // min sides keep what is above, max sides what is below
+    const float edge = keepAbove ? clip.min[axis] : clip.max[axis];
+    const auto inside = [&](const UiVertex& v) {
+      return keepAbove ? v.position[axis] >= edge : v.position[axis] <= edge;
+    };
+    next.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const UiVertex& a = poly[i];
+      const UiVertex& b = poly[(i + 1) % poly.size()];
+      if (inside(a)) next.push_back(a);
+      if (inside(a) != inside(b))
+        next.push_back(Mix(a, b, (edge - a.position[axis]) / (b.position[axis] - a.position[axis])));
+    }
+    poly.swap(next);
+  }
+  for (size_t i = 1; i + 1 < poly.size(); ++i) {
+    out.push_back(poly[0]);
+    out.push_back(poly[i]);
+    out.push_back(poly[i + 1]);
+  }
+}
+
+void Submit(const UiMesh& mesh, const PlacedGraphic& placed, Vec2 offset, const Color* recolor) {
+  std::vector<UiVertex> window, clipped;
   for (const UiMesh::Part& part : mesh.parts) {
     window.clear();
     window.reserve(part.vertices.size());
     for (UiVertex v : part.vertices) {
-      v.position = frame.ToWindow(v.position + offset);
+      v.position = placed.frame.ToWindow(v.position + offset);
       if (recolor) v.color = Color(Vec3(*recolor), recolor->a * v.color.a);
       window.push_back(v);
+    }
+    if (placed.clip.active) {
+      clipped.clear();
+      for (size_t i = 0; i + 2 < window.size(); i += 3) ClipTriangle(&window[i], placed.clip, clipped);
+      window.swap(clipped);
     }
     UiDrawList::AddTriangles(part.texture, window.data(), window.size());
   }
@@ -40,9 +78,9 @@ void Draw(const PlacedGraphic& placed) {
       for (UiMesh::Part& part : shadow.parts)
         for (UiVertex& v : part.vertices) v.color.a = 1.0f;
     for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)})
-      Submit(shadow, placed.frame, offset, &effect);
+      Submit(shadow, placed, offset, &effect);
   }
-  Submit(mesh, placed.frame, Vec2(0.0f), nullptr);
+  Submit(mesh, placed, Vec2(0.0f), nullptr);
 }
 }  // namespace
 

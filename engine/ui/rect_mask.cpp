@@ -1,0 +1,7 @@
+#include "engine/ui/rect_mask.h"
+
+namespace engine {
+
+void RectMask2D::Describe(TypeBuilder<RectMask2D>& /*t*/) {}
+
+}  // namespace engine
