@@ -87,6 +87,16 @@ TEST_F(Program, ASceneWithAMistakeExitsTwoWithOneMessageNamingIt) {
       << run.output;
 }
 
+TEST_F(Program, AMisspeltComponentFieldExitsTwoNamingTheField) {
+  const std::string scene = dir + "/misspelt.json";
+  std::ofstream(scene) << R"({"objects": [{"name": "Crate", "components": [{"type": "Rigidbody", "mas": 2}]}]})";
+  const ProgramRun run = Overheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find(scene + ": Crate: Rigidbody.mas: unknown field (known: mass"),
+            std::string::npos)
+      << run.output;
+}
+
 TEST_F(Program, AMissingSceneFileExitsTwo) {
   const ProgramRun run = Overheat("--headless --scene " + dir + "/none.json --data-dir " + dir);
   EXPECT_EQ(run.status, 2);
