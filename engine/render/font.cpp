@@ -62,6 +62,34 @@ struct Font::Impl {
   int ascent = 0, descent = 0, lineGap = 0;
   mutable std::map<std::pair<int, int>, Glyph> glyphs;  // (raster size, glyph index)
   mutable std::vector<Page> pages;
+  // stb_truetype searches the font's tables on every call; labels are laid out every frame.
+  mutable std::unordered_map<uint32_t, int> glyphIndex;
+  mutable std::unordered_map<int, int> advance;
+  mutable std::unordered_map<uint64_t, int> kerning;
+
+  int GlyphIndex(uint32_t codePoint) const {
+    auto it = glyphIndex.find(codePoint);
+    if (it != glyphIndex.end()) return it->second;
+    const int g = stbtt_FindGlyphIndex(&info, static_cast<int>(codePoint));
+    glyphIndex.emplace(codePoint, g);
+    return g;
+  }
+  int Advance(int glyph) const {
+    auto it = advance.find(glyph);
+    if (it != advance.end()) return it->second;
+    int a, bearing;
+    stbtt_GetGlyphHMetrics(&info, glyph, &a, &bearing);
+    advance.emplace(glyph, a);
+    return a;
+  }
+  int Kerning(int left, int right) const {
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(right);
+    auto it = kerning.find(key);
+    if (it != kerning.end()) return it->second;
+    const int k = stbtt_GetGlyphKernAdvance(&info, left, right);
+    kerning.emplace(key, k);
+    return k;
+  }
 
   float Scale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&info, pixelSize); }
 
@@ -237,14 +265,10 @@ FontMetrics Font::Metrics(float pixelSize) const {
   return m;
 }
 
-bool Font::HasGlyph(uint32_t codePoint) const {
-  return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codePoint)) != 0;
-}
+bool Font::HasGlyph(uint32_t codePoint) const { return impl_->GlyphIndex(codePoint) != 0; }
 
 float Font::Advance(uint32_t codePoint, float pixelSize) const {
-  int advance, bearing;
-  stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(codePoint), &advance, &bearing);
-  return advance * impl_->Scale(pixelSize);
+  return impl_->Advance(impl_->GlyphIndex(codePoint)) * impl_->Scale(pixelSize);
 }
 
 bool Font::NextCodePoint(const std::string& utf8, size_t& offset, uint32_t& codePoint) {
@@ -289,11 +313,9 @@ float Font::MeasureLine(const std::string& utf8, float pixelSize) const {
   float pen = 0.0f;
   int previous = 0;
   while (NextCodePoint(utf8, offset, cp)) {
-    const int glyph = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
-    if (previous) pen += stbtt_GetGlyphKernAdvance(&impl_->info, previous, glyph) * scale;
-    int advance, bearing;
-    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
-    pen += advance * scale;
+    const int glyph = impl_->GlyphIndex(cp);
+    if (previous) pen += impl_->Kerning(previous, glyph) * scale;
+    pen += impl_->Advance(glyph) * scale;
     previous = glyph;
   }
   return pen;
@@ -325,8 +347,8 @@ float Font::LayoutLine(const std::string& utf8, float pixelSize, Vec2 origin,
   while (true) {
     const size_t at = offset;
     if (!NextCodePoint(utf8, offset, cp)) break;
-    const int glyph = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
-    if (previous) pen += stbtt_GetGlyphKernAdvance(&impl_->info, previous, glyph) * scale;
+    const int glyph = impl_->GlyphIndex(cp);
+    if (previous) pen += impl_->Kerning(previous, glyph) * scale;
     const Impl::Glyph& g = impl_->GetGlyph(glyph, raster);
     if (g.page >= 0) {
       GlyphQuad q;
@@ -338,9 +360,7 @@ float Font::LayoutLine(const std::string& utf8, float pixelSize, Vec2 origin,
       q.textOffset = at;
       out.push_back(q);
     }
-    int advance, bearing;
-    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
-    pen += advance * scale;
+    pen += impl_->Advance(glyph) * scale;
     previous = glyph;
   }
   impl_->Upload();

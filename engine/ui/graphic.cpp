@@ -32,6 +32,10 @@ void Graphic::Awake() {
   if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }
 
+void Graphic::BuildMesh(UiMesh& mesh, const Color& tint, float pixelsPerUnit) const {
+  if (const RectTransform* rt = rectTransform()) BuildMesh(mesh, rt->rect(), tint, pixelsPerUnit);
+}
+
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
 }  // namespace engine

@@ -4,10 +4,9 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/ui_draw.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
-
-class RectTransform;
 
 /// Triangles of one element in its own space (canvas units, origin at the pivot, y up), by
 /// texture, in drawing order.
@@ -38,9 +37,13 @@ class Graphic : public Component {
   void SetRaycastTarget(bool on) { raycastTarget_ = on; }
   RectTransform* rectTransform() const;
 
-  /// Appends what the element draws in its own space, coloured by color() times `tint`.
-  /// `pixelsPerUnit` is how many window pixels one canvas unit covers where it is drawn.
-  virtual void BuildMesh(UiMesh& mesh, const Color& tint, float pixelsPerUnit) const = 0;
+  /// Appends what the element draws over `rect` (its rectangle, in its own space), coloured by
+  /// color() times `tint`. `pixelsPerUnit` is how many window pixels one canvas unit covers
+  /// where it is drawn.
+  virtual void BuildMesh(UiMesh& mesh, const UiRect& rect, const Color& tint,
+                         float pixelsPerUnit) const = 0;
+  /// The same over the element's rectangle as laid out now (none without a RectTransform).
+  void BuildMesh(UiMesh& mesh, const Color& tint, float pixelsPerUnit) const;
 
  protected:
   Color color_{1.0f};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -68,10 +67,9 @@ void Image::Describe(TypeBuilder<Image>& t) {
       .Field("preserveAspect", &Image::preserveAspect_);
 }
 
-void Image::BuildMesh(UiMesh& mesh, const Color& tint, float /*pixelsPerUnit*/) const {
-  const RectTransform* rt = rectTransform();
-  if (!rt) return;
-  UiRect r = rt->rect();
+void Image::BuildMesh(UiMesh& mesh, const UiRect& rect, const Color& tint,
+                      float /*pixelsPerUnit*/) const {
+  UiRect r = rect;
   const float amount = Clamp01(fillAmount_);
   if (amount <= 0.0f || r.width == 0.0f || r.height == 0.0f) return;
   const TextureId texture = sprite_ ? sprite_->texture() : 0;

@@ -44,7 +44,9 @@ class Image : public Graphic {
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool on) { preserveAspect_ = on; }
 
-  void BuildMesh(UiMesh& mesh, const Color& tint, float pixelsPerUnit) const override;
+  using Graphic::BuildMesh;
+  void BuildMesh(UiMesh& mesh, const UiRect& rect, const Color& tint,
+                 float pixelsPerUnit) const override;
 
  private:
   Sprite* sprite_ = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -181,12 +180,33 @@ Vec2 TextLabel::preferredSize() const {
   return {width, lineHeight * static_cast<float>(lines.size())};
 }
 
-void TextLabel::BuildMesh(UiMesh& mesh, const Color& tint, float pixelsPerUnit) const {
-  const RectTransform* rt = rectTransform();
+void TextLabel::BuildMesh(UiMesh& mesh, const UiRect& r, const Color& tint,
+                          float pixelsPerUnit) const {
   const Font* f = font();
-  if (!rt || !f || text_.empty() || fontSize_ <= 0.0f) return;
+  if (!f || text_.empty() || fontSize_ <= 0.0f) return;
+  Built& b = built_;
+  const bool same = b.valid && b.text == text_ && b.font == f && b.fontSize == fontSize_ &&
+                    b.lineSpacing == lineSpacing_ && b.pixelsPerUnit == pixelsPerUnit &&
+                    b.alignment == alignment_ && b.richText == richText_ && b.wordWrap == wordWrap_ &&
+                    b.color == color_ && b.tint == tint && b.rect.x == r.x && b.rect.y == r.y &&
+                    b.rect.width == r.width && b.rect.height == r.height;
+  if (!same) {
+    b.mesh.parts.clear();
+    Layout(b.mesh, *f, r, tint, pixelsPerUnit);
+    b = {text_, f, fontSize_, lineSpacing_, pixelsPerUnit, alignment_, richText_, wordWrap_,
+         color_, tint, r, std::move(b.mesh), true};
+  }
+  for (const UiMesh::Part& part : b.mesh.parts) {
+    if (mesh.parts.empty() || mesh.parts.back().texture != part.texture) mesh.parts.push_back({part.texture, {}});
+    auto& v = mesh.parts.back().vertices;
+    v.insert(v.end(), part.vertices.begin(), part.vertices.end());
+  }
+}
+
+void TextLabel::Layout(UiMesh& mesh, const Font& font, const UiRect& r, const Color& tint,
+                       float pixelsPerUnit) const {
+  const Font* f = &font;
   const ColoredText flat = Flatten(Runs());
-  const UiRect r = rt->rect();
   const auto lines = BreakLines(flat.text, *f, fontSize_, r.width, wordWrap_);
   const FontMetrics metrics = f->Metrics(fontSize_);
   const float lineHeight = metrics.lineHeight * lineSpacing_;

@@ -65,9 +65,14 @@ class TextLabel : public Graphic {
   /// The size the text needs without wrapping, in canvas units.
   Vec2 preferredSize() const;
 
-  void BuildMesh(UiMesh& mesh, const Color& tint, float pixelsPerUnit) const override;
+  using Graphic::BuildMesh;
+  void BuildMesh(UiMesh& mesh, const UiRect& rect, const Color& tint,
+                 float pixelsPerUnit) const override;
 
  private:
+  void Layout(UiMesh& mesh, const Font& font, const UiRect& rect, const Color& tint,
+              float pixelsPerUnit) const;
+
   std::string text_;
   Font* font_ = nullptr;
   float fontSize_ = 40.0f;
@@ -75,6 +80,21 @@ class TextLabel : public Graphic {
   bool richText_ = true;
   bool wordWrap_ = true;
   float lineSpacing_ = 1.0f;
+
+  // The triangles of the last build and what they were built from: labels change seldom and
+  // are drawn every frame.
+  struct Built {
+    std::string text;
+    const Font* font = nullptr;
+    float fontSize = 0.0f, lineSpacing = 0.0f, pixelsPerUnit = 0.0f;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = false, wordWrap = false;
+    Color color{0.0f}, tint{0.0f};
+    UiRect rect;
+    UiMesh mesh;
+    bool valid = false;
+  };
+  mutable Built built_;
 };
 
 }  // namespace engine

@@ -68,7 +68,7 @@ void Draw(const PlacedGraphic& placed) {
   const Button* button = g.GetComponent<Button>();
   const Color tint = button ? button->currentTint() : Color(1.0f);
   UiMesh mesh;
-  g.BuildMesh(mesh, tint, placed.frame.pixelsPerUnit());
+  g.BuildMesh(mesh, placed.frame.rect(), tint, placed.frame.pixelsPerUnit());
   if (mesh.parts.empty()) return;
   if (const Outline* outline = g.GetComponent<Outline>(); outline && outline->enabled()) {
     const Vec2 d = outline->effectDistance();
