@@ -5,10 +5,11 @@
 
 namespace engine::internal {
 
-void ContactTracker::Add(uint64_t aId, uint64_t bId, const Touch& touch) {
+void ContactTracker::Add(uint64_t aId, uint64_t bId, const Touch& touch, bool firm) {
   if (aId == bId) return;
   Entry e;
   e.touch = touch;
+  e.firm = firm;
   if (aId < bId) {
     e.key = {aId, bId};
   } else {
@@ -20,8 +21,10 @@ void ContactTracker::Add(uint64_t aId, uint64_t bId, const Touch& touch) {
 }
 
 std::vector<ContactTracker::Touch> ContactTracker::Finish() {
-  std::stable_sort(current_.begin(), current_.end(),
-                   [](const Entry& x, const Entry& y) { return x.key < y.key; });
+  // Firm entries first within a pair, so that a pair keeps its firm contact.
+  std::stable_sort(current_.begin(), current_.end(), [](const Entry& x, const Entry& y) {
+    return x.key < y.key || (x.key == y.key && x.firm && !y.firm);
+  });
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const Entry& x, const Entry& y) { return x.key == y.key; }),
                  current_.end());
@@ -31,7 +34,9 @@ std::vector<ContactTracker::Touch> ContactTracker::Finish() {
   size_t p = 0;
   for (const Entry& e : current_) {
     while (p < previous_.size() && previous_[p] < e.key) ++p;
-    if (p == previous_.size() || !(previous_[p] == e.key)) began.push_back(e.touch);
+    const bool was = p < previous_.size() && previous_[p] == e.key;
+    if (!was && !e.firm) continue;
+    if (!was) began.push_back(e.touch);
     now.push_back(e.key);
   }
   previous_.swap(now);

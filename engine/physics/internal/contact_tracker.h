@@ -21,8 +21,9 @@ class ContactTracker {
 
   /// Starts collecting the pairs of a step.
   void Begin() { current_.clear(); }
-  /// A pair touching now (`aId`, `bId`: the colliders' instance ids).
-  void Add(uint64_t aId, uint64_t bId, const Touch& touch);
+  /// A pair close after this step (`aId`, `bId`: the colliders' instance ids). `firm`: it
+  /// touches; otherwise it is only near, which keeps a pair that touched going but starts none.
+  void Add(uint64_t aId, uint64_t bId, const Touch& touch, bool firm);
   /// Ends the step: returns the pairs that touch now and did not after the previous step, in a
   /// fixed order (by the colliders' ids).
   std::vector<Touch> Finish();
@@ -40,6 +41,7 @@ class ContactTracker {
   struct Entry {
     Key key;
     Touch touch;
+    bool firm;
   };
   std::vector<Entry> current_;
   std::vector<Key> previous_;  // sorted

@@ -24,8 +24,10 @@ namespace {
 // Bodies slower than these (units/s, rad/s) for two seconds go to sleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
-// Contact points closer than this count as touching.
+// Contact points closer than this touch; up to kNearDistance a pair that touched goes on
+// touching, and a pair closing the gap within the step touches from this step on.
 constexpr float kTouchDistance = 0.005f;
+constexpr float kNearDistance = 0.02f;
 constexpr float kMinMass = 1e-4f;
 // Rays asked to go on forever stop here.
 constexpr float kMaxRayLength = 1e5f;
@@ -779,16 +781,23 @@ void WorldImpl::CollectContacts() {
     const BodyRec* a = RecOf(m->getBody0());
     const BodyRec* b = RecOf(m->getBody1());
     if (!a || !b) continue;
+    // The points are from the start of the step; the velocities the step began with tell
+    // whether a gap closed in it.
+    const btVector3 va = a->kind == BodyRec::Kind::Rigid ? a->preStepVelocity : btVector3(0, 0, 0);
+    const btVector3 vb = b->kind == BodyRec::Kind::Rigid ? b->preStepVelocity : btVector3(0, 0, 0);
     const bool single = a->parts.size() == 1 && b->parts.size() == 1;
     for (int k = 0; k < count; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
-      if (p.getDistance() >= kTouchDistance) continue;
+      const float distance = p.getDistance();
+      if (distance >= kNearDistance) continue;
       ColliderRec* ca = PartAt(a, p.m_index0);
       ColliderRec* cb = PartAt(b, p.m_index1);
       if (!ca || !cb) continue;
+      const float closing = -(va - vb).dot(p.m_normalWorldOnB) * stepDt_;
+      const bool firm = distance < kTouchDistance || closing >= distance;
       contacts_.Add(ca->collider->instanceId(), cb->collider->instanceId(),
-                    {ca, cb, p.getPositionWorldOnB(), p.m_normalWorldOnB});
-      if (single) break;
+                    {ca, cb, p.getPositionWorldOnB(), p.m_normalWorldOnB}, firm);
+      if (single && firm) break;
     }
   }
 }
@@ -836,7 +845,7 @@ void WorldImpl::SweepTriggers() {
       ColliderRec* other = PartAt(trigger, first.index);
       if (!other) continue;
       contacts_.Add(own->collider->instanceId(), other->collider->instanceId(),
-                    {own, other, first.point, first.normal});
+                    {own, other, first.point, first.normal}, true);
     }
   }
 }

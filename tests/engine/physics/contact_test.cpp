@@ -1,0 +1,194 @@
+// Trigger and collision entries: once per pair when contact begins, to both sides and to the
+// body's object; fast bodies through thin triggers.
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine::test {
+namespace {
+
+using Contacts = PhysicsTest;
+using Names = std::vector<std::string>;
+
+TEST_F(Contacts, TriggerEntryComesOncePerPairToBothSides) {
+  world.Load(R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0],
+     "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Gate", "position": [0, 2, 0], "components": [
+      {"type": "BoxCollider", "size": [4, 1, 4], "isTrigger": true}, {"type": "ContactProbe"}]},
+    {"name": "Ball", "position": [0, 4, 0], "components": [
+      {"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.25}, {"type": "ContactProbe"}]}
+  ]})");
+  Steps(150);
+  EXPECT_EQ(Get<ContactProbe>("Gate")->triggers, Names{"Ball"});
+  EXPECT_EQ(Get<ContactProbe>("Ball")->triggers, Names{"Gate"});
+  EXPECT_EQ(Get<ContactProbe>("Ball")->collisions, Names{"Ground"})
+      << "it passed the trigger and landed";
+  EXPECT_TRUE(Get<ContactProbe>("Gate")->collisions.empty());
+  EXPECT_NEAR(PositionOf("Ball").y, 0.25f, 0.03f);
+}
+
+TEST_F(Contacts, LeavingAndEnteringAgainCountsAgain) {
+  world.Load(R"({"objects": [
+    {"name": "Zone", "components": [
+      {"type": "SphereCollider", "radius": 1, "isTrigger": true}, {"type": "ContactProbe"}]},
+    {"name": "Mover", "position": [0, 0, -5], "components": [
+      {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}
+  ]})");
+  GameObject* mover = Find("Mover");
+  const std::vector<float> path{-5, 0, 0, 0, 5, 0, -5, 0};
+  for (float z : path) {
+    mover->node().SetPosition(Vec3(0, 0, z));
+    Steps(2);
+  }
+  EXPECT_EQ(Get<ContactProbe>("Zone")->triggers, (Names{"Mover", "Mover", "Mover"}))
+      << "a kinematic body moved by code enters a static trigger";
+}
+
+TEST_F(Contacts, AColliderOnAChildReportsToItselfAndToItsBody) {
+  world.Load(R"({"objects": [
+    {"name": "Gem", "position": [0, 1, 0], "components": [
+      {"type": "SphereCollider", "radius": 0.5, "isTrigger": true}, {"type": "ContactProbe"}]},
+    {"name": "Body", "position": [0, 3, 0],
+     "components": [{"type": "Rigidbody"}, {"type": "ContactProbe"}],
+     "children": [{"name": "Shell", "components": [
+       {"type": "SphereCollider", "radius": 0.25}, {"type": "ContactProbe"}]}]}
+  ]})");
+  Steps(60);
+  EXPECT_EQ(Get<ContactProbe>("Gem")->triggers, Names{"Shell"});
+  EXPECT_EQ(Get<ContactProbe>("Shell")->triggers, Names{"Gem"});
+  EXPECT_EQ(Get<ContactProbe>("Body")->triggers, Names{"Gem"});
+}
+
+TEST_F(Contacts, DisabledComponentsAndInactiveObjectsHearNothing) {
+  world.Load(R"({"objects": [
+    {"name": "Gate", "components": [
+      {"type": "BoxCollider", "size": [4, 1, 4], "isTrigger": true},
+      {"type": "ContactProbe", "enabled": false}]},
+    {"name": "Ball", "position": [0, 3, 0], "components": [
+      {"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.25}, {"type": "ContactProbe"}]}
+  ]})");
+  Steps(60);
+  EXPECT_TRUE(Get<ContactProbe>("Gate")->triggers.empty());
+  EXPECT_EQ(Get<ContactProbe>("Ball")->triggers, Names{"Gate"});
+}
+
+TEST_F(Contacts, CollisionEntryCarriesTheOtherSideAndTheImpact) {
+  world.Load(R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0],
+     "components": [{"type": "BoxCollider", "size": [40, 1, 40]}, {"type": "ContactProbe"}]},
+    {"name": "Crate", "position": [0, 3, 0], "components": [
+      {"type": "Rigidbody", "mass": 3}, {"type": "BoxCollider"}, {"type": "ContactProbe"}]}
+  ]})");
+  Steps(100);
+  auto* crate = Get<ContactProbe>("Crate");
+  auto* ground = Get<ContactProbe>("Ground");
+  ASSERT_EQ(crate->collisions, Names{"Ground"});
+  ASSERT_EQ(ground->collisions, Names{"Crate"}) << "a static collider hears it too";
+  EXPECT_EQ(crate->last.collider, Get<Collider>("Ground"));
+  EXPECT_EQ(crate->last.rigidbody, nullptr);
+  EXPECT_EQ(crate->last.thisCollider, Get<Collider>("Crate"));
+  EXPECT_EQ(ground->last.rigidbody, Get<Rigidbody>("Crate"));
+  EXPECT_NEAR(crate->last.normal.y, 1.0f, 1e-3f) << "the ground pushes the crate up";
+  EXPECT_NEAR(ground->last.normal.y, -1.0f, 1e-3f);
+  EXPECT_NEAR(crate->last.point.y, 0.0f, 0.05f);
+  // A fall of 2.5 units meets the ground at about 7 units/s.
+  EXPECT_NEAR(crate->last.relativeVelocity.y, 7.0f, 0.4f);
+  EXPECT_NEAR(ground->last.relativeVelocity.y, -7.0f, 0.4f);
+}
+
+TEST_F(Contacts, KinematicBodiesOnlyTriggerAgainstStaticColliders) {
+  world.Load(R"({"objects": [
+    {"name": "Wall", "components": [{"type": "BoxCollider", "size": [1, 4, 4]}, {"type": "ContactProbe"}]},
+    {"name": "Mover", "position": [-3, 0, 0], "components": [
+      {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}, {"type": "ContactProbe"}]}
+  ]})");
+  for (int i = 1; i <= 60; ++i) {
+    Get<Rigidbody>("Mover")->MovePosition(Vec3(-3.0f + 0.1f * static_cast<float>(i), 0, 0));
+    Steps(1);
+  }
+  EXPECT_TRUE(Get<ContactProbe>("Mover")->collisions.empty());
+  EXPECT_TRUE(Get<ContactProbe>("Wall")->collisions.empty());
+}
+
+TEST_F(Contacts, AHandlerMayDisableWhatItTouches) {
+  class Eater : public Component {
+   public:
+    void OnTriggerEnter(Collider& other) override { other.gameObject()->SetActive(false); }
+  };
+  world.Load(R"({"objects": [
+    {"name": "Mouth", "components": [{"type": "SphereCollider", "radius": 1, "isTrigger": true}]},
+    {"name": "A", "position": [0, 1.5, 0], "components": [
+      {"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}, {"type": "ContactProbe"}]},
+    {"name": "B", "position": [0.3, 1.5, 0], "components": [
+      {"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}, {"type": "ContactProbe"}]}
+  ]})");
+  Find("Mouth")->AddComponent<Eater>();
+  GameObject* a = Find("A");
+  GameObject* b = Find("B");
+  Steps(40);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_FALSE(b->activeSelf());
+  Steps(5);
+  EXPECT_EQ(physics.stats().bodies, 0);
+}
+
+// At 50 units/s a body moves a whole unit per step: a 0.5-unit trigger can lie between two
+// steps' poses.
+struct FastCase {
+  const char* name;
+  float radius;
+  float thickness;
+  float speed;
+  bool kinematic;
+};
+
+class FastBodies : public PhysicsTest, public ::testing::WithParamInterface<FastCase> {};
+
+TEST_P(FastBodies, AreReportedByThinTriggersTheyCross) {
+  const FastCase c = GetParam();
+  const std::string scene = R"({"objects": [
+    {"name": "Line", "components": [{"type": "BoxCollider", "size": [10, 10, )" +
+                            std::to_string(c.thickness) + R"(], "isTrigger": true},
+                                    {"type": "ContactProbe"}]},
+    {"name": "Shot", "position": [0, 0, -5.5], "components": [
+      {"type": "Rigidbody", "useGravity": false, "isKinematic": )" +
+                            std::string(c.kinematic ? "true" : "false") + R"(},
+      {"type": "SphereCollider", "radius": )" + std::to_string(c.radius) + R"(},
+      {"type": "ContactProbe"}]}
+  ]})";
+  world.Load(scene);
+  Rigidbody* shot = Get<Rigidbody>("Shot");
+  if (!c.kinematic) shot->SetVelocity(Vec3(0, 0, c.speed));
+  for (int i = 1; i <= 12; ++i) {
+    if (c.kinematic)
+      shot->MovePosition(Vec3(0, 0, -5.5f + c.speed * Engine::kFixedStep * static_cast<float>(i)));
+    Steps(1);
+  }
+  ASSERT_GT(PositionOf("Shot").z, 3.0f) << "it flew through";
+  EXPECT_EQ(Get<ContactProbe>("Line")->triggers, Names{"Shot"});
+  EXPECT_EQ(Get<ContactProbe>("Shot")->triggers, Names{"Line"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FastBodies,
+    ::testing::Values(FastCase{"Sphere50ThroughHalfUnit", 0.1f, 0.5f, 50.0f, false},
+                      FastCase{"Sphere80ThroughSheet", 0.05f, 0.02f, 80.0f, false},
+                      FastCase{"KinematicMover50", 0.1f, 0.5f, 50.0f, true}),
+    [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Contacts, AFastBodyDoesNotPassThroughAThinWall) {
+  world.Load(R"({"objects": [
+    {"name": "Wall", "components": [{"type": "BoxCollider", "size": [10, 10, 0.2]}]},
+    {"name": "Shot", "position": [0, 0, -5.5], "components": [
+      {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.1},
+      {"type": "ContactProbe"}]}
+  ]})");
+  Get<Rigidbody>("Shot")->SetVelocity(Vec3(0, 0, 60));
+  Steps(15);
+  EXPECT_LT(PositionOf("Shot").z, 0.0f);
+  EXPECT_EQ(Get<ContactProbe>("Shot")->collisions, Names{"Wall"});
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,100 @@
+// Forces in their four modes, and explosion forces against hand-computed pushes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine::test {
+namespace {
+
+// A 2 kg ball floating free at `at`, with no drag.
+std::string FloatingBall(const Vec3& at) {
+  return R"({"objects": [{"name": "Ball", "position": [)" + std::to_string(at.x) + "," +
+         std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "components": [
+    {"type": "Rigidbody", "mass": 2, "useGravity": false, "angularDrag": 0},
+    {"type": "SphereCollider", "radius": 0.5}]}]})";
+}
+
+struct ModeCase {
+  ForceMode mode;
+  float expectedVelocity;  // after one step, for a push of 10 along x on 2 kg
+};
+
+class ForceModes : public PhysicsTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ForceModes, ChangeVelocityAsTheirModeSays) {
+  world.Load(FloatingBall(Vec3(0.0f)));
+  Get<Rigidbody>("Ball")->AddForce(Vec3(10, 0, 0), GetParam().mode);
+  Steps(1);
+  EXPECT_NEAR(Get<Rigidbody>("Ball")->velocity().x, GetParam().expectedVelocity, 1e-5f);
+  Steps(1);
+  EXPECT_NEAR(Get<Rigidbody>("Ball")->velocity().x, GetParam().expectedVelocity, 1e-5f)
+      << "a force lasts one step only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
+                         ::testing::Values(ModeCase{ForceMode::Force, 10.0f * 0.02f / 2.0f},
+                                           ModeCase{ForceMode::Acceleration, 10.0f * 0.02f},
+                                           ModeCase{ForceMode::Impulse, 10.0f / 2.0f},
+                                           ModeCase{ForceMode::VelocityChange, 10.0f}));
+
+struct ExplosionCase {
+  const char* name;
+  Vec3 body;          // where the ball floats; the explosion is at the origin
+  float radius;
+  float upwards;
+  ForceMode mode;
+  Vec3 velocity;      // hand-computed from force 10 on a 2 kg ball
+};
+
+class Explosions : public PhysicsTest, public ::testing::WithParamInterface<ExplosionCase> {};
+
+TEST_P(Explosions, PushAsTheFalloffAndTheUpwardModifierSay) {
+  const ExplosionCase c = GetParam();
+  world.Load(FloatingBall(c.body));
+  Get<Rigidbody>("Ball")->AddExplosionForce(10.0f, Vec3(0.0f), c.radius, c.upwards, c.mode);
+  Steps(1);
+  const Vec3 v = Get<Rigidbody>("Ball")->velocity();
+  EXPECT_NEAR(v.x, c.velocity.x, 1e-4f);
+  EXPECT_NEAR(v.y, c.velocity.y, 1e-4f);
+  EXPECT_NEAR(v.z, c.velocity.z, 1e-4f);
+}
+
+const float kDiagonal = 1.0f / std::sqrt(2.0f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Explosions,
+    ::testing::Values(
+        // d = 1 of 4: 10 × 0.75 = 7.5 N·s on 2 kg.
+        ExplosionCase{"Inside", {0, 0, 1}, 4, 0, ForceMode::Impulse, {0, 0, 3.75f}},
+        // d = 3 of 4: 10 × 0.25.
+        ExplosionCase{"NearTheEdge", {0, -3, 0}, 4, 0, ForceMode::Impulse, {0, -1.25f, 0}},
+        ExplosionCase{"AtTheEdge", {4, 0, 0}, 4, 0, ForceMode::Impulse, {0, 0, 0}},
+        ExplosionCase{"Beyond", {0, 0, 5}, 4, 0, ForceMode::Impulse, {0, 0, 0}},
+        // Radius 0: the whole force, however far.
+        ExplosionCase{"RadiusZero", {0, 0, 30}, 0, 0, ForceMode::Impulse, {0, 0, 5}},
+        // Lowered by 1, the centre sits at (0, -1, 0): the push runs along (0, 1, 1).
+        ExplosionCase{"UpwardModifier", {0, 0, 1}, 4, 1, ForceMode::Impulse,
+                      {0, 3.75f * kDiagonal, 3.75f * kDiagonal}},
+        // At the centre itself only the lift gives a direction.
+        ExplosionCase{"UpwardModifierAtTheCentre", {0, 0, 0}, 4, 2, ForceMode::Impulse,
+                      {0, 5, 0}},
+        // As a force it acts over one step: 7.5 N × 0.02 s on 2 kg.
+        ExplosionCase{"AsAForce", {1, 0, 0}, 4, 0, ForceMode::Force, {0.075f, 0, 0}}),
+    [](const ::testing::TestParamInfo<ExplosionCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST_F(PhysicsTest, ForcesOnKinematicBodiesDoNothing) {
+  world.Load(FloatingBall(Vec3(0.0f)));
+  Rigidbody* rb = Get<Rigidbody>("Ball");
+  rb->SetIsKinematic(true);
+  rb->AddForce(Vec3(0, 100, 0), ForceMode::VelocityChange);
+  rb->AddExplosionForce(100, Vec3(0, -1, 0), 5);
+  Steps(5);
+  EXPECT_EQ(PositionOf("Ball"), Vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace engine::test
