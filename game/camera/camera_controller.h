@@ -35,6 +35,8 @@ class CameraController : public engine::Component {
   /// as the rotation the camera turns towards; the goal position follows. An index outside the
   /// table is ignored.
   void SetTargetOffset(int targetOffsetIndex);
+  /// The offset of the set-up in use.
+  engine::Vec3 GetTargetOffset() const { return targetOffset; }
 
  private:
   void CalculateTargetPosition();

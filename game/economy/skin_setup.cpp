@@ -1,7 +1,6 @@
 #include "game/economy/skin_setup.h"
 
 #include "engine/core/object.h"
-#include "engine/render/material.h"
 #include "engine/render/trail_renderer.h"
 #include "game/economy/skin_manager.h"
 
@@ -45,8 +44,9 @@ engine::Color SkinSetup::GetTrailColor() const {
   const int selected = SkinManager::instance ? SkinManager::instance->GetCurrentSkinIndex() : 0;
   if (selected < 0 || selected >= static_cast<int>(skins.size())) return engine::Color(1.0f);
   const auto* trail = skins[selected]->GetComponentInChildren<engine::TrailRenderer>(true);
-  if (!trail || !trail->material()) return engine::Color(1.0f);
-  engine::Color c = trail->material()->color();
+  if (!trail) return engine::Color(1.0f);
+  // The trail's own colour stands for the colour of its material.
+  engine::Color c = trail->startColor();
   c.a = 1.0f;
   return c;
 }

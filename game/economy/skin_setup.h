@@ -21,7 +21,7 @@ class SkinSetup : public engine::Component {
 
   /// Shows the selected skin's variant and hides the others.
   void SkinChanged();
-  /// The colour of the selected variant's trail material, fully opaque.
+  /// The colour of the selected variant's trail (at its head), fully opaque; white without one.
   engine::Color GetTrailColor() const;
 
  private:

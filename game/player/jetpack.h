@@ -18,6 +18,8 @@ class Jetpack : public engine::Component {
 
   /// Allows (true) or forbids (false) firing.
   void Enable(bool tof);
+  /// True while the jetpack may fire.
+  bool CanMove() const { return canMove; }
   /// Stops every bone (velocity 0; the spin is kept).
   void ClearRagdollVelocity();
 

@@ -1,0 +1,273 @@
+// The two upgrades (prices, purchases, the button pulse) and the offline earnings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "engine/core/debug.h"
+#include "engine/core/time.h"
+#include "engine/services/local_date_time.h"
+#include "engine/storage/settings_store.h"
+#include "engine/ui/text_label.h"
+#include "game/economy/money_manager.h"
+#include "tests/game/support/game_world.h"
+
+namespace game::test {
+namespace {
+
+using engine::LocalDateTime;
+using engine::SettingsStore;
+
+// MoneyManager comes after UpgradesManager in the file: its start must run first all the same.
+std::string UpgradesScene(bool popUpShown, const std::string& extra = "") {
+  return R"({"objects": [
+  {"name": "Managers", "components": [
+    {"type": "SaveLoadManager"},
+    {"type": "UpgradesManager", "upgradeButton1": "#b1", "upgradeBlocker1": "#k1/Image",
+     "priceDisplay1": "#p1/TextLabel", "currentUpgradeInfo1": "#i1/TextLabel",
+     "upgradeButton2": "#b2", "upgradeBlocker2": "#k2/Image", "priceDisplay2": "#p2/TextLabel",
+     "currentUpgradeInfo2": "#i2/TextLabel", "offlineEarningsPopUpMenu": "#popup",
+     "offlineEarningsDisplay": "#message/TextLabel")" +
+         extra + R"(},
+    {"type": "MoneyManager"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"id": "b1", "name": "Button1", "scale": [2, 2, 2], "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"id": "k1", "name": "Blocker1", "components": [{"type": "Image"}]},
+    {"id": "p1", "name": "Price1", "components": [{"type": "TextLabel"}]},
+    {"id": "i1", "name": "Info1", "components": [{"type": "TextLabel"}]},
+    {"id": "b2", "name": "Button2", "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"id": "k2", "name": "Blocker2", "components": [{"type": "Image"}]},
+    {"id": "p2", "name": "Price2", "components": [{"type": "TextLabel"}]},
+    {"id": "i2", "name": "Info2", "components": [{"type": "TextLabel"}]},
+    {"id": "popup", "name": "PopUp", "active": )" +
+         (popUpShown ? "true" : "false") + R"(, "children": [
+      {"id": "message", "name": "Message", "components": [{"type": "TextLabel", "text": "?"}]}]}]}
+]})";
+}
+
+class UpgradesTest : public ::testing::Test {
+ protected:
+  void Open(bool popUpShown = false, const std::string& extra = "") {
+    game->Load(UpgradesScene(popUpShown, extra));
+    game->Frames(1);
+  }
+  std::string Text(const char* name) {
+    return game->FindComponent<engine::TextLabel>(name)->text();
+  }
+  bool Shown(const char* name) { return engine::GameObject::Find(name) != nullptr; }
+  void Press(const char* action) {
+    std::string error;
+    engine::GameObject* managers = game->Find("Managers");
+    for (const auto& c : managers->components()) {
+      if (c->typeName() == "UpgradesManager") {
+        ASSERT_TRUE(engine::Registry::CallAction(*c, action, {}, &error)) << error;
+      }
+    }
+  }
+
+  std::unique_ptr<GameWorld> game = std::make_unique<GameWorld>();
+};
+
+TEST_F(UpgradesTest, FirstLaunchShowsLevelOneAtPriceTen) {
+  Open();
+  EXPECT_EQ(Text("Price1"), "10");
+  EXPECT_EQ(Text("Info1"), "1$ /hr");
+  EXPECT_EQ(Text("Price2"), "10");
+  EXPECT_EQ(Text("Info2"), "Level 1");
+  EXPECT_TRUE(Shown("Blocker1")) << "5 does not buy 10";
+  EXPECT_TRUE(Shown("Blocker2"));
+  EXPECT_FALSE(Shown("PopUp")) << "no time was ever recorded";
+  EXPECT_EQ(MoneyManager::instance->Money(), 5);
+}
+
+TEST_F(UpgradesTest, PricesRiseWithTheStoredLevels) {
+  const struct {
+    int level;
+    const char* price1;
+    const char* info1;
+    const char* price2;
+    const char* info2;
+  } cases[] = {{1, "10", "1$ /hr", "10", "Level 1"},
+               {2, "15", "2$ /hr", "12", "Level 2"},
+               {3, "20", "3$ /hr", "14", "Level 3"},
+               {4, "25", "4$ /hr", "16", "Level 4"}};
+  for (const auto& c : cases) {
+    game.reset();  // one world at a time: the modules share the program's services
+    game = std::make_unique<GameWorld>();
+    SettingsStore::Current().SetInt("Upgrade1", c.level);
+    SettingsStore::Current().SetInt("Upgrade2", c.level);
+    Open();
+    EXPECT_EQ(Text("Price1"), c.price1) << c.level;
+    EXPECT_EQ(Text("Info1"), c.info1) << c.level;
+    EXPECT_EQ(Text("Price2"), c.price2) << c.level;
+    EXPECT_EQ(Text("Info2"), c.info2) << c.level;
+  }
+}
+
+TEST_F(UpgradesTest, StepsFromSceneDataScaleTheShownValues) {
+  SettingsStore::Current().SetInt("Upgrade1", 3);
+  SettingsStore::Current().SetInt("Upgrade2", 3);
+  Open(false, R"(, "revenueStep": 2, "upgradeStep": 5, "startUpgradePrice": 1, "upgradePriceIncrease": 100)");
+  EXPECT_EQ(Text("Info1"), "6$ /hr");
+  EXPECT_EQ(Text("Info2"), "Level 15");
+  EXPECT_EQ(Text("Price2"), "201");
+}
+
+TEST_F(UpgradesTest, TheBalanceIsLoadedBeforeTheBlockersAreSet) {
+  SettingsStore::Current().SetInt("Money", 12);
+  Open();
+  EXPECT_FALSE(Shown("Blocker1"));
+  EXPECT_FALSE(Shown("Blocker2"));
+}
+
+TEST_F(UpgradesTest, BuyingAtExactlyThePriceLeavesNothing) {
+  SettingsStore::Current().SetInt("Money", 10);
+  Open();
+  Press("Upgrade1");
+  EXPECT_EQ(MoneyManager::instance->Money(), 0);
+  EXPECT_EQ(SettingsStore::Current().GetInt("Money", -1), 0);
+  EXPECT_EQ(SettingsStore::Current().GetInt("Upgrade1", -1), 2);
+  EXPECT_EQ(Text("Price1"), "15");
+  EXPECT_EQ(Text("Info1"), "2$ /hr");
+  EXPECT_TRUE(Shown("Blocker1"));
+  EXPECT_TRUE(Shown("Blocker2")) << "the other blocker follows the balance too";
+}
+
+TEST_F(UpgradesTest, AnUnaffordableUpgradeDoesNothing) {
+  SettingsStore::Current().SetInt("Money", 9);
+  Open();
+  Press("Upgrade1");
+  Press("Upgrade2");
+  EXPECT_EQ(MoneyManager::instance->Money(), 9);
+  EXPECT_FALSE(SettingsStore::Current().HasKey("Upgrade1"));
+  EXPECT_FALSE(SettingsStore::Current().HasKey("Upgrade2"));
+  EXPECT_EQ(Text("Price1"), "10");
+}
+
+TEST_F(UpgradesTest, ThePurchasePulsePlaysOnRealTimeAndEndsAtRest) {
+  SettingsStore::Current().SetInt("Money", 100);
+  Open();
+  engine::Time::SetTimeScale(0.0f);  // the win screen: game time stands still
+  Press("Upgrade2");
+  Press("Upgrade1");
+  engine::Node& button = game->Find("Button1")->node();
+  float most = 0.0f, least = 10.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    game->Frames(1);
+    most = std::max(most, button.localScale().x);
+    least = std::min(least, button.localScale().x);
+  }
+  EXPECT_NEAR(most, 2.2f, 1e-3f);
+  EXPECT_NEAR(least, 1.7f, 1e-3f);
+  EXPECT_EQ(button.localScale(), engine::Vec3(2.0f));
+  EXPECT_EQ(game->Find("Button2")->node().localScale(), engine::Vec3(2.0f))
+      << "both buttons pulse about the first one's resting scale";
+}
+
+// Stores "LastLogIn" `secondsAgo` seconds before now and opens the scene in a fresh world, again
+// if the clock turned a second meanwhile, so that the time away is exact.
+void OpenAway(std::unique_ptr<GameWorld>& game, long long secondsAgo, int revenueLevel,
+              bool popUpShown, const std::function<void()>& moreSettings = {}) {
+  for (;;) {
+    game.reset();  // one world at a time: the modules share the program's services
+    game = std::make_unique<GameWorld>();
+    if (moreSettings) moreSettings();
+    const LocalDateTime before = LocalDateTime::Now();
+    SettingsStore::Current().SetString(
+        "LastLogIn",
+        LocalDateTime::FromSerialSeconds(before.ToSerialSeconds() - secondsAgo).ToGeneralString());
+    SettingsStore::Current().SetInt("Money", 0);
+    SettingsStore::Current().SetInt("Upgrade1", revenueLevel);
+    game->Load(UpgradesScene(popUpShown));
+    game->Frames(1);
+    if (LocalDateTime::Now() == before) return;
+  }
+}
+
+struct AwayCase {
+  const char* name;
+  long long secondsAway;
+  int revenueLevel;
+  int paid;
+  long long hoursLogged;  // -1: no payment line
+};
+
+class OfflineEarnings : public UpgradesTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(OfflineEarnings, PayWholeHoursUpToFifty) {
+  const AwayCase& c = GetParam();
+  OpenAway(game, c.secondsAway, c.revenueLevel, true);
+  EXPECT_EQ(MoneyManager::instance->Money(), c.paid);
+  EXPECT_EQ(SettingsStore::Current().GetInt("Money", -1), c.paid);
+  EXPECT_TRUE(Shown("PopUp")) << "scene data showed it; a payment shows it too";
+  if (c.hoursLogged < 0) {
+    EXPECT_EQ(Text("Message"), "?");
+    return;
+  }
+  EXPECT_EQ(engine::Debug::CountCaptured("Offline earnings: " + std::to_string(c.paid) +
+                                         " (you were away for " + std::to_string(c.hoursLogged) +
+                                         " hours)"),
+            1);
+  EXPECT_EQ(Text("Message"), "You earned\n<color=yellow>" + std::to_string(c.paid) +
+                                 "$</color>\nwhile you were\noffline");
+  EXPECT_TRUE(Shown("Blocker1")) << "the blockers keep the balance from before the payment";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Away, OfflineEarnings,
+    ::testing::Values(AwayCase{"ExactlyOneHour", 3600, 1, 0, -1},
+                      AwayCase{"OneHourFiftyNine", 3600 + 59 * 60, 1, 1, 1},
+                      AwayCase{"TenHoursAtRevenueFour", 10 * 3600, 4, 40, 10},
+                      AwayCase{"SixtyAndAHalfHoursAtRevenueTwo", 60 * 3600 + 1800, 2, 100, 60},
+                      AwayCase{"EightyHoursPayFifty", 80 * 3600, 1, 50, 80},
+                      AwayCase{"ATimeInTheFuture", -5 * 3600, 1, 0, -1}),
+    [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UpgradesTest, ALastLogInThatIsNoDateIsReplacedAndPaysNothing) {
+  SettingsStore::Current().SetString("LastLogIn", "Tuesday-ish");
+  SettingsStore::Current().SetInt("Money", 100);
+  Open(true);
+  EXPECT_EQ(MoneyManager::instance->Money(), 100);
+  EXPECT_EQ(engine::Debug::CountCaptured(
+                "Offline earnings: the last log-in \"Tuesday-ish\" is not a date and time; "
+                "nothing paid, counting from now"),
+            1);
+  LocalDateTime stored;
+  EXPECT_TRUE(LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
+  EXPECT_LE(std::llabs(LocalDateTime::Now().ToSerialSeconds() - stored.ToSerialSeconds()), 2);
+  // The start-up went on: the resting scale was recorded, so the pulse comes back to 2.
+  Press("Upgrade1");
+  game->RunFor(0.5);
+  EXPECT_EQ(game->Find("Button1")->node().localScale(), engine::Vec3(2.0f));
+}
+
+TEST_F(UpgradesTest, TakingTheRewardRecordsTheTimeAndHidesThePopUp) {
+  OpenAway(game, 5 * 3600, 1, false);
+  ASSERT_TRUE(Shown("PopUp"));
+  EXPECT_EQ(MoneyManager::instance->Money(), 5);
+  Press("TakeReward");
+  EXPECT_FALSE(Shown("PopUp"));
+  EXPECT_EQ(MoneyManager::instance->Money(), 5) << "the reward was paid when it was shown";
+  LocalDateTime stored;
+  ASSERT_TRUE(LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
+  EXPECT_LE(std::llabs(LocalDateTime::Now().ToSerialSeconds() - stored.ToSerialSeconds()), 2);
+}
+
+TEST_F(UpgradesTest, QuittingRecordsTheTime) {
+  Open();
+  EXPECT_FALSE(SettingsStore::Current().HasKey("LastLogIn"));
+  game->engine().ApplicationQuit();
+  LocalDateTime stored;
+  ASSERT_TRUE(LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
+  EXPECT_LE(std::llabs(LocalDateTime::Now().ToSerialSeconds() - stored.ToSerialSeconds()), 2);
+}
+
+TEST_F(UpgradesTest, TheSecondUpgradeNeverChangesTheOfflineEarnings) {
+  OpenAway(game, 10 * 3600, 1, false, [] { SettingsStore::Current().SetInt("Upgrade2", 9); });
+  EXPECT_EQ(MoneyManager::instance->Money(), 10);
+}
+
+}  // namespace
+}  // namespace game::test
