@@ -1,0 +1,150 @@
+// The interface's assets: fonts found on the system and laid out, sprites from images and icons.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/data/assets.h"
+#include "engine/render/font.h"
+#include "engine/render/sprite.h"
+#include "engine/render/ui_draw.h"
+#include "engine/ui/ui_module.h"
+#include "tests/support/test_world.h"
+
+namespace engine::test {
+namespace {
+
+class AssetTest : public ::testing::Test {
+ protected:
+  AssetTest() { RegisterUiTypes(); }
+  template <class T>
+  T* Get(const std::string& spec, std::string& error) {
+    return Assets::Get<T>(spec, error);
+  }
+  TestWorld world;
+};
+
+TEST_F(AssetTest, SystemFontsByName) {
+  for (const char* name : {"dejavu-sans", "dejavu-sans-bold", "fontawesome"}) {
+    std::string error;
+    Font* font = Get<Font>(name, error);
+    ASSERT_NE(font, nullptr) << error;
+    EXPECT_GE(font->LineHeight(40), 40.0f) << name;
+  }
+  std::string error;
+  EXPECT_EQ(Get<Font>("comic-sans", error), nullptr);
+  EXPECT_NE(error.find("unknown font"), std::string::npos) << error;
+  EXPECT_NE(error.find("dejavu-sans"), std::string::npos) << "the known names are listed: " << error;
+}
+
+TEST_F(AssetTest, FontFilesUnderTheAssetsFolder) {
+  std::string error;
+  EXPECT_EQ(Get<Font>("fonts/missing.ttf", error), nullptr);
+  EXPECT_NE(error.find("missing.ttf"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(Get<Font>("../../etc/x.ttf", error), nullptr);
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_EQ(Get<Font>("sprites/button.png.ttf", error), nullptr) << "not a file";
+  std::string notAFont;
+  EXPECT_EQ(Font::FromFile(SourcePath("assets/sprites/button.png"), notAFont), nullptr);
+  EXPECT_NE(notAFont.find("not a TrueType font"), std::string::npos) << notAFont;
+}
+
+TEST_F(AssetTest, Utf8CodePoints) {
+  struct Case {
+    std::string text;
+    std::vector<uint32_t> codePoints;
+  };
+  const Case cases[] = {
+      {"A$", {'A', '$'}},
+      {"\xC3\xA9", {0xE9}},               // é
+      {"\xE2\x82\xAC", {0x20AC}},         // €
+      {"\xF0\x9F\x98\x80", {0x1F600}},    // an emoji
+      {"\xFF" "A", {0xFFFD, 'A'}},        // a byte that starts nothing
+      {"\xE2\x82" "A", {0xFFFD, 0xFFFD, 'A'}},  // cut short: each byte on its own
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> got;
+    size_t offset = 0;
+    uint32_t cp;
+    while (Font::NextCodePoint(c.text, offset, cp)) got.push_back(cp);
+    EXPECT_EQ(got, c.codePoints) << c.text;
+  }
+}
+
+TEST_F(AssetTest, LayoutMeasuresAndPlacesLines) {
+  Font* font = Font::Default();
+  ASSERT_NE(font, nullptr);
+  const Vec2 size = font->Measure("Level\n12", 50);
+  EXPECT_FLOAT_EQ(size.y, 2 * font->LineHeight(50));
+  EXPECT_FLOAT_EQ(size.x, font->MeasureLine("Level", 50));
+  std::vector<GlyphQuad> quads;
+  font->Layout("ab\ncd", 50, TextAlign::Left, quads);
+  ASSERT_EQ(quads.size(), 4u);
+  EXPECT_EQ(quads[2].textOffset, 3u) << "'c' after the line break";
+  EXPECT_GT(quads[2].min.y, quads[0].max.y - 1.0f) << "the second line lies below the first";
+  for (const GlyphQuad& q : quads) {
+    EXPECT_GE(q.uvMin.x, 0.0f);
+    EXPECT_LE(q.uvMax.y, 1.0f);
+    EXPECT_LT(q.min.x, q.max.x);
+  }
+}
+
+TEST_F(AssetTest, AtlasGrowsByPagesWithoutMovingGlyphs) {
+  Font* font = Font::Default();
+  ASSERT_NE(font, nullptr);
+  std::vector<GlyphQuad> first;
+  font->LayoutLine("A", 120, {0, 0}, first);
+  ASSERT_EQ(first.size(), 1u);
+  // Enough large glyphs to fill more than one 512x512 page.
+  std::string many;
+  for (uint32_t c = 0x41; c < 0x41 + 26; ++c) many += static_cast<char>(c);
+  for (uint32_t c = 0x61; c < 0x61 + 26; ++c) many += static_cast<char>(c);
+  std::set<TextureId> pages;
+  for (float size : {128.0f, 96.0f, 80.0f}) {
+    std::vector<GlyphQuad> quads;
+    font->LayoutLine(many, size, {0, 0}, quads);
+    for (const GlyphQuad& q : quads) pages.insert(q.texture);
+  }
+  EXPECT_GT(pages.size(), 1u);
+  std::vector<GlyphQuad> again;
+  font->LayoutLine("A", 120, {0, 0}, again);
+  EXPECT_EQ(again[0].texture, first[0].texture);
+  EXPECT_EQ(again[0].uvMin, first[0].uvMin);
+}
+
+TEST_F(AssetTest, IconSprites) {
+  std::string error;
+  Sprite* star = Get<Sprite>("icon/star", error);
+  ASSERT_NE(star, nullptr) << error;
+  EXPECT_EQ(star->size(), Vec2(128, 128));
+  int w = 0, h = 0;
+  const std::vector<uint8_t>* pixels = UiDrawList::TexturePixels(star->texture(), &w, &h);
+  ASSERT_NE(pixels, nullptr);
+  const auto alpha = [&](int x, int y) { return (*pixels)[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(64, 64), 255) << "the star's middle";
+  EXPECT_EQ(alpha(2, 2), 0) << "a corner";
+  EXPECT_EQ((*pixels)[0], 255) << "white, so that a colour tints it";
+  for (const char* name : {"volume-up", "volume-off", "mobile", "gear", "cog", "lock", "check", "dollar"})
+    EXPECT_NE(Sprite::IconCodePoint(name), 0u) << name;
+  EXPECT_EQ(Sprite::IconCodePoint("gear"), Sprite::IconCodePoint("cog"));
+  EXPECT_EQ(Get<Sprite>("icon/unicorn", error), nullptr);
+  EXPECT_NE(error.find("unknown icon"), std::string::npos) << error;
+  EXPECT_NE(error.find("volume-up"), std::string::npos) << error;
+}
+
+TEST_F(AssetTest, ImageSprites) {
+  std::string error;
+  Sprite* button = Get<Sprite>("sprites/button.png", error);
+  ASSERT_NE(button, nullptr) << error;
+  EXPECT_EQ(button->size(), Vec2(256, 128));
+  EXPECT_EQ(button->uvMin(), Vec2(0.0f));
+  EXPECT_EQ(button->uvMax(), Vec2(1.0f));
+  EXPECT_EQ(Get<Sprite>("sprites/nothing.png", error), nullptr);
+  EXPECT_NE(error.find("sprites/nothing.png"), std::string::npos) << error;
+  EXPECT_NE(world.LoadError(R"({"objects": [{"name": "I", "components": [
+      {"type": "Image", "sprite": "sprite:sprites/nothing.png"}]}]})"), "");
+}
+
+}  // namespace
+}  // namespace engine::test
