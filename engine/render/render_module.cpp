@@ -19,29 +19,32 @@
 #include "engine/render/world_text.h"
 
 namespace engine {
+
+void RegisterRenderTypes() {
+  Registry& r = Registry::Get();
+  r.RegisterRecord<ParticleBurst>("ParticleBurst");
+  r.RegisterRecord<AnimationKey>("AnimationKey");
+  r.RegisterRecord<AnimationTrack>("AnimationTrack");
+  r.RegisterRecord<AnimationEvent>("AnimationEvent");
+  r.RegisterRecord<AnimationClip>("AnimationClip");
+  r.Register<Camera>("Camera");
+  r.Register<SkyGradient>("SkyGradient");
+  r.Register<DirectionalLight>("DirectionalLight");
+  r.Register<FogSettings>("FogSettings");
+  r.Register<MeshRenderer>("MeshRenderer");
+  r.Register<ParticleSystem>("ParticleSystem");
+  r.Register<TrailRenderer>("TrailRenderer");
+  r.Register<SpriteRenderer>("SpriteRenderer");
+  r.Register<WorldText>("WorldText");
+  r.Register<Animator>("Animator");
+}
+
 namespace {
 class RenderModule final : public EngineModule {
  public:
   const char* name() const override { return "render"; }
 
-  void RegisterTypes() override {
-    Registry& r = Registry::Get();
-    r.RegisterRecord<ParticleBurst>("ParticleBurst");
-    r.RegisterRecord<AnimationKey>("AnimationKey");
-    r.RegisterRecord<AnimationTrack>("AnimationTrack");
-    r.RegisterRecord<AnimationEvent>("AnimationEvent");
-    r.RegisterRecord<AnimationClip>("AnimationClip");
-    r.Register<Camera>("Camera");
-    r.Register<SkyGradient>("SkyGradient");
-    r.Register<DirectionalLight>("DirectionalLight");
-    r.Register<FogSettings>("FogSettings");
-    r.Register<MeshRenderer>("MeshRenderer");
-    r.Register<ParticleSystem>("ParticleSystem");
-    r.Register<TrailRenderer>("TrailRenderer");
-    r.Register<SpriteRenderer>("SpriteRenderer");
-    r.Register<WorldText>("WorldText");
-    r.Register<Animator>("Animator");
-  }
+  void RegisterTypes() override { RegisterRenderTypes(); }
 
   bool Start(Engine& engine, const RunOptions& options) override {
     RenderSettings::Reset();

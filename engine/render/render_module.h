@@ -9,5 +9,7 @@ namespace engine {
 /// TrailRenderer, SpriteRenderer, Animator and WorldText, and adds the drawing phase (GL into
 /// the platform's window, or headless). Saves --screenshot at the end of the run.
 std::unique_ptr<EngineModule> CreateRenderModule();
+/// Registers the render component types and their records (done by the module; tests call it).
+void RegisterRenderTypes();
 
 }  // namespace engine

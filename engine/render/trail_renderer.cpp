@@ -44,21 +44,23 @@ void TrailRenderer::SetWidths(float start, float end) {
 
 void TrailRenderer::Sample(double now) {
   if (emitting_) {
-    // The last point is the head and follows the node; it stays behind as a fixed point once
-    // the node is minVertexDistance past the point before it.
+    // The last point is the head and follows the node; once it is minVertexDistance from the
+    // point before it, it stays there and the next move starts a new head.
     const Vec3 here = node().position();
-    const size_t n = points_.size();
-    if (n >= 2 && glm::distance(points_[n - 2].position, here) < minVertexDistance_)
+    if (headLive_ && !points_.empty())
       points_.back() = {here, now};
-    else if (n == 0 || glm::distance(points_.back().position, here) > 0.0f)
-      points_.push_back({here, now});
+    else if (!points_.empty() && points_.back().position == here)
+      points_.back().time = now;  // the node has not left its last point: that point is the head
     else
-      points_.back().time = now;
+      points_.push_back({here, now});
+    headLive_ = points_.size() >= 2 &&
+                glm::distance(points_[points_.size() - 2].position, here) < minVertexDistance_;
   }
   const double oldest = now - std::max(time_, 0.0f);
   size_t expired = 0;
   while (expired < points_.size() && points_[expired].time < oldest) ++expired;
   points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(expired));
+  if (points_.empty()) headLive_ = false;
   sampledAt_ = now;
 }
 

@@ -34,7 +34,10 @@ class TrailRenderer : public Component {
   bool emitting() const { return emitting_; }
   void SetEmitting(bool emitting) { emitting_ = emitting; }
   /// Forgets every point.
-  void Clear() { points_.clear(); }
+  void Clear() {
+    points_.clear();
+    headLive_ = false;
+  }
   /// The points, oldest first; the node's current position is the last.
   const std::vector<Point>& points() const { return points_; }
   /// Adds the node's position at game time `now` and drops points older than "time" (done once
@@ -56,6 +59,7 @@ class TrailRenderer : public Component {
   bool emitting_ = true;
   std::vector<Point> points_;
   double sampledAt_ = 0.0;
+  bool headLive_ = false;  // the last point follows the node
   size_t listIndex_ = static_cast<size_t>(-1);
 };
 
