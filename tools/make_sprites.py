@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the interface's plain sprites into assets/sprites/ as PNG files.
 
-White shapes with soft (anti-aliased) edges, so that an image's colour tints them:
+White shapes with soft (anti-aliased) edges, so that an image's colour tints them; the rounded
+ones get a settings file beside them (NAME.png.json) with the border that a sliced image keeps:
   button.png  a rounded button with a faint shade towards its bottom edge
   panel.png   a rounded panel
   bar.png     a pill-shaped bar, for horizontal gauges
@@ -9,7 +10,7 @@ White shapes with soft (anti-aliased) edges, so that an image's colour tints the
   circle.png  a filled circle
 Run from the repository: python3 tools/make_sprites.py
 """
-import math
+import json
 import os
 import struct
 import zlib
@@ -64,16 +65,21 @@ def shape(width, height, inside, shade=None):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    # name: width, height, shape, shade, border (left, bottom, right, top) or None
     sprites = {
-        "button.png": (256, 128, rounded_rect(256, 128, 40), 0.12),
-        "panel.png": (256, 256, rounded_rect(256, 256, 32), None),
-        "bar.png": (512, 64, rounded_rect(512, 64, 31), None),
-        "ring.png": (256, 256, lambda px, py: 88 ** 2 <= (px - 128) ** 2 + (py - 128) ** 2 <= 126 ** 2, None),
-        "circle.png": (128, 128, lambda px, py: (px - 64) ** 2 + (py - 64) ** 2 <= 63 ** 2, None),
+        "button.png": (256, 128, rounded_rect(256, 128, 40), 0.12, [44, 44, 44, 44]),
+        "panel.png": (256, 256, rounded_rect(256, 256, 32), None, [36, 36, 36, 36]),
+        "bar.png": (512, 64, rounded_rect(512, 64, 31), None, [32, 0, 32, 0]),
+        "ring.png": (256, 256, lambda px, py: 88 ** 2 <= (px - 128) ** 2 + (py - 128) ** 2 <= 126 ** 2, None, None),
+        "circle.png": (128, 128, lambda px, py: (px - 64) ** 2 + (py - 64) ** 2 <= 63 ** 2, None, None),
     }
-    for name, (w, h, inside, shadeAmount) in sprites.items():
-        write_png(os.path.join(OUT, name), w, h, shape(w, h, inside, shadeAmount))
+    for name, (w, h, inside, shade_amount, border) in sprites.items():
+        write_png(os.path.join(OUT, name), w, h, shape(w, h, inside, shade_amount))
         print("wrote", os.path.join("assets", "sprites", name))
+        if border:
+            with open(os.path.join(OUT, name + ".json"), "w") as f:
+                f.write(json.dumps({"border": border}) + "\n")
+            print("wrote", os.path.join("assets", "sprites", name + ".json"))
 
 
 if __name__ == "__main__":

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/data/data_value.h"
+#include "engine/data/json_text.h"
+#include "engine/data/load_context.h"
+#include "engine/data/registry.h"
 #include "engine/render/font.h"
 
 namespace engine {
@@ -104,12 +111,54 @@ std::vector<std::string> Sprite::IconNames() {
   return names;
 }
 
+namespace {
+// Reads the optional settings file beside an image ("x.png.json"); true when there is none.
+bool ReadSpriteSettings(const std::string& imagePath, Sprite& sprite, std::string& error) {
+  const std::string label = imagePath + ".json";
+  std::string absolute;
+  if (!Assets::ResolvePath(label, absolute, error) || !std::filesystem::exists(absolute)) {
+    error.clear();
+    return true;
+  }
+  std::string text;
+  nlohmann::json json;
+  if (!Assets::ReadFile(label, text, error) || !detail::ParseJson(text, label, json, error)) return false;
+  const DataValue root(&json);
+  LoadContext ctx(label);
+  if (!root.IsObject()) {
+    ctx.Fail("sprite settings are an object {\"border\": [left, bottom, right, top]}, found " +
+             root.KindName());
+  } else {
+    for (const std::string& key : root.Keys()) {
+      ctx.SetField(key);
+      if (key != "border") {
+        ctx.Fail("unknown key (known: border)");
+        break;
+      }
+      Vec4 border(0.0f);
+      if (!detail::ReadFloats(root.Find(key), &border.x, 4, false, ctx)) break;
+      if (glm::any(glm::lessThan(border, Vec4(0.0f))) || border.x + border.z > sprite.width() ||
+          border.y + border.w > sprite.height()) {
+        ctx.Fail("the border does not fit the " + std::to_string(static_cast<int>(sprite.width())) + "x" +
+                 std::to_string(static_cast<int>(sprite.height())) + " image");
+        break;
+      }
+      sprite.SetBorder(border);
+    }
+  }
+  if (ctx.failed()) error = ctx.error();
+  return !ctx.failed();
+}
+}  // namespace
+
 std::unique_ptr<Sprite> AssetTraits<Sprite>::Load(const std::string& spec, std::string& error) {
   if (spec.rfind(kIconPrefix, 0) == 0)
     return Sprite::FromIcon(spec.substr(sizeof(kIconPrefix) - 1), kIconPixels, error);
   ImagePixels image;
   if (!LoadImageAsset(spec, image, error)) return nullptr;
-  return Sprite::FromPixels(image);
+  std::unique_ptr<Sprite> sprite = Sprite::FromPixels(image);
+  if (!ReadSpriteSettings(spec, *sprite, error)) return nullptr;
+  return sprite;
 }
 
 }  // namespace engine

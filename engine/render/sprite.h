@@ -15,6 +15,8 @@ namespace engine {
 /// pixels. Loaded as "sprite:sprites/x.png" (an image file under the assets folder) or
 /// "sprite:icon/NAME" (a FontAwesome icon, white on transparent, so a colour tints it; NAME is one
 /// of IconNames(), e.g. volume-up, volume-off, mobile, gear, star, lock, check, dollar).
+/// An image may have a file beside it, "x.png.json", {"border": [left, bottom, right, top]}:
+/// the pixels at its edges that a sliced image keeps unstretched (rounded corners).
 class Sprite : public Asset {
  public:
   Sprite(TextureId texture, Vec2 uvMin, Vec2 uvMax, Vec2 size)
@@ -34,6 +36,9 @@ class Sprite : public Asset {
   Vec2 size() const { return size_; }
   float width() const { return size_.x; }
   float height() const { return size_.y; }
+  /// Unstretched edges in pixels: left, bottom, right, top (all 0: none).
+  Vec4 border() const { return border_; }
+  void SetBorder(const Vec4& border) { border_ = border; }
 
   /// The FontAwesome code point of an icon name, 0 for an unknown name.
   static uint32_t IconCodePoint(const std::string& name);
@@ -45,6 +50,7 @@ class Sprite : public Asset {
   Vec2 uvMin_{0.0f};
   Vec2 uvMax_{1.0f};
   Vec2 size_{1.0f};
+  Vec4 border_{0.0f};
 };
 
 template <>

@@ -54,10 +54,52 @@ void AddRadial(UiMesh& mesh, TextureId texture, const UiRect& r, const UvMap& uv
     mesh.AddTriangle(texture, middle, {a, uv(a), color}, {b, uv(b), color});
   }
 }
+// A rectangle of the picture: where it goes and the texture at its lower left and upper right.
+struct Piece {
+  Vec2 min, max, uvMin, uvMax;
+  Vec2 UvAt(Vec2 p) const {
+    const Vec2 t = (p - min) / (max - min);
+    return uvMin + (uvMax - uvMin) * t;
+  }
+};
+
+// The picture as one stretched piece, or nine for a sliced sprite with a border.
+std::vector<Piece> Pieces(const Sprite* sprite, ImageType type, const UiRect& r, const UvMap& uv) {
+  const Vec4 border = sprite ? sprite->border() : Vec4(0.0f);
+  if (type != ImageType::Sliced || border == Vec4(0.0f))
+    return {{r.min(), r.max(), uv(r.min()), uv(r.max())}};
+  // Edge widths in canvas units, shrunk evenly on an axis where they do not fit.
+  Vec2 low(border.x, border.y), high(border.z, border.w);
+  for (int axis = 0; axis < 2; ++axis) {
+    const float room = axis == 0 ? r.width : r.height, need = low[axis] + high[axis];
+    if (need > room && need > 0.0f) {
+      low[axis] *= room / need;
+      high[axis] *= room / need;
+    }
+  }
+  const Vec2 size = sprite->size(), spriteUvMin = sprite->uvMin(), spriteUvMax = sprite->uvMax();
+  const float xs[4] = {r.x, r.x + low.x, r.x + r.width - high.x, r.x + r.width};
+  const float ys[4] = {r.y, r.y + low.y, r.y + r.height - high.y, r.y + r.height};
+  // The sprite's own cuts, as fractions of it (x from the left, y from the bottom).
+  const float us[4] = {0.0f, border.x / size.x, 1.0f - border.z / size.x, 1.0f};
+  const float vs[4] = {0.0f, border.y / size.y, 1.0f - border.w / size.y, 1.0f};
+  const auto texture = [&](float u, float v) {
+    return Vec2(spriteUvMin.x + (spriteUvMax.x - spriteUvMin.x) * u,
+                spriteUvMax.y + (spriteUvMin.y - spriteUvMax.y) * v);
+  };
+  std::vector<Piece> pieces;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      if (xs[col] < xs[col + 1] && ys[row] < ys[row + 1])
+        pieces.push_back({{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]},
+                          texture(us[col], vs[row]), texture(us[col + 1], vs[row + 1])});
+  return pieces;
+}
 }  // namespace
 
 void Image::Describe(TypeBuilder<Image>& t) {
   t.Field("sprite", &Image::sprite_)
+      .Field("imageType", &Image::type_)
       .Field("color", &Image::color_)
       .Field("raycastTarget", &Image::raycastTarget_)
       .Field("fillMethod", &Image::fillMethod_)
@@ -87,31 +129,31 @@ void Image::BuildMesh(UiMesh& mesh, const UiRect& rect, const Color& tint,
   }
   const Color c = color_ * tint;
   const UvMap uv{r, uvMin, uvMax};
-  Vec2 min = r.min(), max = r.max();
-  switch (fillMethod_) {
-    case FillMethod::Horizontal:
-      if (fillOrigin_ == kFillRight)
-        min.x = max.x - r.width * amount;
-      else
-        max.x = min.x + r.width * amount;
-      break;
-    case FillMethod::Vertical:
-      if (fillOrigin_ == kFillTop)
-        min.y = max.y - r.height * amount;
-      else
-        max.y = min.y + r.height * amount;
-      break;
-    case FillMethod::Radial360:
-      if (amount < 1.0f) {
-        // Origins bottom, right, top, left point down, right, up and left from the centre.
-        const float starts[] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
-        const float start = starts[std::clamp(fillOrigin_, 0, 3)];
-        AddRadial(mesh, texture, r, uv, start, amount * 2.0f * kPi, fillClockwise_, c);
-        return;
-      }
-      break;
+  if (fillMethod_ == FillMethod::Radial360 && amount < 1.0f) {
+    // Origins bottom, right, top, left point down, right, up and left from the centre.
+    const float starts[] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
+    const float start = starts[std::clamp(fillOrigin_, 0, 3)];
+    AddRadial(mesh, texture, r, uv, start, amount * 2.0f * kPi, fillClockwise_, c);
+    return;
   }
-  mesh.AddQuad(texture, min, max, uv(min), uv(max), c);
+  // The part of the rectangle the fill shows; parts of the picture outside it are cut off.
+  Vec2 showMin = r.min(), showMax = r.max();
+  if (fillMethod_ == FillMethod::Horizontal) {
+    if (fillOrigin_ == kFillRight)
+      showMin.x = showMax.x - r.width * amount;
+    else
+      showMax.x = showMin.x + r.width * amount;
+  } else if (fillMethod_ == FillMethod::Vertical) {
+    if (fillOrigin_ == kFillTop)
+      showMin.y = showMax.y - r.height * amount;
+    else
+      showMax.y = showMin.y + r.height * amount;
+  }
+  for (const Piece& piece : Pieces(sprite_, type_, r, uv)) {
+    const Vec2 min = glm::max(piece.min, showMin), max = glm::min(piece.max, showMax);
+    if (min.x >= max.x || min.y >= max.y) continue;
+    mesh.AddQuad(texture, min, max, piece.UvAt(min), piece.UvAt(max), c);
+  }
 }
 
 }  // namespace engine

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+/// How an image covers its rectangle (field "imageType"): stretched whole, or sliced into nine parts whose corners
+/// keep the size of the sprite's border (in canvas units, one per sprite pixel; shrunk evenly
+/// when the rectangle is smaller) while the edges and middle stretch.
+enum class ImageType { Simple = 0, Sliced = 1 };
+
 /// How a partly filled image is cut.
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
@@ -21,13 +26,16 @@ enum FillOrigin : int {
   kRadialLeft = 3
 };
 
-/// An interface picture: a sprite (or plain white) stretched over the element's rectangle,
+/// An interface picture: a sprite (or plain white) over the element's rectangle (see ImageType),
 /// tinted by its colour, showing the part given by fillAmount (0 nothing .. 1 all) cut by
-/// fillMethod from fillOrigin (radial fills turn clockwise unless fillClockwise is false).
+/// fillMethod from fillOrigin (radial fills turn clockwise unless fillClockwise is false; a
+/// radial fill draws the sprite whole, not sliced).
 class Image : public Graphic {
  public:
   static void Describe(TypeBuilder<Image>& t);
 
+  ImageType type() const { return type_; }
+  void SetType(ImageType type) { type_ = type; }
   Sprite* sprite() const { return sprite_; }
   /// Null shows plain colour.
   void SetSprite(Sprite* sprite) { sprite_ = sprite; }
@@ -50,6 +58,7 @@ class Image : public Graphic {
 
  private:
   Sprite* sprite_ = nullptr;
+  ImageType type_ = ImageType::Simple;
   FillMethod fillMethod_ = FillMethod::Horizontal;
   int fillOrigin_ = 0;
   float fillAmount_ = 1.0f;

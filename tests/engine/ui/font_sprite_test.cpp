@@ -1,10 +1,14 @@
 // The interface's assets: fonts found on the system and laid out, sprites from images and icons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 
 #include "engine/data/assets.h"
 #include "engine/render/font.h"
+#include "engine/render/image_file.h"
 #include "engine/render/sprite.h"
 #include "engine/render/ui_draw.h"
 #include "engine/ui/ui_module.h"
@@ -144,6 +148,50 @@ TEST_F(AssetTest, ImageSprites) {
   EXPECT_NE(error.find("sprites/nothing.png"), std::string::npos) << error;
   EXPECT_NE(world.LoadError(R"({"objects": [{"name": "I", "components": [
       {"type": "Image", "sprite": "sprite:sprites/nothing.png"}]}]})"), "");
+}
+
+TEST_F(AssetTest, SpriteSettingsBesideTheImage) {
+  std::string error;
+  Sprite* button = Assets::Get<Sprite>("sprites/button.png", error);
+  ASSERT_NE(button, nullptr) << error;
+  EXPECT_EQ(button->border(), Vec4(44.0f));
+  // A folder of our own holding a 64x32 image and, case by case, its settings file.
+  const std::string root = world.tempDir() + "/assets";
+  std::filesystem::create_directories(root);
+  ImagePixels image;
+  image.width = 64;
+  image.height = 32;
+  image.rgba.assign(64 * 32 * 4, 255);
+  ASSERT_TRUE(WritePng(root + "/s.png", image));
+  Assets::SetRoot(root);
+  struct Case {
+    const char* settings;
+    const char* error;  // "" when it loads
+    Vec4 border;
+  };
+  const Case cases[] = {
+      {R"({"border": [8, 4, 8, 4]})", "", {8, 4, 8, 4}},
+      {R"({"border": [40, 0, 40, 0]})", "does not fit the 64x32 image", {}},
+      {R"({"border": [-1, 0, 0, 0]})", "does not fit", {}},
+      {R"({"borders": [1, 1, 1, 1]})", "unknown key", {}},
+      {R"({"border": [1, 1]})", "s.png.json", {}},
+      {R"({"border": )", "s.png.json", {}},
+  };
+  for (const Case& c : cases) {
+    Assets::Clear();
+    Assets::SetRoot(root);
+    std::ofstream(root + "/s.png.json") << c.settings;
+    error.clear();
+    Sprite* sprite = Assets::Get<Sprite>("s.png", error);
+    if (!*c.error) {
+      ASSERT_NE(sprite, nullptr) << error;
+      EXPECT_EQ(sprite->border(), c.border);
+    } else {
+      EXPECT_EQ(sprite, nullptr) << c.settings;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.settings << ": " << error;
+    }
+  }
+  Assets::SetRoot(SourcePath("assets"));
 }
 
 }  // namespace
