@@ -41,6 +41,7 @@ void RegisterPhysicsTypes() {
   r.Register<CharacterJoint>("CharacterJoint");
   r.Register<HingeJoint>("HingeJoint");
   r.Register<FixedJoint>("FixedJoint");
+  r.Register<ConstantForce>("ConstantForce");
 }
 
 std::unique_ptr<EngineModule> CreatePhysicsModule() { return std::make_unique<PhysicsModule>(); }

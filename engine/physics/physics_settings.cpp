@@ -5,8 +5,9 @@
 namespace engine {
 namespace {
 
-const char* const kKeys[] = {"comment", "gravity", "layers", "ignoreCollisions",
-                             "solverIterations", "queriesHitTriggers"};
+const char* const kKeys[] = {"comment",          "gravity",  "layers",
+                             "ignoreCollisions", "solverIterations", "substeps",
+                             "queriesHitTriggers"};
 
 struct Reader {
   const std::string& file;
@@ -65,7 +66,7 @@ bool PhysicsSettings::Read(const DataValue& section, const std::string& file,
     for (const char* k : kKeys) known = known || key == k;
     if (!known)
       return r.Fail(key, "unknown key (known: comment, gravity, layers, ignoreCollisions, "
-                         "solverIterations, queriesHitTriggers)");
+                         "solverIterations, substeps, queriesHitTriggers)");
   }
 
   if (DataValue g = section.Find("gravity"); g.valid()) {
@@ -126,6 +127,11 @@ bool PhysicsSettings::Read(const DataValue& section, const std::string& file,
     if (!it.IsInteger() || it.AsInt() < 1 || it.AsInt() > 200)
       return r.Fail("solverIterations", "expected a whole number from 1 to 200");
     s.solverIterations = static_cast<int>(it.AsInt());
+  }
+  if (DataValue sub = section.Find("substeps"); sub.valid()) {
+    const long long n = sub.IsInteger() ? sub.AsInt() : 0;
+    if (n != 1 && n != 2 && n != 4 && n != 8) return r.Fail("substeps", "expected 1, 2, 4 or 8");
+    s.substeps = static_cast<int>(n);
   }
   if (DataValue q = section.Find("queriesHitTriggers"); q.valid()) {
     if (!q.IsBool()) return r.Fail("queriesHitTriggers", "expected true or false");

@@ -18,6 +18,8 @@ struct PhysicsSettings {
   std::array<uint32_t, 32> collisionMatrix = AllCollide();
   /// Constraint solver passes per step.
   int solverIterations = 10;
+  /// Simulation steps per physics step (1, 2, 4 or 8).
+  int substeps = 1;
   /// Whether queries hit trigger volumes unless they say otherwise.
   bool queriesHitTriggers = true;
 
@@ -29,7 +31,7 @@ struct PhysicsSettings {
   /// Reads the "physics" section of project data (an invalid view gives the defaults):
   ///   {"gravity": [x, y, z], "layers": {"Name": 9, ...},
   ///    "ignoreCollisions": [["Name" or number, "Name" or number], ...],
-  ///    "solverIterations": 10, "queriesHitTriggers": true}
+  ///    "solverIterations": 10, "substeps": 1, "queriesHitTriggers": true}
   /// False with `error` naming `file` and the key.
   static bool Read(const DataValue& section, const std::string& file, PhysicsSettings& out,
                    std::string& error);

@@ -47,6 +47,11 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
   return s;
 }
 
+PhysicsWorld::Health PhysicsWorld::health() const {
+  const internal::WorldImpl::Soundness h = impl_->soundness();
+  return {h.maxJointStretch, h.nonFinite};
+}
+
 void PhysicsWorld::WriteReport(Report& report) const {
   const Stats s = stats();
   report.Set("physics", "bodies", static_cast<long long>(s.bodies));
@@ -56,6 +61,9 @@ void PhysicsWorld::WriteReport(Report& report) const {
   report.Set("physics", "steps", static_cast<long long>(s.steps));
   report.Set("physics", "trigger_entries", static_cast<long long>(s.triggerEntries));
   report.Set("physics", "collision_entries", static_cast<long long>(s.collisionEntries));
+  const Health h = health();
+  report.Set("physics", "max_joint_stretch", static_cast<double>(h.maxJointStretch));
+  report.Set("physics", "non_finite_bodies", static_cast<long long>(h.nonFinite));
 }
 
 }  // namespace engine

@@ -44,6 +44,13 @@ class PhysicsWorld : public EngineSystem {
   };
   Stats stats() const;
 
+  /// How sound the simulation is now (measured when asked).
+  struct Health {
+    float maxJointStretch = 0.0f;  // the largest gap between the two ends of a joint (units)
+    int nonFinite = 0;             // bodies whose pose or velocity is not a finite number
+  };
+  Health health() const;
+
   /// The Bullet side, for the module's own tools and benchmarks.
   internal::WorldImpl& impl() { return *impl_; }
 

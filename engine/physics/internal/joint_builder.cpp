@@ -11,6 +11,11 @@
 namespace engine::internal {
 namespace {
 
+// How much of a joint's positional error is corrected in one step. Bullet's default (0.2) lets
+// a ragdoll pushed hard by its jetpack sag apart at the joints; 0.8 holds it within a few
+// centimetres.
+constexpr float kJointErp = 0.8f;
+
 Vec3 UnitOr(const Vec3& v, const Vec3& fallback) {
   const float len = glm::length(v);
   return len > 1e-6f ? v / len : fallback;
@@ -61,10 +66,12 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBod
     // Bullet's swing span 1 turns about the frame's z axis and span 2 about its y axis.
     cone->setLimit(glm::radians(std::max(character->swing2Limit(), 0.0f)),
                    glm::radians(std::max(character->swing1Limit(), 0.0f)), 0.5f * (high - low));
+    for (int axis = 0; axis < 3; ++axis) cone->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
     return cone;
   }
   if (const auto* hinge = dynamic_cast<const HingeJoint*>(&joint)) {
     auto h = std::make_unique<btHingeConstraint>(a, b, frameA, frameB, false);
+    h->setParam(BT_CONSTRAINT_ERP, kJointErp);
     if (hinge->useLimits())
       h->setLimit(glm::radians(hinge->minLimit()),
                   glm::radians(std::max(hinge->maxLimit(), hinge->minLimit())));

@@ -423,12 +423,7 @@ void WorldImpl::ApplySettings(BodyRec& body) {
   b->setGravity(rb.useGravity_ && !body.kinematic ? ToBt(settings_.gravity) : btVector3(0, 0, 0));
   b->setDamping(DampingFor(rb.drag_, stepDt_), DampingFor(rb.angularDrag_, stepDt_));
   b->setSleepingThresholds(kSleepLinear, kSleepAngular);
-  if (!body.kinematic && body.sweepRadius > 0.0f) {
-    b->setCcdMotionThreshold(body.sweepRadius);
-    b->setCcdSweptSphereRadius(0.9f * body.sweepRadius);
-  } else {
-    b->setCcdMotionThreshold(0.0f);
-  }
+  UpdateContinuous(body);
   if (switched) {
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
@@ -442,6 +437,19 @@ void WorldImpl::ApplySettings(BodyRec& body) {
     b->activate(true);
   }
   if (readd) AddToWorld(body);
+}
+
+void WorldImpl::UpdateContinuous(BodyRec& body) {
+  // Bullet stops a fast body at the first thing in its way, which tears jointed bodies from
+  // their joints: those are left to their joints (fast triggers are swept for them all the
+  // same).
+  btRigidBody* b = body.rigid();
+  if (!body.kinematic && body.sweepRadius > 0.0f && body.joints.empty()) {
+    b->setCcdMotionThreshold(body.sweepRadius);
+    b->setCcdSweptSphereRadius(0.9f * body.sweepRadius);
+  } else {
+    b->setCcdMotionThreshold(0.0f);
+  }
 }
 
 void WorldImpl::RebuildSolo(ColliderRec& c) {
@@ -484,8 +492,11 @@ void WorldImpl::DestroyConstraint(JointRec& j) {
     world_->removeConstraint(j.constraint.get());
     j.constraint.reset();
   }
-  if (j.a) EraseValue(j.a->joints, &j);
-  if (j.b) EraseValue(j.b->joints, &j);
+  for (BodyRec* body : {j.a, j.b})
+    if (body) {
+      EraseValue(body->joints, &j);
+      UpdateContinuous(*body);
+    }
   j.a = j.b = nullptr;
 }
 
@@ -528,10 +539,12 @@ void WorldImpl::RebuildJoint(JointRec& j) {
   world_->addConstraint(j.constraint.get(), !joint.enableCollision_);
   j.a = a;
   j.b = b;
-  a->joints.push_back(&j);
-  if (b) b->joints.push_back(&j);
-  a->rigid()->activate(true);
-  if (b) b->rigid()->activate(true);
+  for (BodyRec* body : {a, b})
+    if (body) {
+      body->joints.push_back(&j);
+      UpdateContinuous(*body);
+      body->rigid()->activate(true);
+    }
 }
 
 void WorldImpl::ListObject(BodyRec& body) {
@@ -721,7 +734,10 @@ void WorldImpl::Step(float dt) {
   SyncFromNodes();
   ApplyMoves();
   PrepareStep();
-  world_->stepSimulation(dt, 0, dt);
+  if (settings_.substeps > 1)
+    world_->stepSimulation(dt, settings_.substeps, dt / static_cast<float>(settings_.substeps));
+  else
+    world_->stepSimulation(dt, 0, dt);
   ++steps_;
   WriteBack();
   contacts_.Begin();
@@ -745,6 +761,30 @@ WorldImpl::Counts WorldImpl::counts() const {
   c.triggerEntries = triggerEntries_;
   c.collisionEntries = collisionEntries_;
   return c;
+}
+
+WorldImpl::Soundness WorldImpl::soundness() const {
+  Soundness s;
+  joints_.ForEach([&](const JointRec& j) {
+    if (!j.constraint) return;
+    const btVector3 a = (j.a->rigid()->getWorldTransform() * j.a->comOffset.inverse() * j.frameA)
+                            .getOrigin();
+    const btVector3 b = j.b ? (j.b->rigid()->getWorldTransform() * j.b->comOffset.inverse() *
+                               j.frameB).getOrigin()
+                            : j.frameB.getOrigin();
+    const float gap = (a - b).length();
+    if (std::isfinite(gap)) s.maxJointStretch = std::max(s.maxJointStretch, gap);
+  });
+  bodies_.ForEach([&](const BodyRec& b) {
+    const btRigidBody* r = b.rigid();
+    if (!r) return;
+    const btVector3& p = r->getWorldTransform().getOrigin();
+    const btQuaternion q = r->getOrientation();
+    const btVector3& v = r->getLinearVelocity();
+    const float sum = p.x() + p.y() + p.z() + q.x() + q.y() + q.z() + q.w() + v.x() + v.y() + v.z();
+    if (!std::isfinite(sum)) ++s.nonFinite;
+  });
+  return s;
 }
 
 }  // namespace engine::internal

@@ -79,6 +79,11 @@ class WorldImpl {
     long steps = 0, triggerEntries = 0, collisionEntries = 0;
   };
   Counts counts() const;
+  struct Soundness {
+    float maxJointStretch = 0.0f;
+    int nonFinite = 0;
+  };
+  Soundness soundness() const;
   /// Whether Bullet may pair these two collision objects: the layer matrix, and only pairs in
   /// which something moves or a trigger may be entered.
   bool PairAllowed(const BodyRec& a, const BodyRec& b) const;
@@ -89,6 +94,7 @@ class WorldImpl {
   BodyRec* FindAttachment(const Collider& collider) const;
   void RebuildRigid(BodyRec& body);
   void RebuildSolo(ColliderRec& c);
+  void UpdateContinuous(BodyRec& body);
   void RebuildJoint(JointRec& j);
   void DestroyConstraint(JointRec& j);
   void MarkHostDirty(ColliderRec& c);

@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSettings{R"({"gravty": [0, -9.81, 0]})",
                     "project.json: physics.gravty: unknown key (known: comment, gravity, layers, "
-                    "ignoreCollisions, solverIterations, queriesHitTriggers)"},
+                    "ignoreCollisions, solverIterations, substeps, queriesHitTriggers)"},
+        BadSettings{R"({"substeps": 3})", "project.json: physics.substeps: expected 1, 2, 4 or 8"},
         BadSettings{R"({"gravity": [0, -9.81]})", "project.json: physics.gravity: expected [x, y, z]"},
         BadSettings{R"({"layers": {"Bones": 32}})",
                     "project.json: physics.layers.Bones: a layer is a number from 0 to 31"},

@@ -1,0 +1,307 @@
+// Physics benchmark: N ragdolls with jetpacks on a 400-unit track with 40 box obstacles, through
+// our engine and through a bare Bullet world with the same bodies, shapes, joints and forces;
+// then ten minutes of game time of one ragdoll thrusting about a room of boxes.
+//
+//   bench physics.nN.engine_ms   ms per physics step, the whole engine frame included
+//   bench physics.nN.bullet_ms   ms per step of the bare Bullet world
+//   bench physics.nN.ratio       engine / bullet (goal at N = 32: at most 1.15)
+//   bench physics.nN.engine_us_per_ragdoll
+//   bench physics.stability.*    largest joint stretch and bodies gone non-finite
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefab.h"
+#include "engine/data/scene_loader.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_module.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/internal/records.h"
+#include "engine/physics/internal/world_impl.h"
+
+namespace {
+
+using engine::Vec3;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSteps = 1500;
+constexpr int kToggleSteps = 25;  // half a second
+constexpr float kTrackLength = 400.0f;
+constexpr int kObstacles = 40;
+constexpr int kLanes = 16;
+constexpr float kLaneWidth = 3.0f;
+const Vec3 kThrust = glm::normalize(Vec3(0.0f, 0.9f, 0.3f)) * 300.0f;
+
+bool JetpackOn(int ragdoll, int step) { return ((step + ragdoll * 7) / kToggleSteps) % 2 == 0; }
+
+// The track: the ground and the obstacles as scene text.
+std::string TrackScene() {
+  const float width = kLanes * kLaneWidth + 10.0f;
+  std::string s = R"({"objects": [{"name": "Ground", "position": [0, -0.5, )" +
+                  std::to_string(kTrackLength * 0.5f - 20.0f) +
+                  R"(], "components": [{"type": "BoxCollider", "size": [)" +
+                  std::to_string(width) + ", 1, " + std::to_string(kTrackLength) + "]}]}";
+  for (int i = 0; i < kObstacles; ++i) {
+    const float z = 8.0f + static_cast<float>(i) * 9.0f;
+    const float h = 0.6f + static_cast<float>(i % 4) * 0.5f;
+    s += R"(, {"name": "Obstacle", "position": [0, )" + std::to_string(h * 0.5f) + ", " +
+         std::to_string(z) + R"(], "rotation": [0, )" + std::to_string((i % 5) * 6 - 12) +
+         R"(, 0], "components": [{"type": "BoxCollider", "size": [)" + std::to_string(width) +
+         ", " + std::to_string(h) + ", 1]}]}";
+  }
+  return s + "]}";
+}
+
+// One engine with the track and N ragdolls, each with a jetpack on its spine.
+struct EngineRun {
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::PhysicsWorld> physics;
+  std::vector<engine::ConstantForce*> jetpacks;
+  std::vector<engine::Rigidbody*> spines;
+
+  explicit EngineRun(int ragdolls) {
+    engine = std::make_unique<engine::Engine>(
+        std::make_unique<engine::VirtualClock>(engine::Engine::kFixedStep));
+    physics = std::make_unique<engine::PhysicsWorld>(*engine);
+    std::string error;
+    if (!engine::SceneLoader::LoadText(TrackScene(), "track", error)) {
+      std::fprintf(stderr, "bench physics: %s\n", error.c_str());
+      std::exit(1);
+    }
+    engine::Prefab* ragdoll = engine::Assets::Get<engine::Prefab>("templates/ragdoll.json", error);
+    if (!ragdoll) {
+      std::fprintf(stderr, "bench physics: %s\n", error.c_str());
+      std::exit(1);
+    }
+    for (int i = 0; i < ragdolls; ++i) {
+      const float x = (static_cast<float>(i % kLanes) - (kLanes - 1) * 0.5f) * kLaneWidth;
+      const float z = -18.0f + static_cast<float>(i / kLanes) * 2.2f;
+      engine::GameObject* r = ragdoll->Instantiate(Vec3(x, 0.5f, z), engine::Quat(1, 0, 0, 0));
+      engine::Node* spine = r->node().GetChild(0)->Find("Spine");
+      spines.push_back(spine->gameObject()->GetComponent<engine::Rigidbody>());
+      auto* jetpack = spine->gameObject()->AddComponent<engine::ConstantForce>();
+      jetpack->SetForce(kThrust);
+      jetpacks.push_back(jetpack);
+    }
+    engine->Frame();  // the clock's first frame has no time: no step yet
+    physics->impl().Flush();
+  }
+
+  double Run() {
+    const auto start = Clock::now();
+    for (int step = 0; step < kSteps; ++step) {
+      for (size_t i = 0; i < jetpacks.size(); ++i)
+        jetpacks[i]->SetEnabled(JetpackOn(static_cast<int>(i), step));
+      engine->Frame();
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kSteps;
+  }
+};
+
+// A bare Bullet world holding copies of the engine world's bodies (sharing their shapes) and
+// constraints, stepped the same way.
+struct BareRun {
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+  std::vector<btRigidBody*> spines;
+
+  explicit BareRun(EngineRun& from) {
+    btDiscreteDynamicsWorld& source = from.physics->impl().dynamicsWorld();
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                      solver.get(), config.get());
+    world->setGravity(source.getGravity());
+    world->getSolverInfo() = source.getSolverInfo();
+    world->setForceUpdateAllAabbs(false);
+
+    std::map<const btCollisionObject*, btRigidBody*> copies;
+    const btCollisionObjectArray& all = source.getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i) {
+      const btCollisionObject* o = all[i];
+      if (const btRigidBody* b = btRigidBody::upcast(o)) {
+        const float mass = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        const btVector3 inv = b->getInvInertiaDiagLocal();
+        if (mass > 0)
+          inertia.setValue(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                           inv.z() > 0 ? 1 / inv.z() : 0);
+        btRigidBody::btRigidBodyConstructionInfo info(
+            mass, nullptr, const_cast<btCollisionShape*>(b->getCollisionShape()), inertia);
+        info.m_startWorldTransform = b->getWorldTransform();
+        info.m_linearDamping = b->getLinearDamping();
+        info.m_angularDamping = b->getAngularDamping();
+        info.m_linearSleepingThreshold = b->getLinearSleepingThreshold();
+        info.m_angularSleepingThreshold = b->getAngularSleepingThreshold();
+        info.m_friction = b->getFriction();
+        info.m_restitution = b->getRestitution();
+        auto copy = std::make_unique<btRigidBody>(info);
+        copy->setCollisionFlags(b->getCollisionFlags());
+        copy->setLinearFactor(b->getLinearFactor());
+        copy->setAngularFactor(b->getAngularFactor());
+        copy->setCcdMotionThreshold(b->getCcdMotionThreshold());
+        copy->setCcdSweptSphereRadius(b->getCcdSweptSphereRadius());
+        copy->setFlags(b->getFlags());
+        copy->setGravity(b->getGravity());
+        copy->setLinearVelocity(b->getLinearVelocity());
+        copy->setAngularVelocity(b->getAngularVelocity());
+        world->addRigidBody(copy.get());
+        copy->setGravity(b->getGravity());
+        copies[o] = copy.get();
+        objects.push_back(std::move(copy));
+      } else {
+        auto copy = std::make_unique<btCollisionObject>();
+        copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+        copy->setWorldTransform(o->getWorldTransform());
+        copy->setCollisionFlags(o->getCollisionFlags());
+        copy->setFriction(o->getFriction());
+        world->addCollisionObject(copy.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        objects.push_back(std::move(copy));
+      }
+    }
+    for (int i = 0; i < source.getNumConstraints(); ++i) {
+      btTypedConstraint* c = source.getConstraint(i);
+      btRigidBody& a = *copies.at(&c->getRigidBodyA());
+      btRigidBody& b = copies.count(&c->getRigidBodyB()) ? *copies.at(&c->getRigidBodyB())
+                                                         : btTypedConstraint::getFixedBody();
+      std::unique_ptr<btTypedConstraint> copy;
+      if (auto* cone = dynamic_cast<btConeTwistConstraint*>(c)) {
+        auto k = std::make_unique<btConeTwistConstraint>(a, b, cone->getAFrame(), cone->getBFrame());
+        k->setLimit(cone->getSwingSpan1(), cone->getSwingSpan2(), cone->getTwistSpan(),
+                    cone->getLimitSoftness(), cone->getBiasFactor(), cone->getRelaxationFactor());
+        k->setDamping(cone->getDamping());
+        copy = std::move(k);
+      } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(c)) {
+        auto k = std::make_unique<btHingeConstraint>(a, b, hinge->getAFrame(), hinge->getBFrame());
+        if (hinge->hasLimit())
+          k->setLimit(hinge->getLowerLimit(), hinge->getUpperLimit(), hinge->getLimitSoftness(),
+                      hinge->getLimitBiasFactor(), hinge->getLimitRelaxationFactor());
+        copy = std::move(k);
+      } else if (auto* fixed = dynamic_cast<btFixedConstraint*>(c)) {
+        copy = std::make_unique<btFixedConstraint>(a, b, fixed->getFrameOffsetA(),
+                                                   fixed->getFrameOffsetB());
+      } else {
+        std::fprintf(stderr, "bench physics: a joint of an unknown kind\n");
+        std::exit(1);
+      }
+      world->addConstraint(copy.get(), true);
+      constraints.push_back(std::move(copy));
+    }
+    for (engine::Rigidbody* spine : from.spines)
+      spines.push_back(copies.at(from.physics->impl().Body(*spine)->object.get()));
+  }
+
+  ~BareRun() {
+    for (auto& c : constraints) world->removeConstraint(c.get());
+    for (auto& o : objects) world->removeCollisionObject(o.get());
+  }
+
+  double Run() {
+    const btVector3 thrust(kThrust.x, kThrust.y, kThrust.z);
+    const auto start = Clock::now();
+    for (int step = 0; step < kSteps; ++step) {
+      for (size_t i = 0; i < spines.size(); ++i)
+        if (JetpackOn(static_cast<int>(i), step)) {
+          spines[i]->applyCentralForce(thrust);
+          spines[i]->activate();
+        }
+      world->stepSimulation(engine::Engine::kFixedStep, 0, engine::Engine::kFixedStep);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kSteps;
+  }
+};
+
+void Print(const std::string& name, double value, const char* unit) {
+  std::printf("bench physics.%s %.4f %s\n", name.c_str(), value, unit);
+  std::fflush(stdout);
+}
+
+// Ten minutes of game time in the sample room, the jetpack's push swinging round.
+bool Stability() {
+  engine::Engine e(std::make_unique<engine::VirtualClock>(engine::Engine::kFixedStep));
+  engine::PhysicsWorld physics(e);
+  std::string error;
+  if (!engine::SceneLoader::LoadFile(engine::Assets::Root() + "/samples/physics_ragdoll.json",
+                                     error)) {
+    std::fprintf(stderr, "bench physics: %s\n", error.c_str());
+    return false;
+  }
+  auto* jetpack = engine::GameObject::Find("Spine")->AddComponent<engine::ConstantForce>();
+  const int steps = 10 * 60 * 50;
+  float stretch = 0.0f;
+  int nonFinite = 0;
+  e.Frame();
+  const auto start = Clock::now();
+  for (int step = 0; step < steps; ++step) {
+    const float t = static_cast<float>(step) * engine::Engine::kFixedStep;
+    jetpack->SetForce(glm::normalize(Vec3(std::sin(0.7f * t), 1.1f, std::cos(0.5f * t))) * 300.0f);
+    e.Frame();
+    const engine::PhysicsWorld::Health h = physics.health();
+    stretch = std::max(stretch, h.maxJointStretch);
+    nonFinite = std::max(nonFinite, h.nonFinite);
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  Print("stability.game_seconds", steps * engine::Engine::kFixedStep, "s");
+  Print("stability.max_joint_stretch", stretch, "units");
+  Print("stability.non_finite_bodies", nonFinite, "bodies");
+  Print("stability.collision_entries", static_cast<double>(physics.stats().collisionEntries),
+        "entries");
+  Print("stability.wall_seconds", seconds, "s");
+  return nonFinite == 0 && stretch < 1.0f;
+}
+
+}  // namespace
+
+int main() {
+  engine::RegisterPhysicsTypes();
+  engine::Assets::SetRoot(OVERHEAT_SOURCE_DIR "/assets");
+  bool ok = true;
+  std::map<int, double> perRagdoll;
+  for (int n : {4, 32, 128}) {
+    EngineRun engineRun(n);
+    double bullet;
+    {
+      BareRun bare(engineRun);
+      bullet = bare.Run();
+    }
+    const double ours = engineRun.Run();
+    const std::string key = "n" + std::to_string(n);
+    Print(key + ".engine_ms", ours, "ms");
+    Print(key + ".bullet_ms", bullet, "ms");
+    Print(key + ".ratio", ours / bullet, "x");
+    Print(key + ".engine_us_per_ragdoll", ours * 1000.0 / n, "us");
+    perRagdoll[n] = ours / n;
+    if (n == 32 && ours / bullet > 1.15) {
+      std::fprintf(stderr, "bench physics: at 32 ragdolls the engine takes %.2fx Bullet's time "
+                           "(goal: 1.15x)\n", ours / bullet);
+      ok = false;
+    }
+  }
+  if (perRagdoll[128] > perRagdoll[4] * 1.5) {
+    std::fprintf(stderr, "bench physics: cost per ragdoll grows with their number\n");
+    ok = false;
+  }
+  if (!Stability()) {
+    std::fprintf(stderr, "bench physics: the ragdoll came apart in the ten-minute run\n");
+    ok = false;
+  }
+  engine::Assets::Clear();
+  return ok ? 0 : 1;
+}
