@@ -46,7 +46,8 @@ int main() {
     b->AddComponent<Outline>();
     GameObject* l = GameObject::Create("Label", &b->node());
     l->AddComponent<RectTransform>()->SetSizeDelta({200, 90});
-    l->AddComponent<TextLabel>()->SetText("Level <color=yellow>" + std::to_string(i + 1) + "</color>");
+    l->AddComponent<TextLabel>()->SetText("Level <color=yellow>" + std::to_string(i + 1) +
+                                          "</color>");
   }
   engine.RunFrames(2);
   constexpr int kFrames = 300;

@@ -83,7 +83,8 @@ struct Font::Impl {
     return a;
   }
   int Kerning(int left, int right) const {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(right);
+    const uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(right);
     auto it = kerning.find(key);
     if (it != kerning.end()) return it->second;
     const int k = stbtt_GetGlyphKernAdvance(&info, left, right);
@@ -144,7 +145,8 @@ struct Font::Impl {
   void NewPage() const {
     Page page;
     page.rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-    for (size_t i = 0; i < page.rgba.size(); i += 4) page.rgba[i] = page.rgba[i + 1] = page.rgba[i + 2] = 255;
+    for (size_t i = 0; i < page.rgba.size(); i += 4)
+      page.rgba[i] = page.rgba[i + 1] = page.rgba[i + 2] = 255;
     page.texture = UiDrawList::CreateTexture(kPageSize, kPageSize, page.rgba.data());
     page.shelfX = kPadding;
     page.shelfY = kPadding;
@@ -221,10 +223,13 @@ std::string Font::FindSystemFont(const std::string& fileName) {
   for (const std::string& folder : SystemFontFolders()) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) continue;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (fs::recursive_directory_iterator
+             it(folder, fs::directory_options::skip_permission_denied, ec),
+         end;
          it != end && result.empty(); it.increment(ec)) {
       if (ec) break;
-      if (it->path().filename() == fileName && it->is_regular_file(ec)) result = it->path().string();
+      if (it->path().filename() == fileName && it->is_regular_file(ec))
+        result = it->path().string();
     }
     if (!result.empty()) break;
   }
@@ -245,14 +250,16 @@ std::unique_ptr<Font> AssetTraits<Font>::Load(const std::string& spec, std::stri
     const std::string path = Font::FindSystemFont(f.file);
     if (path.empty()) {
       std::string folders;
-      for (const std::string& d : Font::SystemFontFolders()) folders += (folders.empty() ? "" : ", ") + d;
+      for (const std::string& d : Font::SystemFontFolders())
+        folders += (folders.empty() ? "" : ", ") + d;
       error = "font:" + spec + ": " + f.file + " is not installed (looked in " + folders +
               "; the font packages are fonts-dejavu-core and fonts-font-awesome)";
       return nullptr;
     }
     return Font::FromFile(path, error);
   }
-  error = "font:" + spec + ": unknown font (known: " + known + ", or a .ttf file under the assets folder)";
+  error = "font:" + spec + ": unknown font (known: " + known +
+          ", or a .ttf file under the assets folder)";
   return nullptr;
 }
 
@@ -377,7 +384,9 @@ Vec2 Font::Layout(const std::string& utf8, float pixelSize, TextAlign align,
     const size_t end = utf8.find('\n', start);
     const std::string line = utf8.substr(start, end - start);
     const float slack = size.x - MeasureLine(line, pixelSize);
-    const float x = align == TextAlign::Left ? 0.0f : align == TextAlign::Center ? slack * 0.5f : slack;
+    const float x = align == TextAlign::Left     ? 0.0f
+                    : align == TextAlign::Center ? slack * 0.5f
+                                                 : slack;
     const size_t first = out.size();
     LayoutLine(line, pixelSize, {x, baseline}, out, rasterSize);
     for (size_t i = first; i < out.size(); ++i) out[i].textOffset += start;

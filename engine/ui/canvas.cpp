@@ -37,7 +37,8 @@ void Canvas::OnDisable() {
 float Canvas::scaleFactor() const {
   // Blended in log space, so that matching half way between width and height treats
   // a window twice as wide and half as high as the reference like the reference.
-  const float w = std::max(referenceResolution_.x, 1.0f), h = std::max(referenceResolution_.y, 1.0f);
+  const float w = std::max(referenceResolution_.x, 1.0f),
+              h = std::max(referenceResolution_.y, 1.0f);
   const float logWidth = std::log2(Screen::width() / w);
   const float logHeight = std::log2(Screen::height() / h);
   return std::exp2(logWidth + (logHeight - logWidth) * Clamp01(matchWidthOrHeight_));

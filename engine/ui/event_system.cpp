@@ -51,8 +51,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
 Graphic* EventSystem::Raycast(Vec2 windowPoint) {
   const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
   for (size_t i = placed.size(); i-- > 0;)
-    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint))
-      return placed[i].graphic;
+    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint)) return placed[i].graphic;
   return nullptr;
 }
 

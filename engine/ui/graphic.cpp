@@ -14,7 +14,8 @@ void UiMesh::AddQuad(TextureId texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvM
   AddTriangle(texture, a, c, d);
 }
 
-void UiMesh::AddTriangle(TextureId texture, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+void UiMesh::AddTriangle(TextureId texture, const UiVertex& a, const UiVertex& b,
+                         const UiVertex& c) {
   if (parts.empty() || parts.back().texture != texture) parts.push_back({texture, {}});
   auto& v = parts.back().vertices;
   v.push_back(a);

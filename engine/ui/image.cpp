@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -91,8 +90,10 @@ std::vector<Piece> Pieces(const Sprite* sprite, ImageType type, const UiRect& r,
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
       if (xs[col] < xs[col + 1] && ys[row] < ys[row + 1])
-        pieces.push_back({{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]},
-                          texture(us[col], vs[row]), texture(us[col + 1], vs[row + 1])});
+        pieces.push_back({{xs[col], ys[row]},
+                          {xs[col + 1], ys[row + 1]},
+                          texture(us[col], vs[row]),
+                          texture(us[col + 1], vs[row + 1])});
   return pieces;
 }
 }  // namespace
@@ -106,14 +107,15 @@ void Image::Describe(TypeBuilder<Image>& t) {
       .Field("fillOrigin", &Image::fillOrigin_)
       .Field("fillAmount", &Image::fillAmount_)
       .Field("fillClockwise", &Image::fillClockwise_)
-      .Field("preserveAspect", &Image::preserveAspect_);
+      .Field("preserveAspect", &Image::preserveAspect_)
+      .Action("SetFillAmount", &Image::SetFillAmount);
 }
 
 void Image::BuildMesh(UiMesh& mesh, const UiRect& rect, const Color& tint,
                       float /*pixelsPerUnit*/) const {
   UiRect r = rect;
   const float amount = Clamp01(fillAmount_);
-  if (amount <= 0.0f || r.width == 0.0f || r.height == 0.0f) return;
+  if (amount <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;  // nothing to cover
   const TextureId texture = sprite_ ? sprite_->texture() : 0;
   const Vec2 uvMin = sprite_ ? sprite_->uvMin() : Vec2(0.0f);
   const Vec2 uvMax = sprite_ ? sprite_->uvMax() : Vec2(1.0f);

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-/// How an image covers its rectangle (field "imageType"): stretched whole, or sliced into nine parts whose corners
-/// keep the size of the sprite's border (in canvas units, one per sprite pixel; shrunk evenly
-/// when the rectangle is smaller) while the edges and middle stretch.
+/// How an image covers its rectangle (field "imageType"): stretched whole, or sliced into nine
+/// parts whose corners keep the size of the sprite's border (in canvas units, one per sprite pixel;
+/// shrunk evenly when the rectangle is smaller) while the edges and middle stretch.
 enum class ImageType { Simple = 0, Sliced = 1 };
 
 /// How a partly filled image is cut.

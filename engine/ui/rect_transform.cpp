@@ -26,7 +26,9 @@ UiRect RectTransform::rect() const {
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-void RectTransform::SetSize(Vec2 size) { sizeDelta_ = size - (anchorMax_ - anchorMin_) * parentSize(); }
+void RectTransform::SetSize(Vec2 size) {
+  sizeDelta_ = size - (anchorMax_ - anchorMin_) * parentSize();
+}
 
 Vec2 RectTransform::parentSize() const {
   return node().parent() ? UiLayout::SizeOf(*node().parent()) : Vec2(0.0f);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace engine {
 namespace {
 struct NamedColor {
@@ -11,12 +10,12 @@ struct NamedColor {
   uint32_t rgb;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", 0x00ffff},   {"black", 0x000000},     {"blue", 0x0000ff},    {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},   {"darkblue", 0x0000a0},  {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},      {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},    {"olive", 0x808000},
-    {"orange", 0xffa500}, {"purple", 0x800080},    {"red", 0xff0000},     {"silver", 0xc0c0c0},
-    {"teal", 0x008080},   {"white", 0xffffff},     {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+    {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
 };
 
 constexpr char kOpenTag[] = "<color=";
@@ -136,7 +135,8 @@ std::vector<TextRun> TextLabel::ParseRichText(const std::string& text, const Col
     if (text.compare(i, std::strlen(kOpenTag), kOpenTag) == 0) {
       const size_t valueStart = i + std::strlen(kOpenTag);
       const size_t close = text.find('>', valueStart);
-      std::string value = close == std::string::npos ? "" : text.substr(valueStart, close - valueStart);
+      std::string value =
+          close == std::string::npos ? "" : text.substr(valueStart, close - valueStart);
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
       Color tagColor;
@@ -175,7 +175,8 @@ Vec2 TextLabel::preferredSize() const {
   const auto lines = BreakLines(flat.text, *f, fontSize_, 0.0f, false);
   float width = 0.0f;
   for (const auto& line : lines)
-    width = std::max(width, f->MeasureLine(flat.text.substr(line.first, line.second - line.first), fontSize_));
+    width = std::max(
+        width, f->MeasureLine(flat.text.substr(line.first, line.second - line.first), fontSize_));
   const float lineHeight = f->LineHeight(fontSize_) * lineSpacing_;
   return {width, lineHeight * static_cast<float>(lines.size())};
 }
@@ -187,17 +188,20 @@ void TextLabel::BuildMesh(UiMesh& mesh, const UiRect& r, const Color& tint,
   Built& b = built_;
   const bool same = b.valid && b.text == text_ && b.font == f && b.fontSize == fontSize_ &&
                     b.lineSpacing == lineSpacing_ && b.pixelsPerUnit == pixelsPerUnit &&
-                    b.alignment == alignment_ && b.richText == richText_ && b.wordWrap == wordWrap_ &&
-                    b.color == color_ && b.tint == tint && b.rect.x == r.x && b.rect.y == r.y &&
-                    b.rect.width == r.width && b.rect.height == r.height;
+                    b.alignment == alignment_ && b.richText == richText_ &&
+                    b.wordWrap == wordWrap_ && b.color == color_ && b.tint == tint &&
+                    b.rect.x == r.x && b.rect.y == r.y && b.rect.width == r.width &&
+                    b.rect.height == r.height;
   if (!same) {
     b.mesh.parts.clear();
     Layout(b.mesh, *f, r, tint, pixelsPerUnit);
-    b = {text_, f, fontSize_, lineSpacing_, pixelsPerUnit, alignment_, richText_, wordWrap_,
-         color_, tint, r, std::move(b.mesh), true};
+    b = {
+        text_,  f,    fontSize_, lineSpacing_,      pixelsPerUnit, alignment_, richText_, wordWrap_,
+        color_, tint, r,         std::move(b.mesh), true};
   }
   for (const UiMesh::Part& part : b.mesh.parts) {
-    if (mesh.parts.empty() || mesh.parts.back().texture != part.texture) mesh.parts.push_back({part.texture, {}});
+    if (mesh.parts.empty() || mesh.parts.back().texture != part.texture)
+      mesh.parts.push_back({part.texture, {}});
     auto& v = mesh.parts.back().vertices;
     v.insert(v.end(), part.vertices.begin(), part.vertices.end());
   }

@@ -45,7 +45,9 @@ struct PlacedGraphic {
   Graphic* graphic;
   UiFrame frame;
   UiClip clip;
-  bool Hit(Vec2 windowPoint) const { return clip.Contains(windowPoint) && frame.Contains(windowPoint); }
+  bool Hit(Vec2 windowPoint) const {
+    return clip.Contains(windowPoint) && frame.Contains(windowPoint);
+  }
 };
 
 class UiLayout {

@@ -33,7 +33,8 @@ void ClipTriangle(const UiVertex* tri, const UiClip& clip, std::vector<UiVertex>
       const UiVertex& b = poly[(i + 1) % poly.size()];
       if (inside(a)) next.push_back(a);
       if (inside(a) != inside(b))
-        next.push_back(Mix(a, b, (edge - a.position[axis]) / (b.position[axis] - a.position[axis])));
+        next.push_back(
+            Mix(a, b, (edge - a.position[axis]) / (b.position[axis] - a.position[axis])));
     }
     poly.swap(next);
   }
@@ -56,7 +57,8 @@ void Submit(const UiMesh& mesh, const PlacedGraphic& placed, Vec2 offset, const 
     }
     if (placed.clip.active) {
       clipped.clear();
-      for (size_t i = 0; i + 2 < window.size(); i += 3) ClipTriangle(&window[i], placed.clip, clipped);
+      for (size_t i = 0; i + 2 < window.size(); i += 3)
+        ClipTriangle(&window[i], placed.clip, clipped);
       window.swap(clipped);
     }
     UiDrawList::AddTriangles(part.texture, window.data(), window.size());

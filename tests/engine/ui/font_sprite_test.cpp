@@ -37,7 +37,8 @@ TEST_F(AssetTest, SystemFontsByName) {
   std::string error;
   EXPECT_EQ(Get<Font>("comic-sans", error), nullptr);
   EXPECT_NE(error.find("unknown font"), std::string::npos) << error;
-  EXPECT_NE(error.find("dejavu-sans"), std::string::npos) << "the known names are listed: " << error;
+  EXPECT_NE(error.find("dejavu-sans"), std::string::npos)
+      << "the known names are listed: " << error;
 }
 
 TEST_F(AssetTest, FontFilesUnderTheAssetsFolder) {
@@ -61,11 +62,15 @@ TEST_F(AssetTest, Utf8CodePoints) {
   };
   const Case cases[] = {
       {"A$", {'A', '$'}},
-      {"\xC3\xA9", {0xE9}},               // é
-      {"\xE2\x82\xAC", {0x20AC}},         // €
-      {"\xF0\x9F\x98\x80", {0x1F600}},    // an emoji
-      {"\xFF" "A", {0xFFFD, 'A'}},        // a byte that starts nothing
-      {"\xE2\x82" "A", {0xFFFD, 0xFFFD, 'A'}},  // cut short: each byte on its own
+      {"\xC3\xA9", {0xE9}},             // é
+      {"\xE2\x82\xAC", {0x20AC}},       // €
+      {"\xF0\x9F\x98\x80", {0x1F600}},  // an emoji
+      {"\xFF"
+       "A",
+       {0xFFFD, 'A'}},  // a byte that starts nothing
+      {"\xE2\x82"
+       "A",
+       {0xFFFD, 0xFFFD, 'A'}},  // cut short: each byte on its own
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> got;
@@ -125,11 +130,14 @@ TEST_F(AssetTest, IconSprites) {
   int w = 0, h = 0;
   const std::vector<uint8_t>* pixels = UiDrawList::TexturePixels(star->texture(), &w, &h);
   ASSERT_NE(pixels, nullptr);
-  const auto alpha = [&](int x, int y) { return (*pixels)[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+  const auto alpha = [&](int x, int y) {
+    return (*pixels)[(static_cast<size_t>(y) * w + x) * 4 + 3];
+  };
   EXPECT_EQ(alpha(64, 64), 255) << "the star's middle";
   EXPECT_EQ(alpha(2, 2), 0) << "a corner";
   EXPECT_EQ((*pixels)[0], 255) << "white, so that a colour tints it";
-  for (const char* name : {"volume-up", "volume-off", "mobile", "gear", "cog", "lock", "check", "dollar"})
+  for (const char* name :
+       {"volume-up", "volume-off", "mobile", "gear", "cog", "lock", "check", "dollar"})
     EXPECT_NE(Sprite::IconCodePoint(name), 0u) << name;
   EXPECT_EQ(Sprite::IconCodePoint("gear"), Sprite::IconCodePoint("cog"));
   EXPECT_EQ(Get<Sprite>("icon/unicorn", error), nullptr);
@@ -147,7 +155,8 @@ TEST_F(AssetTest, ImageSprites) {
   EXPECT_EQ(Get<Sprite>("sprites/nothing.png", error), nullptr);
   EXPECT_NE(error.find("sprites/nothing.png"), std::string::npos) << error;
   EXPECT_NE(world.LoadError(R"({"objects": [{"name": "I", "components": [
-      {"type": "Image", "sprite": "sprite:sprites/nothing.png"}]}]})"), "");
+      {"type": "Image", "sprite": "sprite:sprites/nothing.png"}]}]})"),
+            "");
 }
 
 TEST_F(AssetTest, SpriteSettingsBesideTheImage) {

@@ -1,11 +1,12 @@
 // Image meshes: plain and sliced pictures, and the part each fill shows.
+#include "engine/ui/image.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/data/assets.h"
-#include "engine/ui/image.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::test {
@@ -43,7 +44,7 @@ TEST_F(ImageTest, FillAmountIsTheShareOfTheRectangleCovered) {
     float amount;
   };
   const Case cases[] = {
-      {R"("fillMethod": 0)", 0.3f}, {R"("fillMethod": 0, "fillOrigin": 1)", 0.5f},
+      {R"("fillMethod": 0)", 0.3f},  {R"("fillMethod": 0, "fillOrigin": 1)", 0.5f},
       {R"("fillMethod": 1)", 0.25f}, {R"("fillMethod": 1, "fillOrigin": 1)", 1.0f},
       {R"("fillMethod": 2)", 0.5f},  {R"("fillMethod": 2, "fillOrigin": 3)", 0.25f},
       {R"("fillMethod": 2)", 0.75f}, {R"("fillMethod": 2, "fillClockwise": false)", 0.125f},
@@ -93,13 +94,15 @@ TEST_F(ImageTest, SlicedBordersShrinkInASmallRectangle) {
   const UiMesh mesh = Build(*image);
   float minWidth = 1e9f;
   for (size_t i = 0; i < mesh.parts[0].vertices.size(); i += 6)
-    minWidth = std::min(minWidth, mesh.parts[0].vertices[i + 2].position.x - mesh.parts[0].vertices[i].position.x);
+    minWidth = std::min(
+        minWidth, mesh.parts[0].vertices[i + 2].position.x - mesh.parts[0].vertices[i].position.x);
   EXPECT_NEAR(minWidth, 30.0f, 1e-4f) << "both 44-unit edges squeezed into 60";
   EXPECT_EQ(mesh.vertexCount(), 6u * 6u) << "no middle column left";
 }
 
 TEST_F(ImageTest, SlicedBarFilledHalfWayKeepsItsRoundedStart) {
-  Image* image = Make(R"(, "sprite": "sprite:sprites/bar.png", "imageType": 1, "fillAmount": 0.5)", 400, 64);
+  Image* image =
+      Make(R"(, "sprite": "sprite:sprites/bar.png", "imageType": 1, "fillAmount": 0.5)", 400, 64);
   const UiMesh mesh = Build(*image);
   EXPECT_NEAR(Area(mesh), 200.0f * 64.0f, 0.5f);
   float maxX = -1e9f, uAtMax = 0.0f;
@@ -113,7 +116,8 @@ TEST_F(ImageTest, SlicedBarFilledHalfWayKeepsItsRoundedStart) {
 }
 
 TEST_F(ImageTest, PreserveAspectCentresTheSprite) {
-  Image* image = Make(R"(, "sprite": "sprite:sprites/button.png", "preserveAspect": true)", 400, 400);
+  Image* image =
+      Make(R"(, "sprite": "sprite:sprites/button.png", "preserveAspect": true)", 400, 400);
   const UiMesh mesh = Build(*image);
   EXPECT_NEAR(Area(mesh), 400.0f * 200.0f, 0.5f);
 }

@@ -39,29 +39,36 @@ struct LayoutCase {
 };
 
 const LayoutCase kCases[] = {
-    {"centred", R"("components": [{"type": "RectTransform", "sizeDelta": [200, 100]}])",
-     {220, 455, 320, 505}, {465, 502.5f, 615, 577.5f}},
+    {"centred",
+     R"("components": [{"type": "RectTransform", "sizeDelta": [200, 100]}])",
+     {220, 455, 320, 505},
+     {465, 502.5f, 615, 577.5f}},
     {"top left corner",
      R"("components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
          "pivot": [0, 1], "sizeDelta": [300, 200], "anchoredPosition": [40, -60]}])",
-     {20, 30, 170, 130}, {30, 45, 255, 195}},
+     {20, 30, 170, 130},
+     {30, 45, 255, 195}},
     {"bottom bar stretched across",
      R"("position": [0, 20, 0], "components": [{"type": "RectTransform", "anchorMin": [0, 0],
          "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [-100, 150]}])",
-     {25, 875, 515, 950}, {37.5f, 952.5f, 1042.5f, 1065}},
+     {25, 875, 515, 950},
+     {37.5f, 952.5f, 1042.5f, 1065}},
     {"right edge, scaled twice about its pivot",
      R"("position": [-10, 0, 0], "scale": [2, 2, 1], "components": [{"type": "RectTransform",
          "anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [1, 0.5]}])",
-     {435, 430, 535, 530}, {922.5f, 465, 1072.5f, 615}},
+     {435, 430, 535, 530},
+     {922.5f, 465, 1072.5f, 615}},
     {"turned a quarter about its pivot",
      R"("position": [100, 0, 0], "rotation": [0, 0, 90], "components": [{"type": "RectTransform",
          "sizeDelta": [200, 100]}])",
-     {295, 430, 345, 530}, {577.5f, 465, 652.5f, 615}},
+     {295, 430, 345, 530},
+     {577.5f, 465, 652.5f, 615}},
     {"stretched inside a parent pivoted at its corner",
      R"("components": [{"type": "RectTransform", "pivot": [0, 0], "sizeDelta": [400, 400]}],
        "children": [{"name": "Inner", "components": [{"type": "RectTransform",
          "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -20]}]}])",
-     {275, 285, 465, 475}, {547.5f, 247.5f, 832.5f, 532.5f}},
+     {275, 285, 465, 475},
+     {547.5f, 247.5f, 832.5f, 532.5f}},
 };
 
 class LayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -70,11 +77,13 @@ using RectTest = UiTest;
 TEST_P(LayoutTest, PlacesTheRectangleAtBothWindowSizes) {
   const LayoutCase& c = GetParam();
   LoadCanvas(std::string(R"({"name": "Element", )") + c.element + "}");
-  GameObject* element = GameObject::Find("Inner") ? GameObject::Find("Inner") : GameObject::Find("Element");
+  GameObject* element =
+      GameObject::Find("Inner") ? GameObject::Find("Inner") : GameObject::Find("Element");
   ASSERT_NE(element, nullptr);
   const RectTransform* rt = element->GetComponent<RectTransform>();
   ASSERT_NE(rt, nullptr);
-  for (const auto& [w, h, want] : {std::tuple{540, 960, c.at540x960}, std::tuple{1080, 1080, c.at1080x1080}}) {
+  for (const auto& [w, h, want] :
+       {std::tuple{540, 960, c.at540x960}, std::tuple{1080, 1080, c.at1080x1080}}) {
     Screen::SetSize(w, h);
     world.Frames(1);
     const WindowBox got = BoxOf(*rt);

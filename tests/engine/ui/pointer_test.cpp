@@ -17,8 +17,10 @@ namespace {
 // At 540x960 a canvas unit is half a pixel: the window centre is (270, 480).
 std::string ButtonJson(const std::string& name, float x, float y, const std::string& extra = "") {
   return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", " +
-         std::to_string(y) + R"(, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
-            {"type": "Image"}, {"type": "Button")" + extra + "}]}";
+         std::to_string(y) +
+         R"(, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+            {"type": "Image"}, {"type": "Button")" +
+         extra + "}]}";
 }
 
 class PointerTest : public UiTest {
@@ -114,7 +116,8 @@ TEST_F(PointerTest, PressAndReleaseWithinOneFrameClick) {
 }
 
 TEST_F(PointerTest, ButtonThatIsNotInteractableNeitherClicksNorPassesThePress) {
-  LoadCanvas(ButtonJson("Under", 0, 0) + "," + ButtonJson("Over", 0, 0, R"(, "interactable": false)"));
+  LoadCanvas(ButtonJson("Under", 0, 0) + "," +
+             ButtonJson("Over", 0, 0, R"(, "interactable": false)"));
   int* under = Count("Under");
   int* over = Count("Over");
   Click({270, 480});
@@ -132,10 +135,12 @@ TEST_F(PointerTest, OverlappingButtonsTheTopOneGetsTheClick) {
     const char* clicked;
   };
   const Case cases[] = {
-      {"later sibling on top", ButtonJson("First", 0, 0) + "," + ButtonJson("Second", 50, 0), "Second"},
+      {"later sibling on top", ButtonJson("First", 0, 0) + "," + ButtonJson("Second", 50, 0),
+       "Second"},
       {"a child over its parent",
        R"({"name": "Parent", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
-          {"type": "Image"}, {"type": "Button"}], "children": [)" + ButtonJson("Child", 0, 0) + "]}",
+          {"type": "Image"}, {"type": "Button"}], "children": [)" +
+           ButtonJson("Child", 0, 0) + "]}",
        "Child"},
       {"a text or icon inside a button passes to the button",
        R"({"name": "Holder", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},

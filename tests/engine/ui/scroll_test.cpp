@@ -31,7 +31,8 @@ class ScrollTest : public UiTest {
   void SetUp() override {
     LoadCanvas(kList);
     for (const char* name : {"First", "Second"})
-      GameObject::Find(name)->GetComponent<Button>()->onClick().AddListener([this, name] { clicked += name; });
+      GameObject::Find(name)->GetComponent<Button>()->onClick().AddListener(
+          [this, name] { clicked += name; });
     list = GameObject::Find("List")->GetComponent<RectTransform>();
   }
   void Drag(Vec2 from, Vec2 to) {
@@ -92,7 +93,8 @@ TEST_F(ScrollTest, ClippedEdgesKeepTheirTextureCoordinates) {
   for (const UiBatch& b : UiDrawList::batches())
     for (const UiVertex& v : b.vertices) {
       EXPECT_LE(v.position.y, 580.0f + 1e-3f);
-      if (std::fabs(v.position.y - 580.0f) < 1e-3f && std::fabs(v.uv.y - 0.5f) < 1e-4f) ++cutCorners;
+      if (std::fabs(v.position.y - 580.0f) < 1e-3f && std::fabs(v.uv.y - 0.5f) < 1e-4f)
+        ++cutCorners;
     }
   EXPECT_GT(cutCorners, 0) << "the cut passes through the middle of the button's texture";
 }

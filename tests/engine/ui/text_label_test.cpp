@@ -1,10 +1,11 @@
 // Text labels: rich-text colour tags parsed into runs, line breaks and wrapping, alignment.
+#include "engine/ui/text_label.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/render/font.h"
-#include "engine/ui/text_label.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::test {
@@ -25,16 +26,21 @@ const RichCase kRichCases[] = {
     {"plain", "Level 3", {{"Level 3", kBase}}},
     {"empty", "", {}},
     {"named colour", "<color=white>+12</color> +3", {{"+12", kWhite}, {" +3", kBase}}},
-    {"offline earnings with line breaks", "You earned\n<color=yellow>250$</color>\nwhile you were\noffline",
+    {"offline earnings with line breaks",
+     "You earned\n<color=yellow>250$</color>\nwhile you were\noffline",
      {{"You earned\n", kBase}, {"250$", kYellow}, {"\nwhile you were\noffline", kBase}}},
     {"six-digit hex", "a<color=#FF0000>b</color>c", {{"a", kBase}, {"b", kRed}, {"c", kBase}}},
-    {"eight-digit hex with alpha", "<color=#00ff0080>x</color>",
+    {"eight-digit hex with alpha",
+     "<color=#00ff0080>x</color>",
      {{"x", Color(0.0f, 1.0f, 0.0f, 128.0f / 255.0f)}}},
     {"quoted value", "<color=\"red\">x</color>", {{"x", kRed}}},
-    {"nested tags", "<color=red>a<color=white>b</color>c</color>d",
+    {"nested tags",
+     "<color=red>a<color=white>b</color>c</color>d",
      {{"a", kRed}, {"b", kWhite}, {"c", kRed}, {"d", kBase}}},
     {"unclosed tag runs to the end", "<color=red>all red", {{"all red", kRed}}},
-    {"unknown colour name is text", "<color=chartreuse>x</color>", {{"<color=chartreuse>x</color>", kBase}}},
+    {"unknown colour name is text",
+     "<color=chartreuse>x</color>",
+     {{"<color=chartreuse>x</color>", kBase}}},
     {"unknown tag is text", "<b>bold</b>", {{"<b>bold</b>", kBase}}},
     {"tag without its end is text", "<color=red x", {{"<color=red x", kBase}}},
     {"short hex is text", "<color=#F00>x", {{"<color=#F00>x", kBase}}},
@@ -42,7 +48,8 @@ const RichCase kRichCases[] = {
     {"empty value is text", "<color=>x", {{"<color=>x", kBase}}},
     {"closing tag with nothing open is text", "x</color>y", {{"x</color>y", kBase}}},
     {"upper-case tag is text", "<COLOR=red>x</COLOR>", {{"<COLOR=red>x</COLOR>", kBase}}},
-    {"a broken tag before a good one", "<color=<color=red>x</color>",
+    {"a broken tag before a good one",
+     "<color=<color=red>x</color>",
      {{"<color=", kBase}, {"x", kRed}}},
 };
 
@@ -54,7 +61,8 @@ TEST_P(RichTextTest, ParsesRuns) {
   ASSERT_EQ(runs.size(), c.runs.size());
   for (size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].text, c.runs[i].text) << "run " << i;
-    for (int ch = 0; ch < 4; ++ch) EXPECT_NEAR(runs[i].color[ch], c.runs[i].color[ch], 1e-6f) << "run " << i;
+    for (int ch = 0; ch < 4; ++ch)
+      EXPECT_NEAR(runs[i].color[ch], c.runs[i].color[ch], 1e-6f) << "run " << i;
   }
 }
 
@@ -78,7 +86,8 @@ class TextLabelTest : public UiTest {
   TextLabel* Label(const std::string& fields, float width = 1000, float height = 400) {
     LoadCanvas(R"({"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [)" +
                std::to_string(width) + ", " + std::to_string(height) + R"(]},
-                 {"type": "TextLabel")" + fields + "}]}");
+                 {"type": "TextLabel")" +
+               fields + "}]}");
     return GameObject::Find("Label")->GetComponent<TextLabel>();
   }
   static std::vector<float> LineTops(const UiMesh& mesh) {
@@ -133,7 +142,8 @@ TEST_F(TextLabelTest, LineBreaksAndWrapping) {
       {"a line break", R"(, "text": "Level\n1")", 1000, 2},
       {"1st PLACE", R"(, "text": "1st\nPLACE")", 1000, 2},
       {"words wrap in a narrow rectangle", R"(, "text": "while you were offline")", 200, 3},
-      {"no wrapping when switched off", R"(, "text": "while you were offline", "wordWrap": false)", 200, 1},
+      {"no wrapping when switched off", R"(, "text": "while you were offline", "wordWrap": false)",
+       200, 1},
       {"a long word is cut, two letters a line", R"(, "text": "WWWWWWWWWW")", 100, 5},
   };
   for (const Case& c : cases) {
@@ -152,8 +162,8 @@ TEST_F(TextLabelTest, AlignmentPlacesTheTextInItsRectangle) {
     int column;  // -1 left, 0 centre, 1 right
     int row;     // 1 top, 0 middle, -1 bottom
   };
-  const Case cases[] = {{TextAnchor::UpperLeft, -1, 1},   {TextAnchor::MiddleCenter, 0, 0},
-                        {TextAnchor::LowerRight, 1, -1},  {TextAnchor::UpperRight, 1, 1},
+  const Case cases[] = {{TextAnchor::UpperLeft, -1, 1},  {TextAnchor::MiddleCenter, 0, 0},
+                        {TextAnchor::LowerRight, 1, -1}, {TextAnchor::UpperRight, 1, 1},
                         {TextAnchor::LowerLeft, -1, -1}, {TextAnchor::MiddleLeft, -1, 0}};
   TextLabel* label = Label(R"(, "text": "Hi")", 1000, 400);
   for (const Case& c : cases) {

@@ -34,8 +34,9 @@ class UiTest : public ::testing::Test {
 
   /// A scene of one overlay canvas ("canvas") holding the given objects.
   void LoadCanvas(const std::string& childrenJson, const std::string& canvasFields = "") {
-    world.Load(R"({"objects": [{"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas")" +
-               canvasFields + R"(}], "children": [)" + childrenJson + "]}]}");
+    world.Load(
+        R"({"objects": [{"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas")" +
+        canvasFields + R"(}], "children": [)" + childrenJson + "]}]}");
   }
 
   void Press(Vec2 at) { Input::Queue(InputEvent::PointerDown(at)); }

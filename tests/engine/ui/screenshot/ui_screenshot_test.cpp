@@ -27,7 +27,8 @@ class UiScreenshotTest : public ::testing::Test {
     window.vsync = false;
     std::string error;
     shell = CreateSdlShell(window, error);
-    if (!shell) GTEST_SKIP() << "no display for the screenshot test (run it under xvfb-run -a): " << error;
+    if (!shell)
+      GTEST_SKIP() << "no display for the screenshot test (run it under xvfb-run -a): " << error;
     render = std::make_unique<RenderSystem>(shell->surface());
     if (!render->Init(error)) GTEST_SKIP() << "the display's OpenGL cannot draw: " << error;
     world.engine().AddSystem(shell.get());
@@ -46,7 +47,8 @@ class UiScreenshotTest : public ::testing::Test {
   ImagePixels Shoot(const std::string& children) {
     world.Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Black", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-          "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0, 1]}]}, )" + children + "]}]}");
+          "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0, 1]}]}, )" +
+               children + "]}]}");
     world.Frames(2);
     ImagePixels image;
     EXPECT_TRUE(render->Capture(image));
@@ -82,7 +84,7 @@ TEST_F(UiScreenshotTest, HalfFillCoversHalfItsRectangle) {
     SCOPED_TRACE(c.what);
     const ImagePixels image = Shoot(std::string(R"({"name": "Filled", "components": [
         {"type": "RectTransform", "sizeDelta": [400, 400]}, {"type": "Image", "fillAmount": 0.5, )") +
-                                   c.fill + "}]}");
+                                    c.fill + "}]}");
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
     int lit = 0, total = 0;
