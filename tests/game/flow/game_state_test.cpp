@@ -9,6 +9,7 @@
 #include "engine/services/haptics.h"
 #include "engine/ui/text_label.h"
 #include "game/economy/money_manager.h"
+#include "game/finish/multiplier_wall.h"
 #include "game/flow/game_manager.h"
 #include "tests/game/support/game_world.h"
 
@@ -197,6 +198,23 @@ TEST_F(GameStateTest, GameOverPlaysTheFailSoundAndVibrates) {
   EXPECT_FLOAT_EQ(engine::Audio::Played()[0].volume, 0.8f);
   ASSERT_EQ(engine::Haptics::Requests().size(), 1u);
   EXPECT_EQ(engine::Haptics::Requests()[0].pattern, engine::HapticPattern::Failure);
+}
+
+TEST_F(GameStateTest, TheWinPaysTheMultiplierThatTheFirstSectionHitRecorded) {
+  MultiplierWall* wall = MultiplierWall::instance;
+  ASSERT_NE(wall, nullptr);
+  EXPECT_FALSE(wall->IsHit());
+  wall->Hit(10);
+  wall->Hit(3);  // a second section: too late
+  EXPECT_TRUE(wall->IsHit());
+  EXPECT_EQ(wall->GetMultiplier(), 10);
+  EXPECT_EQ(engine::Debug::CountCaptured("Multiplier x10"), 1);
+  EXPECT_EQ(engine::Debug::CountCaptured("Multiplier x3"), 0);
+  manager->DelayWin(1.0f);
+  game.RunFor(1.1);
+  EXPECT_EQ(manager->CurrentGameState(), State::Win);
+  EXPECT_EQ(MoneyManager::instance->Money(), 15);
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Reward")->text(), "$10");
 }
 
 TEST(GameStateWithoutManagers, AWinWithoutWallOrMoneyStillEndsTheRun) {

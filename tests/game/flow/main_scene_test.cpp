@@ -1,0 +1,116 @@
+// The game's main scene, played headless: it loads, a tap starts the race, the developer win pays
+// the wall's multiplier, "next level" plays the next layout, the menus open, and the run report
+// tells the state.
+#include <gtest/gtest.h>
+
+#include "engine/core/debug.h"
+#include "engine/core/report.h"
+#include "engine/core/time.h"
+#include "engine/storage/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
+#include "game/economy/money_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/gameplay_loop.h"
+#include "game/flow/level_manager.h"
+#include "tests/game/support/game_world.h"
+
+namespace game::test {
+namespace {
+
+class MainScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+    game.Frames(2);
+    ASSERT_NE(GameManager::instance, nullptr);
+  }
+  void Click(const char* button) {
+    engine::Button* b = game.FindComponent<engine::Button>(button);
+    ASSERT_NE(b, nullptr) << button;
+    b->Click();
+  }
+  engine::Report::Value Reported(const std::string& key) {
+    engine::Report report;
+    game.engine().WriteReport(report);
+    return report.sections().at("game").at(key);
+  }
+
+  GameWorld game;
+};
+
+TEST_F(MainScene, ATapStartsTheRaceAndTheDeveloperWinPaysTheWall) {
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
+  EXPECT_NE(engine::GameObject::Find("Level 1 Layout"), nullptr);
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Level Counter")->text(), "Level 1");
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "5");
+
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play);
+  EXPECT_EQ(GameplayLoop::instance->GetGameplayState(), GameplayState::Game);
+  EXPECT_EQ(std::get<std::string>(Reported("state")), "Play");
+  EXPECT_EQ(std::get<std::string>(Reported("gameplayState")), "Game");
+
+  game.Tap(kOffInterface, 1);
+  game.Frames(1);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(), "$1");
+  EXPECT_EQ(MoneyManager::instance->Money(), 6);
+  EXPECT_EQ(std::get<long long>(Reported("money")), 6);
+  EXPECT_EQ(std::get<long long>(Reported("lastReward")), 1);
+  EXPECT_EQ(std::get<long long>(Reported("level")), 0);
+  EXPECT_EQ(std::get<long long>(Reported("coins")), 0);
+}
+
+TEST_F(MainScene, NextLevelPlaysTheNextLayout) {
+  GameManager::instance->Win();
+  Click("Next Button");
+  game.Frames(2);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
+  EXPECT_NE(engine::GameObject::Find("Level 2 Layout"), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("Level 1 Layout"), nullptr);
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Level Counter")->text(), "Level 2");
+  EXPECT_EQ(engine::SettingsStore::Current().GetInt("ReachedLevel", 0), 1);
+}
+
+TEST_F(MainScene, TheMenusOpenAndClose) {
+  // A real tap on the shop button opens the shop and does not start the race.
+  game.Tap(game.FindComponent<engine::RectTransform>("Shop Button")->screenPosition());
+  game.Frames(1);
+  EXPECT_NE(engine::GameObject::Find("Shop"), nullptr);
+  Click("Close Shop");
+  for (const auto& [open, menu, close] :
+       {std::tuple{"Level Select Button", "Level Select", "Close Levels"},
+        std::tuple{"Shop Button", "Shop", "Close Shop"}}) {
+    Click(open);
+    EXPECT_NE(engine::GameObject::Find(menu), nullptr) << menu;
+    Click(close);
+    EXPECT_EQ(engine::GameObject::Find(menu), nullptr) << menu;
+  }
+  Click("Gear");
+  EXPECT_NE(engine::GameObject::Find("Sound Button"), nullptr);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start)
+      << "pressing the menus does not start the race";
+}
+
+TEST_F(MainScene, TheLevelSelectPlaysAReachedLevel) {
+  engine::SettingsStore::Current().SetInt("ReachedLevel", 2);
+  Click("Level Select Button");
+  Click("Level 3");
+  game.Frames(2);
+  EXPECT_NE(engine::GameObject::Find("Level 3 Layout"), nullptr);
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Level Counter")->text(), "Level 3");
+}
+
+TEST_F(MainScene, ItRunsSixHundredFramesWithoutAComplaint) {
+  engine::Debug::ClearCaptured();
+  game.Frames(600);
+  for (const std::string& line : engine::Debug::Captured())
+    EXPECT_EQ(line.find("game:"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace game::test
