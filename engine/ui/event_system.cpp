@@ -1,6 +1,9 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -111,6 +114,8 @@ void EventSystem::Press(Vec2 at) {
   Graphic* hit = Raycast(at);
   ScrollRect* scroll = hit ? hit->gameObject()->GetComponentInParent<ScrollRect>() : nullptr;
   drag = {scroll && scroll->isActiveAndEnabled() ? scroll : nullptr, at, at};
+  if (ScrollRect* held = drag.scroll.alive())
+    held->velocity_ = Vec2(0.0f);  // a press stops a glide
 }
 
 void EventSystem::UpdateDrag(Vec2 at) {
@@ -133,6 +138,10 @@ void EventSystem::UpdateDrag(Vec2 at) {
     if (!scroll->horizontal()) delta.x = 0.0f;
     if (!scroll->vertical()) delta.y = 0.0f;
     content->SetAnchoredPosition(content->anchoredPosition() + delta);
+    // The glide after the release keeps the speed of the last moments of the drag.
+    const float dt = Time::unscaledDeltaTime();
+    if (dt > 0.0f)
+      scroll->velocity_ += (delta / dt - scroll->velocity_) * std::min(1.0f, dt * 10.0f);
   }
   drag.last = at;
 }

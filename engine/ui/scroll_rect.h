@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/data/registry.h"
 
 namespace engine {
@@ -16,21 +17,31 @@ class ScrollRect : public Component {
   static void Describe(TypeBuilder<ScrollRect>& t);
   static constexpr float kDragThreshold = 10.0f;
 
+  void Update() override;
+  void OnDisable() override;
+
   RectTransform* content() const { return content_; }
   void SetContent(RectTransform* content) { content_ = content; }
   bool horizontal() const { return horizontal_; }
   bool vertical() const { return vertical_; }
   void SetHorizontal(bool on) { horizontal_ = on; }
   void SetVertical(bool on) { vertical_ = on; }
+  bool inertia() const { return inertia_; }
+  void SetInertia(bool on) { inertia_ = on; }
   /// True while a drag moves the content.
   bool isDragging() const { return dragging_; }
+  /// The content's speed in its parent's units per second.
+  Vec2 velocity() const { return velocity_; }
 
  private:
   friend class EventSystem;
   RectTransform* content_ = nullptr;
   bool horizontal_ = false;
   bool vertical_ = true;
+  bool inertia_ = true;
+  float decelerationRate_ = 0.135f;
   bool dragging_ = false;
+  Vec2 velocity_{0.0f};
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace {
 // outside the viewport.
 const char* kList = R"({"id": "viewport", "name": "Viewport",
     "components": [{"type": "RectTransform", "sizeDelta": [400, 400]}, {"type": "Image"},
-                   {"type": "RectMask2D"}, {"type": "ScrollRect", "content": "#list/RectTransform"}],
+                   {"type": "RectMask2D"}, {"type": "ScrollRect", "content": "#list/RectTransform", "inertia": false}],
     "children": [{"id": "list", "name": "List", "components": [{"type": "RectTransform", "sizeDelta": [400, 1000]}],
       "children": [
         {"name": "First", "components": [{"type": "RectTransform", "sizeDelta": [300, 100]},
@@ -58,6 +58,31 @@ TEST_F(ScrollTest, DragMovesTheContentAndNeverClicks) {
   EXPECT_NEAR(list->anchoredPosition().y, followed * 2.0f, 1e-3f);
   EXPECT_NEAR(list->anchoredPosition().x, 0.0f, 1e-6f) << "horizontal scrolling is off";
   EXPECT_FALSE(GameObject::Find("Viewport")->GetComponent<ScrollRect>()->isDragging());
+}
+
+TEST_F(ScrollTest, ContentGlidesOnAfterAQuickDragUntilPressed) {
+  ScrollRect* scroll = GameObject::Find("Viewport")->GetComponent<ScrollRect>();
+  scroll->SetInertia(true);
+  Drag({270, 480}, {270, 400});
+  const float released = list->anchoredPosition().y;
+  EXPECT_GT(scroll->velocity().y, 100.0f);
+  world.Frames(10);
+  const float glided = list->anchoredPosition().y;
+  EXPECT_GT(glided, released + 10.0f);
+  world.Frames(10);
+  EXPECT_LT(list->anchoredPosition().y - glided, glided - released) << "it slows down";
+  Press({100, 900});  // outside the viewport: does not stop it
+  world.Frames(1);
+  EXPECT_GT(glm::length(scroll->velocity()), 0.0f);
+  Release({100, 900});
+  Press({270, 480});  // on the list: holds it
+  world.Frames(1);
+  const float held = list->anchoredPosition().y;
+  world.Frames(5);
+  EXPECT_EQ(list->anchoredPosition().y, held);
+  EXPECT_EQ(scroll->velocity(), Vec2(0.0f));
+  Release({270, 480});
+  world.Frames(1);
 }
 
 TEST_F(ScrollTest, SmallMoveStillClicks) {
