@@ -27,7 +27,7 @@ class MeshRenderer : public Component {
   Material* material() const { return material_; }
   void SetMaterial(Material* material) { material_ = material; }
 
-  /// Every enabled renderer on an active object, in the order they were enabled.
+  /// Every enabled renderer on an active object (in no fixed order).
   static const std::vector<MeshRenderer*>& all();
 
  private:

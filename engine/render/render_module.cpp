@@ -55,6 +55,10 @@ class RenderModule final : public EngineModule {
                    "is no display: xvfb-run -a build/overheat ...)\n");
       return false;
     }
+    if (!options.screenshot.empty() && options.maxFrames == 0) {
+      std::fprintf(stderr, "overheat: --screenshot needs a frame to draw; --max-frames 0 draws none\n");
+      return false;
+    }
     if (!options.headless && !surface)
       Debug::Warn("render", "no window to draw into; running without drawing");
     system_ = std::make_unique<RenderSystem>(surface);
