@@ -71,6 +71,8 @@ const LayoutCase kCases[] = {
      {547.5f, 247.5f, 832.5f, 532.5f}},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 using RectTest = UiTest;
 

@@ -53,6 +53,8 @@ const RichCase kRichCases[] = {
      {{"<color=", kBase}, {"x", kRed}}},
 };
 
+void PrintTo(const RichCase& c, std::ostream* os) { *os << c.name; }
+
 class RichTextTest : public ::testing::TestWithParam<RichCase> {};
 
 TEST_P(RichTextTest, ParsesRuns) {
