@@ -28,11 +28,13 @@ int main() {
   Camera* camera = cameraObject->AddComponent<Camera>();
   cameraObject->AddComponent<SkyGradient>();
 
-  const PrimitiveMesh meshes[] = {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder};
+  const PrimitiveMesh meshes[] = {PrimitiveMesh::Box, PrimitiveMesh::Sphere,
+                                  PrimitiveMesh::Cylinder};
   std::vector<GameObject*> objects;
   for (int i = 0; i < 2000; ++i) {
     GameObject* o = GameObject::Create("Prop");
-    o->node().SetPosition({static_cast<float>(i % 50) - 25.0f, 0.5f, 5.0f + static_cast<float>(i / 50) * 2.0f});
+    o->node().SetPosition(
+        {static_cast<float>(i % 50) - 25.0f, 0.5f, 5.0f + static_cast<float>(i / 50) * 2.0f});
     o->node().SetEulerAngles({0, static_cast<float>(i * 7 % 360), 0});
     MeshRenderer* r = o->AddComponent<MeshRenderer>();
     r->SetMesh(meshes[(i / 8) % 3]);
@@ -51,14 +53,16 @@ int main() {
       objects[i]->node().Translate({0, 0.001f, 0}, true);
     const auto start = std::chrono::steady_clock::now();
     builder.Build(*camera, 540, 960, list);
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    total +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   const size_t drawCalls = list.DrawCalls();
   std::printf("bench render.prep_ms %.3f ms\n", total / frames);
   std::printf("bench render.draw_calls %zu calls\n", drawCalls);
   std::printf("bench render.instances %zu objects\n", list.MeshInstances());
   if (drawCalls > 30) {
-    std::fprintf(stderr, "render: %zu draw calls for the scene, the goal is at most 30\n", drawCalls);
+    std::fprintf(stderr, "render: %zu draw calls for the scene, the goal is at most 30\n",
+                 drawCalls);
     return 1;
   }
   return 0;

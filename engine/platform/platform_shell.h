@@ -10,7 +10,7 @@ namespace engine {
 /// What the program asks of a window.
 struct WindowOptions {
   std::string title = "Overheat";
-  int width = 540;   // pixels; portrait by default
+  int width = 540;  // pixels; portrait by default
   int height = 960;
   bool resizable = true;
   bool vsync = true;

@@ -12,7 +12,9 @@ void ScriptedInput::Entry::Describe(RecordBuilder<Entry>& r) {
   r.Field("frame", &Entry::frame).Field("event", &Entry::event);
 }
 
-void ScriptedInput::Describe(TypeBuilder<ScriptedInput>& t) { t.Field("events", &ScriptedInput::events_); }
+void ScriptedInput::Describe(TypeBuilder<ScriptedInput>& t) {
+  t.Field("events", &ScriptedInput::events_);
+}
 
 void ScriptedInput::Awake() {
   script_.clear();
@@ -33,7 +35,8 @@ void ScriptedInput::Awake() {
 // Events queued now are applied at the start of the next frame.
 void ScriptedInput::Update() {
   const long nextFrame = Time::frameCount() + 1;
-  while (next_ < script_.size() && script_[next_].frame <= nextFrame) Input::Queue(script_[next_++].event);
+  while (next_ < script_.size() && script_[next_].frame <= nextFrame)
+    Input::Queue(script_[next_++].event);
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 namespace engine {
 
 void AnimationKey::Describe(RecordBuilder<AnimationKey>& r) {
-  r.Field("time", &AnimationKey::time).Field("value", &AnimationKey::value).Field("active", &AnimationKey::active);
+  r.Field("time", &AnimationKey::time)
+      .Field("value", &AnimationKey::value)
+      .Field("active", &AnimationKey::active);
 }
 
 void AnimationTrack::Describe(RecordBuilder<AnimationTrack>& r) {
@@ -45,11 +47,16 @@ float AnimationClip::Duration() const {
 }
 
 bool AnimatedPropertyFromName(const std::string& name, AnimatedProperty& out) {
-  if (name == "position") out = AnimatedProperty::Position;
-  else if (name == "rotation") out = AnimatedProperty::Rotation;
-  else if (name == "scale") out = AnimatedProperty::Scale;
-  else if (name == "active") out = AnimatedProperty::Active;
-  else return false;
+  if (name == "position")
+    out = AnimatedProperty::Position;
+  else if (name == "rotation")
+    out = AnimatedProperty::Rotation;
+  else if (name == "scale")
+    out = AnimatedProperty::Scale;
+  else if (name == "active")
+    out = AnimatedProperty::Active;
+  else
+    return false;
   return true;
 }
 

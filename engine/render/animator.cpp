@@ -183,12 +183,23 @@ void Animator::CallEvent(const AnimationEvent& e, Component* target) {
   const ActionInfo* action = type ? type->FindAction(e.action) : nullptr;
   ActionArg arg;
   if (action) switch (action->arg) {
-      case ArgKind::None: break;
-      case ArgKind::Int: arg = e.intArg; break;
-      case ArgKind::Float: arg = e.floatArg; break;
-      case ArgKind::Bool: arg = e.boolArg; break;
-      case ArgKind::Text: arg = e.textArg; break;
-      case ArgKind::Object: arg = e.objectArg; break;
+      case ArgKind::None:
+        break;
+      case ArgKind::Int:
+        arg = e.intArg;
+        break;
+      case ArgKind::Float:
+        arg = e.floatArg;
+        break;
+      case ArgKind::Bool:
+        arg = e.boolArg;
+        break;
+      case ArgKind::Text:
+        arg = e.textArg;
+        break;
+      case ArgKind::Object:
+        arg = e.objectArg;
+        break;
     }
   std::string error;
   if (!Registry::CallAction(*target, e.action, arg, &error)) WarnOnce(error);
@@ -206,9 +217,15 @@ void Animator::Apply(const AnimationClip& clip, const ClipBinding& binding, floa
     const AnimationKey& b = track.keys[std::min(i + 1, track.keys.size() - 1)];
     const Vec3 value = a.value + (b.value - a.value) * blend;
     switch (binding.tracks[t].property) {
-      case AnimatedProperty::Position: n->SetLocalPosition(value); break;
-      case AnimatedProperty::Rotation: n->SetLocalRotation(EulerDegrees(value)); break;
-      case AnimatedProperty::Scale: n->SetLocalScale(value); break;
+      case AnimatedProperty::Position:
+        n->SetLocalPosition(value);
+        break;
+      case AnimatedProperty::Rotation:
+        n->SetLocalRotation(EulerDegrees(value));
+        break;
+      case AnimatedProperty::Scale:
+        n->SetLocalScale(value);
+        break;
       case AnimatedProperty::Active: {
         // Before the first key that key's flag holds; from each key on, its own.
         const bool on = time < track.keys.front().time ? track.keys.front().active : a.active;

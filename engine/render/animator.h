@@ -72,8 +72,8 @@ class Animator : public Component {
   int current_ = -1;
   float time_ = 0.0f;
   bool playing_ = false;
-  bool atStart_ = false;     // events at time 0 are still due
-  uint64_t playCount_ = 0;   // grows with every Play, so events can tell they were overtaken
+  bool atStart_ = false;    // events at time 0 are still due
+  uint64_t playCount_ = 0;  // grows with every Play, so events can tell they were overtaken
   std::vector<std::string> warned_;
 };
 

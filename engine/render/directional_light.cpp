@@ -29,9 +29,7 @@ void DirectionalLight::OnDisable() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-DirectionalLight* DirectionalLight::main() {
-  return Lights().empty() ? nullptr : Lights().front();
-}
+DirectionalLight* DirectionalLight::main() { return Lights().empty() ? nullptr : Lights().front(); }
 
 void DirectionalLight::SetAmbient(const Color& ambient) {
   ambient_ = ambient;

@@ -50,7 +50,8 @@ std::unique_ptr<Material> Material::FromJson(const std::string& text, const std:
   const DataValue root(&json);
   LoadContext ctx(label);
   if (!root.IsObject()) {
-    ctx.Fail("a material is an object {\"color\": ..., \"texture\": ...}, found " + root.KindName());
+    ctx.Fail("a material is an object {\"color\": ..., \"texture\": ...}, found " +
+             root.KindName());
     error = ctx.error();
     return nullptr;
   }
@@ -75,8 +76,9 @@ std::unique_ptr<Material> Material::FromJson(const std::string& text, const std:
         if (m->texture_ == 0) ok = ctx.Fail(textureError);
       }
     } else if (key != "comment") {
-      ok = ctx.Fail("unknown key of a material (known: color, texture, textureOffset, "
-                    "textureScale, transparent)");
+      ok = ctx.Fail(
+          "unknown key of a material (known: color, texture, textureOffset, "
+          "textureScale, transparent)");
     }
     if (!ok) {
       error = ctx.error();

@@ -102,7 +102,8 @@ void OrientTriangles(MeshData& m) {
   for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
     const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
                c = m.positions[m.indices[t + 2]];
-    const Vec3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+    const Vec3 n =
+        m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
     if (glm::dot(glm::cross(b - a, c - a), n) < 0.0f) std::swap(m.indices[t + 1], m.indices[t + 2]);
   }
   for (const Vec3& p : m.positions) m.boundingRadius = std::max(m.boundingRadius, glm::length(p));
@@ -119,11 +120,21 @@ MeshData Make(PrimitiveMesh mesh) {
       AddFace(m, {0, 0.5f, 0}, {0, 1, 0}, kForward, 0.5f, 0.5f);
       AddFace(m, {0, -0.5f, 0}, {0, -1, 0}, -kForward, 0.5f, 0.5f);
       break;
-    case PrimitiveMesh::Sphere: AddRoundBody(m, 0.5f, 0.0f); break;
-    case PrimitiveMesh::Capsule: AddRoundBody(m, 0.5f, 0.5f); break;
-    case PrimitiveMesh::Cylinder: AddCylinder(m, 0.5f, 1.0f); break;
-    case PrimitiveMesh::Plane: AddFace(m, {0, 0, 0}, kUp, kForward, 5.0f, 5.0f); break;
-    case PrimitiveMesh::Quad: AddFace(m, {0, 0, 0}, -kForward, kUp, 0.5f, 0.5f); break;
+    case PrimitiveMesh::Sphere:
+      AddRoundBody(m, 0.5f, 0.0f);
+      break;
+    case PrimitiveMesh::Capsule:
+      AddRoundBody(m, 0.5f, 0.5f);
+      break;
+    case PrimitiveMesh::Cylinder:
+      AddCylinder(m, 0.5f, 1.0f);
+      break;
+    case PrimitiveMesh::Plane:
+      AddFace(m, {0, 0, 0}, kUp, kForward, 5.0f, 5.0f);
+      break;
+    case PrimitiveMesh::Quad:
+      AddFace(m, {0, 0, 0}, -kForward, kUp, 0.5f, 0.5f);
+      break;
   }
   OrientTriangles(m);
   return m;

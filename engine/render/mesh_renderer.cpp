@@ -17,9 +17,9 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
 
 void MeshRenderer::Awake() {
   if (!PrimitiveMeshFromName(meshName_, primitive_)) {
-    Debug::Warn("render", "MeshRenderer on \"" + gameObject()->name() + "\": unknown mesh \"" +
-                              meshName_ +
-                              "\" (known: Box, Sphere, Capsule, Cylinder, Plane, Quad); drawn as a Box");
+    Debug::Warn("render",
+                "MeshRenderer on \"" + gameObject()->name() + "\": unknown mesh \"" + meshName_ +
+                    "\" (known: Box, Sphere, Capsule, Cylinder, Plane, Quad); drawn as a Box");
     primitive_ = PrimitiveMesh::Box;
     meshName_ = "Box";
   }
@@ -28,7 +28,8 @@ void MeshRenderer::Awake() {
 void MeshRenderer::OnEnable() { detail::ListAdd(Renderers(), this, listIndex_); }
 
 void MeshRenderer::OnDisable() {
-  detail::ListRemove(Renderers(), listIndex_, [](MeshRenderer* r) -> size_t& { return r->listIndex_; });
+  detail::ListRemove(Renderers(), listIndex_,
+                     [](MeshRenderer* r) -> size_t& { return r->listIndex_; });
 }
 
 void MeshRenderer::SetMesh(PrimitiveMesh mesh) {

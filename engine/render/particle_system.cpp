@@ -59,7 +59,8 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-  detail::ListRemove(Systems(), listIndex_, [](ParticleSystem* s) -> size_t& { return s->listIndex_; });
+  detail::ListRemove(Systems(), listIndex_,
+                     [](ParticleSystem* s) -> size_t& { return s->listIndex_; });
 }
 
 void ParticleSystem::Update() {
@@ -108,7 +109,8 @@ void ParticleSystem::EmitOne() {
   }
   Particle p;
   p.position = n.position() + offset;
-  p.velocity = dir * (startSpeed_ + (speedVariation_ > 0.0f ? Uniform(-speedVariation_, speedVariation_) : 0.0f));
+  p.velocity = dir * (startSpeed_ +
+                      (speedVariation_ > 0.0f ? Uniform(-speedVariation_, speedVariation_) : 0.0f));
   p.lifetime = std::max(startLifetime_, 0.001f);
   particles_.push_back(p);
 }

@@ -100,7 +100,8 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
   f.width = std::max(width, 1);
   f.height = std::max(height, 1);
   f.view = camera.ViewMatrix();
-  f.projection = camera.ProjectionMatrix(static_cast<float>(f.width) / static_cast<float>(f.height));
+  f.projection =
+      camera.ProjectionMatrix(static_cast<float>(f.width) / static_cast<float>(f.height));
   const Node& cameraNode = camera.node();
   f.cameraPosition = cameraNode.position();
   const Quat cameraRotation = cameraNode.rotation();
@@ -143,12 +144,14 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
     const Material* material = r->material() ? r->material() : &PlainWhite();
     const int meshIndex = static_cast<int>(r->mesh());
     if (material->transparent()) {
-      order.push_back({distanceTo(centre), TransparentItem::Kind::Mesh, pendingTransparent_.size()});
+      order.push_back(
+          {distanceTo(centre), TransparentItem::Kind::Mesh, pendingTransparent_.size()});
       pendingTransparent_.push_back({0.0f, meshIndex, material, model});
       continue;
     }
     auto [it, added] = materialSlot.emplace(material, static_cast<int>(materialSlot.size()));
-    const size_t key = static_cast<size_t>(it->second) * kPrimitiveMeshCount + static_cast<size_t>(meshIndex);
+    const size_t key =
+        static_cast<size_t>(it->second) * kPrimitiveMeshCount + static_cast<size_t>(meshIndex);
     if (key >= slotOf_.size()) slotOf_.resize(key + 1, -1);
     if (slotOf_[key] < 0) {
       slotOf_[key] = static_cast<int>(out.opaque.size());
@@ -195,8 +198,8 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
     std::vector<Vec3> side(points.size());
     std::vector<Color> colour(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
-      const Vec3 along = points[std::min(i + 1, points.size() - 1)].position -
-                         points[i == 0 ? 0 : i - 1].position;
+      const Vec3 along =
+          points[std::min(i + 1, points.size() - 1)].position - points[i == 0 ? 0 : i - 1].position;
       Vec3 across = glm::cross(along, f.cameraPosition - points[i].position);
       const float len = glm::length(across);
       across = len > 1e-6f ? across / len : cameraUp;
@@ -210,7 +213,8 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
           v2{b + side[i + 1], {1, 0}, colour[i + 1]}, v3{b - side[i + 1], {1, 1}, colour[i + 1]};
       batch.vertices.insert(batch.vertices.end(), {v0, v2, v3, v0, v3, v1});
     }
-    order.push_back({distanceTo(points.back().position), TransparentItem::Kind::Quads, out.quads.size()});
+    order.push_back(
+        {distanceTo(points.back().position), TransparentItem::Kind::Quads, out.quads.size()});
     out.quads.push_back(std::move(batch));
   }
 
@@ -239,9 +243,9 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
     glyphs.clear();
     const Vec2 size = font->Layout(w->text(), kRasterPixels, w->alignment(), glyphs);
     const float scale = w->size() / std::max(font->LineHeight(kRasterPixels), 1.0f);
-    const float left = w->alignment() == TextAlign::Left ? 0.0f
+    const float left = w->alignment() == TextAlign::Left    ? 0.0f
                        : w->alignment() == TextAlign::Right ? size.x
-                                                             : size.x * 0.5f;
+                                                            : size.x * 0.5f;
     const Mat4& m = w->node().localToWorld();
     auto at = [&](float x, float y) {
       return Vec3(m * Vec4((x - left) * scale, (size.y * 0.5f - y) * scale, 0.0f, 1.0f));

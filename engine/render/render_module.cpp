@@ -56,7 +56,8 @@ class RenderModule final : public EngineModule {
       return false;
     }
     if (!options.screenshot.empty() && options.maxFrames == 0) {
-      std::fprintf(stderr, "overheat: --screenshot needs a frame to draw; --max-frames 0 draws none\n");
+      std::fprintf(stderr,
+                   "overheat: --screenshot needs a frame to draw; --max-frames 0 draws none\n");
       return false;
     }
     if (!options.headless && !surface)

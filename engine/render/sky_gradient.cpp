@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void SkyGradient::Describe(TypeBuilder<SkyGradient>& t) { t.Field("colors", &SkyGradient::colors_); }
+void SkyGradient::Describe(TypeBuilder<SkyGradient>& t) {
+  t.Field("colors", &SkyGradient::colors_);
+}
 
 Color SkyGradient::Evaluate(float t) const {
   if (colors_.empty()) return Color(0.0f);

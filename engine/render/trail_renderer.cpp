@@ -27,7 +27,8 @@ void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {
 void TrailRenderer::OnEnable() { detail::ListAdd(Trails(), this, listIndex_); }
 
 void TrailRenderer::OnDisable() {
-  detail::ListRemove(Trails(), listIndex_, [](TrailRenderer* t) -> size_t& { return t->listIndex_; });
+  detail::ListRemove(Trails(), listIndex_,
+                     [](TrailRenderer* t) -> size_t& { return t->listIndex_; });
 }
 
 const std::vector<TrailRenderer*>& TrailRenderer::all() { return Trails(); }

@@ -13,16 +13,26 @@ namespace {
 
 Key KeyOf(SDL_Keycode code) {
   switch (code) {
-    case SDLK_l: return Key::L;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Enter;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::None;
+    case SDLK_l:
+      return Key::L;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+      return Key::Enter;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::None;
   }
 }
 
@@ -47,8 +57,9 @@ class SdlShell final : public PlatformShell, public RenderSurface {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!StartVideo()) {
-      error = "no display can be opened; run with --headless, or give the game a virtual display: "
-              "xvfb-run -a build/overheat ...";
+      error =
+          "no display can be opened; run with --headless, or give the game a virtual display: "
+          "xvfb-run -a build/overheat ...";
       return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -62,8 +73,9 @@ class SdlShell final : public PlatformShell, public RenderSurface {
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                o.width, o.height, flags);
     if (!window_) {
-      error = std::string("no window can be opened (") + SDL_GetError() +
-              "); run with --headless, or give it a virtual display: xvfb-run -a build/overheat ...";
+      error =
+          std::string("no window can be opened (") + SDL_GetError() +
+          "); run with --headless, or give it a virtual display: xvfb-run -a build/overheat ...";
       return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -83,7 +95,8 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   // console's DRM. SDL would otherwise fall back to drawing off screen, which would look like a
   // game running in a window that never appears. SDL_VIDEODRIVER still picks any driver.
   bool StartVideo() {
-    if (SDL_getenv("SDL_VIDEODRIVER")) return videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_getenv("SDL_VIDEODRIVER"))
+      return videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     std::vector<const char*> drivers;
     if (SDL_getenv("DISPLAY")) drivers.push_back("x11");
     if (SDL_getenv("WAYLAND_DISPLAY")) drivers.push_back("wayland");
@@ -154,14 +167,22 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   void Handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-      case SDL_APP_TERMINATING: Engine::Get().RequestQuit(0); break;
+      case SDL_APP_TERMINATING:
+        Engine::Get().RequestQuit(0);
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
-      case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); break;
+      case SDL_APP_DIDENTERBACKGROUND:
+        SetPaused(true);
+        break;
       case SDL_APP_WILLENTERFOREGROUND:
-      case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(false);
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            break;
           case SDL_WINDOWEVENT_MINIMIZED:
             minimised_ = true;
             SetPaused(true);
@@ -174,8 +195,11 @@ class SdlShell final : public PlatformShell, public RenderSurface {
               SetPaused(false);
             }
             break;
-          case SDL_WINDOWEVENT_CLOSE: Engine::Get().RequestQuit(0); break;
-          default: break;
+          case SDL_WINDOWEVENT_CLOSE:
+            Engine::Get().RequestQuit(0);
+            break;
+          default:
+            break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -184,12 +208,13 @@ class SdlShell final : public PlatformShell, public RenderSurface {
         if (button < 0 || e.button.which == SDL_TOUCH_MOUSEID) break;
         const Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
         Input::Queue(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(p, button)
-                                                    : InputEvent::PointerUp(p, button));
+                                                   : InputEvent::PointerUp(p, button));
         break;
       }
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
-          Input::Queue(InputEvent::PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+          Input::Queue(InputEvent::PointerMove(
+              {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
@@ -216,7 +241,8 @@ class SdlShell final : public PlatformShell, public RenderSurface {
         Input::Queue(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 

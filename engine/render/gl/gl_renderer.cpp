@@ -147,7 +147,8 @@ struct Program {
 
 bool Link(Program& p, const char* vertex, const char* fragment, bool common, std::string& error) {
   GLuint vs = 0, fs = 0;
-  const std::string prefix = std::string(kVersionLine) + (common ? kCommon : "precision highp float;\n");
+  const std::string prefix =
+      std::string(kVersionLine) + (common ? kCommon : "precision highp float;\n");
   if (!Compile(GL_VERTEX_SHADER, prefix + vertex, vs, error) ||
       !Compile(GL_FRAGMENT_SHADER, prefix + fragment, fs, error))
     return false;
@@ -237,9 +238,11 @@ struct GlRenderer::Impl {
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
       glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(3 * sizeof(float)));
       glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(6 * sizeof(float)));
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
       for (GLuint c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(3 + c);
@@ -249,7 +252,8 @@ struct GlRenderer::Impl {
       }
       glGenBuffers(1, &m.indices);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                    data.indices.data(), GL_STATIC_DRAW);
       m.indexCount = static_cast<GLsizei>(data.indices.size());
     }
@@ -267,7 +271,8 @@ struct GlRenderer::Impl {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvAt));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvAt + 2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(uvAt + 2 * sizeof(float)));
     glBindVertexArray(0);
   }
 
@@ -342,7 +347,8 @@ struct GlRenderer::Impl {
     BindTexture(texture, false);
     glBindVertexArray(flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, flatBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FlatVertex)), v, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FlatVertex)), v,
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     ++drawCalls;
   }

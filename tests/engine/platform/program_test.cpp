@@ -21,7 +21,8 @@ struct ProgramRun {
 };
 
 ProgramRun Overheat(const std::string& args, const std::string& environment = "") {
-  const std::string cmd = environment + " " + std::string(OVERHEAT_BINARY_DIR) + "/overheat " + args + " 2>&1";
+  const std::string cmd =
+      environment + " " + std::string(OVERHEAT_BINARY_DIR) + "/overheat " + args + " 2>&1";
   ProgramRun run;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return run;
@@ -92,9 +93,9 @@ TEST_F(Program, AReplayReplacesTheScriptedHands) {
 }
 
 TEST_F(Program, WithoutADisplayTheProgramSaysHowToGetOneAndExitsOne) {
-  const ProgramRun run =
-      Overheat("--scene " + SourcePath("assets/samples/render_showcase.json") + " --max-frames 5 --data-dir " + dir,
-               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  const ProgramRun run = Overheat("--scene " + SourcePath("assets/samples/render_showcase.json") +
+                                      " --max-frames 5 --data-dir " + dir,
+                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("no display can be opened"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("xvfb-run -a build/overheat"), std::string::npos) << run.output;
@@ -102,16 +103,18 @@ TEST_F(Program, WithoutADisplayTheProgramSaysHowToGetOneAndExitsOne) {
 }
 
 TEST_F(Program, AScreenshotNeedsAWindow) {
-  const ProgramRun run = Overheat("--headless --scene " + SourcePath("assets/samples/render_showcase.json") +
-                                  " --max-frames 5 --data-dir " + dir + " --screenshot " + dir + "/shot.png");
+  const ProgramRun run =
+      Overheat("--headless --scene " + SourcePath("assets/samples/render_showcase.json") +
+               " --max-frames 5 --data-dir " + dir + " --screenshot " + dir + "/shot.png");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("--screenshot needs a window"), std::string::npos) << run.output;
   EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png"));
 }
 
 TEST_F(Program, TheShowcaseRunsHeadless) {
-  const ProgramRun run = Overheat("--headless --quiet --scene " + SourcePath("assets/samples/render_showcase.json") +
-                                  " --max-frames 60 --data-dir " + dir + " --report " + dir + "/r.json");
+  const ProgramRun run =
+      Overheat("--headless --quiet --scene " + SourcePath("assets/samples/render_showcase.json") +
+               " --max-frames 60 --data-dir " + dir + " --report " + dir + "/r.json");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string report = ReadFile(dir + "/r.json");
   EXPECT_NE(report.find("\"backend\": \"headless\""), std::string::npos) << report;

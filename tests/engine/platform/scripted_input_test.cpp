@@ -1,4 +1,6 @@
 // Scripted input: a stand-in for the player's hands in headless runs.
+#include "engine/platform/scripted_input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.h"
@@ -6,7 +8,6 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform_module.h"
-#include "engine/platform/scripted_input.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {

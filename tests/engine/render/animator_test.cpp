@@ -1,9 +1,10 @@
 // Animators: clips from data, triggers, events calling actions, looping and holding.
+#include "engine/render/animator.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
-#include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/world_text.h"
 #include "tests/engine/render/render_fixture.h"
@@ -22,7 +23,8 @@ class AnimatorTest : public RenderTest {
         {"type": "ParticleSystem", "playOnAwake": false, "startLifetime": 100, "startSpeed": 0},
         {"type": "Animator", "defaultClip": "Idle", "clips": [
           {"name": "Idle", "loop": true, "length": 1},
-          {"name": "End", "trigger": "End", )" + endClipExtra + R"(
+          {"name": "End", "trigger": "End", )" +
+                   endClipExtra + R"(
            "tracks": [{"path": "Arm", "property": "position",
                        "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 2, 0]},
                                 {"time": 1, "value": [0, 1, 0]}]}],
@@ -85,7 +87,9 @@ TEST_F(AnimatorTest, ATriggerNoClipAnswersIsLoggedOnce) {
   hand->SetTrigger("Wave");
   hand->SetTrigger("Wave");
   EXPECT_EQ(hand->currentClip()->name, "Idle");
-  EXPECT_EQ(Debug::CountCaptured("render: Animator on \"Hand\": no clip answers the trigger \"Wave\""), 1);
+  EXPECT_EQ(
+      Debug::CountCaptured("render: Animator on \"Hand\": no clip answers the trigger \"Wave\""),
+      1);
 }
 
 TEST_F(AnimatorTest, ADisabledAnimatorHoldsItsPose) {
@@ -136,7 +140,9 @@ TEST_F(RenderTest, AClipNamingAMissingChildIsLoggedAndPlaysTheRest) {
         {"path": "", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [4, 0, 0]}]}]}]}]})");
   world.RunFor(1.2);
   EXPECT_EQ(GameObject::Find("Rig")->node().localPosition(), Vec3(4, 0, 0));
-  EXPECT_EQ(Debug::CountCaptured("render: Animator on \"Rig\": clip \"Move\": no node \"Nobody\" below \"Rig\""), 1);
+  EXPECT_EQ(Debug::CountCaptured(
+                "render: Animator on \"Rig\": clip \"Move\": no node \"Nobody\" below \"Rig\""),
+            1);
   EXPECT_EQ(Debug::CountCaptured(
                 "render: Animator on \"Rig\": clip \"Move\": unknown property \"wobble\" (known: "
                 "position, rotation, scale, active)"),

@@ -13,8 +13,9 @@ namespace {
 class ParticleTest : public RenderTest {
  protected:
   ParticleSystem* Load(const std::string& fields) {
-    LoadWithCamera(R"({"name": "fx", "position": [0, 0, 10], "components": [{"type": "ParticleSystem", )" +
-                   fields + "}]}");
+    LoadWithCamera(
+        R"({"name": "fx", "position": [0, 0, 10], "components": [{"type": "ParticleSystem", )" +
+        fields + "}]}");
     return GameObject::Find("fx")->GetComponent<ParticleSystem>();
   }
 };
@@ -66,7 +67,8 @@ TEST_F(ParticleTest, BurstsComeAtTheirTimesInEveryCycle) {
 }
 
 TEST_F(ParticleTest, ACycleWithoutLoopEndsWithItsLastParticle) {
-  ParticleSystem* fx = Load(R"("duration": 0.5, "loop": false, "rateOverTime": 40, "startLifetime": 0.3)");
+  ParticleSystem* fx =
+      Load(R"("duration": 0.5, "loop": false, "rateOverTime": 40, "startLifetime": 0.3)");
   world.RunFor(0.45);
   EXPECT_TRUE(fx->isPlaying());
   EXPECT_TRUE(fx->isEmitting());
@@ -127,7 +129,8 @@ TEST_F(RenderTest, ATrailKeepsTheLastSecondsOfItsPath) {
   ASSERT_GE(points.size(), 10u);
   EXPECT_LE(points.size(), 16u);  // a point each 0.2 m, not each frame
   EXPECT_EQ(points.back().position, n.position());
-  for (size_t i = 1; i < points.size(); ++i) EXPECT_GT(points[i].position.x, points[i - 1].position.x);
+  for (size_t i = 1; i < points.size(); ++i)
+    EXPECT_GT(points[i].position.x, points[i - 1].position.x);
   EXPECT_FALSE(render.lastList().transparent.empty());
 
   world.RunFor(0.6);  // standing still: the old part fades away

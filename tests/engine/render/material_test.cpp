@@ -1,9 +1,10 @@
 // Materials: shared assets read from files, and what a change to one does.
+#include "engine/render/material.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/data/assets.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/engine/render/render_fixture.h"
 

@@ -27,7 +27,8 @@ std::string Renderer(const std::string& name, Vec3 at, const std::string& mesh,
 TEST_F(RenderTest, ObjectsWithOneMeshAndMaterialShareOneBatch) {
   std::string objects;
   for (int i = 0; i < 30; ++i) {
-    const float x = static_cast<float>(i % 10) * 0.5f - 2.5f, z = 15.0f + static_cast<float>(i / 10);
+    const float x = static_cast<float>(i % 10) * 0.5f - 2.5f,
+                z = 15.0f + static_cast<float>(i / 10);
     if (!objects.empty()) objects += ",";
     objects += Renderer("red box", {x, 0, z}, "Box", "red") + "," +
                Renderer("blue box", {x, 1, z}, "Box", "blue") + "," +
@@ -88,7 +89,8 @@ TEST_F(RenderTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
 }
 
 TEST_F(RenderTest, ASpriteIsAPictureOfItsSizeInMetres) {
-  Assets::Put("sprite:test/wide", std::make_unique<Sprite>(0, Vec2(0.0f), Vec2(1.0f), Vec2(200, 100)));
+  Assets::Put("sprite:test/wide",
+              std::make_unique<Sprite>(0, Vec2(0.0f), Vec2(1.0f), Vec2(200, 100)));
   LoadWithCamera(R"({"name": "s", "position": [0, 0, 10], "components": [
       {"type": "SpriteRenderer", "sprite": "sprite:test/wide", "color": [1, 0, 0, 1]}]})");
   const RenderList& list = Frame();
@@ -123,7 +125,7 @@ TEST_F(RenderTest, WorldTextIsGlyphsOneLineHighAtItsNode) {
   }
   EXPECT_EQ(vertices, 12u);  // two glyphs
   EXPECT_GT(hi.y - lo.y, 0.2f);
-  EXPECT_LT(hi.y - lo.y, 0.5f);  // capitals are shorter than a line
+  EXPECT_LT(hi.y - lo.y, 0.5f);                    // capitals are shorter than a line
   EXPECT_NEAR((lo.x + hi.x) * 0.5f, 0.0f, 0.05f);  // centred
   EXPECT_NEAR((lo.y + hi.y) * 0.5f, 2.0f, 0.15f);
 

@@ -135,17 +135,20 @@ INSTANTIATE_TEST_SUITE_P(Table, PrimitiveShapes,
 
 TEST(PrimitiveShapes, FlatShapesFaceTheirWay) {
   EXPECT_EQ(PrimitiveMeshData(PrimitiveMesh::Plane).normals[0], Vec3(0, 1, 0));
-  EXPECT_EQ(PrimitiveMeshData(PrimitiveMesh::Quad).normals[0], Vec3(0, 0, -1));  // towards a camera looking along +z
+  EXPECT_EQ(PrimitiveMeshData(PrimitiveMesh::Quad).normals[0],
+            Vec3(0, 0, -1));  // towards a camera looking along +z
 }
 
 TEST_F(RenderTest, AnUnknownMeshNameIsLoggedAndDrawnAsABox) {
-  LoadWithCamera(R"({"name": "Odd", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "mesh": "Teapot"}]})");
+  LoadWithCamera(
+      R"({"name": "Odd", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "mesh": "Teapot"}]})");
   const RenderList& list = Frame();
   ASSERT_EQ(list.opaque.size(), 1u);
   EXPECT_EQ(list.opaque[0].mesh, PrimitiveMesh::Box);
-  EXPECT_EQ(Debug::CountCaptured("render: MeshRenderer on \"Odd\": unknown mesh \"Teapot\" (known: Box, "
-                                 "Sphere, Capsule, Cylinder, Plane, Quad); drawn as a Box"),
-            1);
+  EXPECT_EQ(
+      Debug::CountCaptured("render: MeshRenderer on \"Odd\": unknown mesh \"Teapot\" (known: Box, "
+                           "Sphere, Capsule, Cylinder, Plane, Quad); drawn as a Box"),
+      1);
 }
 
 }  // namespace

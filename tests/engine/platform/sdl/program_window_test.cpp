@@ -42,7 +42,8 @@ TEST_F(WindowedProgram, WritesTheLastFrameAsAPicture) {
   std::string output;
   const std::string shot = dir + "/shot.png";
   ASSERT_EQ(Overheat("--quiet --scene " + SourcePath("assets/samples/render_showcase.json") +
-                         " --max-frames 10 --frame-dt 0.0166666 --data-dir " + dir + " --screenshot " + shot,
+                         " --max-frames 10 --frame-dt 0.0166666 --data-dir " + dir +
+                         " --screenshot " + shot,
                      output),
             0)
       << output;
@@ -61,10 +62,10 @@ TEST_F(WindowedProgram, WritesTheLastFrameAsAPicture) {
 
 TEST_F(WindowedProgram, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
   std::string output;
-  const int status = Overheat("--quiet --scene " + SourcePath("assets/samples/render_showcase.json") +
-                                  " --max-frames 3 --data-dir " + dir + " --screenshot " + dir +
-                                  "/no/such/folder/shot.png",
-                              output);
+  const int status = Overheat(
+      "--quiet --scene " + SourcePath("assets/samples/render_showcase.json") +
+          " --max-frames 3 --data-dir " + dir + " --screenshot " + dir + "/no/such/folder/shot.png",
+      output);
   EXPECT_EQ(status, 1) << output;
   EXPECT_NE(output.find("cannot write the screenshot"), std::string::npos) << output;
 }

@@ -47,7 +47,8 @@ class Screenshot : public ::testing::Test {
     world_->engine().AddSystem(render_.get());
     Assets::Put("mat:test/half-blue", std::make_unique<Material>(Color(0, 0, 1, 0.5f), true));
     // Black on the left half, white on the right.
-    const uint8_t stripes[16] = {0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const uint8_t stripes[16] = {0,   0,   0,   255, 0,   0,   0,   255,
+                                 255, 255, 255, 255, 255, 255, 255, 255};
     auto halfBlack = std::make_unique<Material>();
     halfBlack->SetTexture(UiDrawList::CreateTexture(4, 1, stripes));
     Assets::Put("mat:test/half-black", std::move(halfBlack));
@@ -66,7 +67,8 @@ class Screenshot : public ::testing::Test {
   void Load(const std::string& objectsJson, const std::string& cameraExtra = "") {
     RenderSettings::SetAmbient(Color(1.0f));
     world_->Load(R"({"objects": [{"name": "Camera", "tag": "MainCamera", "components": [
-        {"type": "Camera", "backgroundColor": [0, 0, 0, 1]})" + cameraExtra + "]}, " + objectsJson + "]}");
+        {"type": "Camera", "backgroundColor": [0, 0, 0, 1]})" +
+                 cameraExtra + "]}, " + objectsJson + "]}");
   }
 
   ImagePixels Shot() {
@@ -81,7 +83,8 @@ class Screenshot : public ::testing::Test {
   static Color At(const ImagePixels& image, int x, int y) {
     EXPECT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height) << x << ", " << y;
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return Color(-1.0f);
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
     return Color(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]) / 255.0f;
   }
   // The pixel where a world point shows.
@@ -104,15 +107,17 @@ void ExpectColour(const Color& got, const Color& want, float tolerance = 3.0f / 
 float Brightness(const Color& c) { return c.r + c.g + c.b; }
 
 TEST_F(Screenshot, FogReachesItsColourPastItsEnd) {
-  Load(R"({"name": "Fog", "components": [{"type": "FogSettings", "fog": true, "fogColor": [0.2, 0.8, 0.3, 1],
+  Load(
+      R"({"name": "Fog", "components": [{"type": "FogSettings", "fog": true, "fogColor": [0.2, 0.8, 0.3, 1],
                                            "fogStart": 5, "fogEnd": 20}]},
           {"name": "Near", "position": [-1, 0, 4], "components": [{"type": "MeshRenderer", "material": "mat:materials/white.json"}]},
           {"name": "Middle", "position": [0, 0, 12.5], "scale": [2, 2, 0.1], "components": [{"type": "MeshRenderer", "material": "mat:materials/white.json"}]},
           {"name": "Far", "position": [15, 0, 40], "scale": [12, 12, 12], "components": [{"type": "MeshRenderer", "material": "mat:materials/white.json"}]})");
   const ImagePixels image = Shot();
-  ExpectColour(AtWorld(image, {15, 0, 34}), {0.2f, 0.8f, 0.3f, 1});      // past the end: all fog
-  ExpectColour(AtWorld(image, {-1, 0, 3.5f}), {0.95f, 0.95f, 0.95f, 1});  // before the start: its own
-  const Color middle = AtWorld(image, {0, 0, 12.45f});                    // half way: a blend
+  ExpectColour(AtWorld(image, {15, 0, 34}), {0.2f, 0.8f, 0.3f, 1});  // past the end: all fog
+  ExpectColour(AtWorld(image, {-1, 0, 3.5f}),
+               {0.95f, 0.95f, 0.95f, 1});               // before the start: its own
+  const Color middle = AtWorld(image, {0, 0, 12.45f});  // half way: a blend
   EXPECT_GT(middle.r, 0.45f);
   EXPECT_LT(middle.r, 0.7f);
 }
@@ -137,7 +142,7 @@ TEST_F(Screenshot, AFaceTurnedToTheLightIsBrighterThanOneTurnedFromIt) {
   // one on the right only by ambient light.
   const Color lit = AtWorld(image, {-0.3f, 0, 3}), dark = AtWorld(image, {0.3f, 0, 3});
   EXPECT_GT(Brightness(lit), Brightness(dark) + 0.6f);
-  ExpectColour(dark, {0.19f, 0.19f, 0.19f, 1}, 0.02f);  // ambient x the white material
+  ExpectColour(dark, {0.19f, 0.19f, 0.19f, 1}, 0.02f);    // ambient x the white material
   ExpectColour(AtWorld(image, {0, 1, 3}), {0, 0, 0, 1});  // above it: the background
 }
 
@@ -148,9 +153,9 @@ TEST_F(Screenshot, ATransparentObjectShowsWhatIsBehindIt) {
           {"name": "Block", "position": [0, 0, 6], "scale": [2, 2, 2],
            "components": [{"type": "MeshRenderer", "material": "mat:materials/red.json"}]})");
   const ImagePixels image = Shot();
-  const Color over = AtWorld(image, {0.2f, 0, 3});   // the panel over the block
-  const Color block = AtWorld(image, {-0.5f, 0, 6}); // the block alone
-  const Color air = AtWorld(image, {0.8f, 0.8f, 3}); // the panel over the background
+  const Color over = AtWorld(image, {0.2f, 0, 3});    // the panel over the block
+  const Color block = AtWorld(image, {-0.5f, 0, 6});  // the block alone
+  const Color air = AtWorld(image, {0.8f, 0.8f, 3});  // the panel over the background
   EXPECT_NEAR(over.r, block.r * 0.5f, 0.03f);
   EXPECT_NEAR(over.b, 0.5f + block.b * 0.5f, 0.03f);
   ExpectColour(air, {0, 0, 0.5f, 1}, 0.03f);
@@ -158,7 +163,8 @@ TEST_F(Screenshot, ATransparentObjectShowsWhatIsBehindIt) {
 }
 
 TEST_F(Screenshot, AColourChangeShowsOnEveryObjectSharingTheMaterial) {
-  Load(R"({"name": "Left", "position": [-1, 0, 5], "components": [{"type": "MeshRenderer", "material": "mat:materials/blue.json"}]},
+  Load(
+      R"({"name": "Left", "position": [-1, 0, 5], "components": [{"type": "MeshRenderer", "material": "mat:materials/blue.json"}]},
           {"name": "Right", "position": [1, 0, 5], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "mat:materials/blue.json"}]},
           {"name": "Other", "position": [0, 1.5, 5], "components": [{"type": "MeshRenderer", "material": "mat:materials/yellow.json"}]})");
   ImagePixels image = Shot();
@@ -197,7 +203,8 @@ TEST_F(Screenshot, TheInterfaceIsDrawnOverTheScene) {
 }
 
 TEST_F(Screenshot, ParticlesAndWorldTextAreDrawn) {
-  Load(R"({"name": "Sparks", "position": [-0.6, 0, 3], "components": [{"type": "ParticleSystem", "playOnAwake": false,
+  Load(
+      R"({"name": "Sparks", "position": [-0.6, 0, 3], "components": [{"type": "ParticleSystem", "playOnAwake": false,
              "startSpeed": 0, "startLifetime": 10, "startSize": 0.8, "endSize": 0.8, "startColor": [0, 1, 0, 1], "endColor": [0, 1, 0, 1]}]},
           {"name": "Label", "position": [0.6, 0, 3], "components": [{"type": "WorldText", "text": "II", "size": 1.2}]})");
   GameObject::Find("Sparks")->GetComponent<ParticleSystem>()->Emit(1);
