@@ -52,10 +52,8 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
 }
 
 Graphic* EventSystem::Raycast(Vec2 windowPoint) {
-  const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
-  for (size_t i = placed.size(); i-- > 0;)
-    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint)) return placed[i].graphic;
-  return nullptr;
+  const std::vector<Graphic*> hits = RaycastAll(windowPoint);
+  return hits.empty() ? nullptr : hits.front();
 }
 
 bool EventSystem::IsPointerOverGameObject() { return Raycast(Input::mousePosition()) != nullptr; }
