@@ -74,7 +74,7 @@ void Draw(const PlacedGraphic& placed) {
   if (mesh.parts.empty()) return;
   if (const Outline* outline = g.GetComponent<Outline>(); outline && outline->enabled()) {
     const Vec2 d = outline->effectDistance();
-    Color effect = outline->effectColor();
+    const Color effect = outline->effectColor();
     UiMesh shadow = mesh;
     if (!outline->useGraphicAlpha())
       for (UiMesh::Part& part : shadow.parts)
