@@ -18,7 +18,8 @@ constexpr int kMostHoursPaid = 50;
 constexpr float kPulseStageSeconds = 0.1f;
 
 int Price(int start, int increase, int level) {
-  const long long price = static_cast<long long>(start) + static_cast<long long>(increase) * (level - 1LL);
+  const long long price =
+      static_cast<long long>(start) + static_cast<long long>(increase) * (level - 1LL);
   return SaturatingAdd(0, price);
 }
 }  // namespace
@@ -164,8 +165,7 @@ void UpgradesManager::AwardOfflineEarnings() {
 
 void UpgradesManager::RecordLogIn() {
   if (SaveLoadManager::instance)
-    SaveLoadManager::instance->Save(lastLogInKey,
-                                    engine::LocalDateTime::Now().ToGeneralString());
+    SaveLoadManager::instance->Save(lastLogInKey, engine::LocalDateTime::Now().ToGeneralString());
 }
 
 void UpgradesManager::OnApplicationQuit() { RecordLogIn(); }

@@ -20,10 +20,14 @@ using engine::Time;
 
 const char* GameStateName(GameManager::GameState state) {
   switch (state) {
-    case GameManager::GameState::Start: return "Start";
-    case GameManager::GameState::Play: return "Play";
-    case GameManager::GameState::Win: return "Win";
-    case GameManager::GameState::GameOver: return "GameOver";
+    case GameManager::GameState::Start:
+      return "Start";
+    case GameManager::GameState::Play:
+      return "Play";
+    case GameManager::GameState::Win:
+      return "Win";
+    case GameManager::GameState::GameOver:
+      return "GameOver";
   }
   return "?";
 }
@@ -74,10 +78,18 @@ void GameManager::SetupMenus() {
     if (menu) menu->SetActive(false);
   engine::GameObject* shown = nullptr;
   switch (gameState) {
-    case GameState::Start: shown = startMenu; break;
-    case GameState::Play: shown = inGameMenu; break;
-    case GameState::Win: shown = winMenu; break;
-    case GameState::GameOver: shown = gameOverMenu; break;
+    case GameState::Start:
+      shown = startMenu;
+      break;
+    case GameState::Play:
+      shown = inGameMenu;
+      break;
+    case GameState::Win:
+      shown = winMenu;
+      break;
+    case GameState::GameOver:
+      shown = gameOverMenu;
+      break;
   }
   if (shown) shown->SetActive(true);
 }

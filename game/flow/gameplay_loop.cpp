@@ -13,9 +13,12 @@ namespace game {
 
 const char* GameplayStateName(GameplayState state) {
   switch (state) {
-    case GameplayState::Not_Started: return "Not_Started";
-    case GameplayState::Game: return "Game";
-    case GameplayState::Ending: return "Ending";
+    case GameplayState::Not_Started:
+      return "Not_Started";
+    case GameplayState::Game:
+      return "Game";
+    case GameplayState::Ending:
+      return "Ending";
   }
   return "?";
 }

@@ -45,19 +45,21 @@ int LevelManager::Reduced(int level) const {
 }
 
 void LevelManager::ShowLevelNumber() {
-  if (levelCounterDisplay) levelCounterDisplay->SetText("Level " + std::to_string(currentLevel + 1));
+  if (levelCounterDisplay)
+    levelCounterDisplay->SetText("Level " + std::to_string(currentLevel + 1));
 }
 
 void LevelManager::LoadLevel() {
   SaveLoadManager* store = SaveLoadManager::instance;
   if (!store) {
-    engine::Debug::Warn("game", "LevelManager on " + gameObject()->name() +
-                                    ": no SaveLoadManager in the scene; the stored level is not read");
+    engine::Debug::Warn("game",
+                        "LevelManager on " + gameObject()->name() +
+                            ": no SaveLoadManager in the scene; the stored level is not read");
     return;
   }
   if (numberOfLevels <= 0)
-    engine::Debug::Warn("game", "LevelManager on " + gameObject()->name() +
-                                    ": the list of level layouts is empty");
+    engine::Debug::Warn(
+        "game", "LevelManager on " + gameObject()->name() + ": the list of level layouts is empty");
   reachedLevel = store->Load(reachedLevelKey, 0);
   ToLoadLevelChecker* checker = ToLoadLevelChecker::instance;
   if (!checker || !checker->loadLevelSet) {
@@ -87,7 +89,8 @@ void LevelManager::NextLevel() {
 
 void LevelManager::SpawnLevel() {
   if (levels.empty()) return;
-  if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size()) || !levels[currentLevel]) {
+  if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size()) ||
+      !levels[currentLevel]) {
     engine::Debug::Warn("game", "LevelManager on " + gameObject()->name() + ": no level layout " +
                                     std::to_string(currentLevel) + " (the list holds " +
                                     std::to_string(levels.size()) + ")");

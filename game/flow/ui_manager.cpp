@@ -91,10 +91,18 @@ void UIManager::SetCoinReward(int reward) {
 void UIManager::SetPlace(int place) {
   if (!placeDisplay) return;
   switch (place) {
-    case 1: placeDisplay->SetText("1st\nPLACE"); break;
-    case 2: placeDisplay->SetText("2nd\nPLACE"); break;
-    case 3: placeDisplay->SetText("3rd\nPLACE"); break;
-    default: placeDisplay->SetText(""); break;
+    case 1:
+      placeDisplay->SetText("1st\nPLACE");
+      break;
+    case 2:
+      placeDisplay->SetText("2nd\nPLACE");
+      break;
+    case 3:
+      placeDisplay->SetText("3rd\nPLACE");
+      break;
+    default:
+      placeDisplay->SetText("");
+      break;
   }
 }
 

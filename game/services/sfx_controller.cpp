@@ -101,9 +101,9 @@ void SFXController::JetpackStart() {
 void SFXController::JetpackStopped() { jetpackActive = false; }
 
 void SFXController::PlaySound(engine::AudioClip* clip, float volume, bool doDestroy) {
-  engine::GameObject* player =
-      sfxPlayerTemplate ? sfxPlayerTemplate->Instantiate(engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0))
-                        : nullptr;
+  engine::GameObject* player = sfxPlayerTemplate ? sfxPlayerTemplate->Instantiate(
+                                                       engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0))
+                                                 : nullptr;
   engine::AudioSource* source = player ? player->GetComponent<engine::AudioSource>() : nullptr;
   if (!source) {
     if (!warnedNoPlayer_)

@@ -5,8 +5,8 @@
 
 namespace game {
 
-using engine::Haptics;
 using engine::HapticPattern;
+using engine::Haptics;
 
 void VibrationController::Describe(engine::TypeBuilder<VibrationController>& t) {
   t.Field("hapticsAllowed", &VibrationController::hapticsAllowed)

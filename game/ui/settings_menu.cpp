@@ -35,7 +35,8 @@ void SettingsMenu::Start() {
 
 void SettingsMenu::SetupVibration() {
   if (VibrationController::instance)
-    ShowIcon(hapticsIcon, VibrationController::instance->AreHapticsAllowed(), hapticsOn, hapticsOff);
+    ShowIcon(hapticsIcon, VibrationController::instance->AreHapticsAllowed(), hapticsOn,
+             hapticsOff);
 }
 
 void SettingsMenu::SetupSFX() {

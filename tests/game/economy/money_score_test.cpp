@@ -64,8 +64,12 @@ TEST_F(MoneyTest, EveryChangeIsStoredAndShownAtOnce) {
     int amount;
     int balance;
     const char* label;
-  } steps[] = {{0, 5, "5"}, {7, 12, "12"}, {-12, 0, "0"}, {-3, -3, "-3"},
-               {INT_MAX, INT_MAX - 3, "2147483644"}, {10, INT_MAX, "2147483647"}};
+  } steps[] = {{0, 5, "5"},
+               {7, 12, "12"},
+               {-12, 0, "0"},
+               {-3, -3, "-3"},
+               {INT_MAX, INT_MAX - 3, "2147483644"},
+               {10, INT_MAX, "2147483647"}};
   for (const auto& s : steps) {
     money->ChangeMoney(s.amount);
     EXPECT_EQ(money->Money(), s.balance) << s.amount;
@@ -138,17 +142,18 @@ TEST_P(ScoreResults, ShowTheScoreAndBankIt) {
   EXPECT_EQ(score->TotalScore(), c.bonus) << "the score is banked, the bonus stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, ScoreResults,
-    ::testing::Values(ResultCase{12, 3, "<color=white>+12</color> +3", "+12", 25},
-                      ResultCase{12, 0, "<color=white>+12</color>", "+12", 22},
-                      ResultCase{4, -2, "<color=white>+4</color>", "+4", 12},
-                      ResultCase{0, 0, "<color=white>+0</color>", "+0", 10}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) {
-      return "Score" + std::to_string(info.param.score) + "Bonus" +
-             (info.param.bonus < 0 ? "Minus" + std::to_string(-info.param.bonus)
-                                   : std::to_string(info.param.bonus));
-    });
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreResults,
+                         ::testing::Values(ResultCase{12, 3, "<color=white>+12</color> +3", "+12",
+                                                      25},
+                                           ResultCase{12, 0, "<color=white>+12</color>", "+12", 22},
+                                           ResultCase{4, -2, "<color=white>+4</color>", "+4", 12},
+                                           ResultCase{0, 0, "<color=white>+0</color>", "+0", 10}),
+                         [](const ::testing::TestParamInfo<ResultCase>& info) {
+                           return "Score" + std::to_string(info.param.score) + "Bonus" +
+                                  (info.param.bonus < 0
+                                       ? "Minus" + std::to_string(-info.param.bonus)
+                                       : std::to_string(info.param.bonus));
+                         });
 
 TEST_F(ScoreTest, EachScoreAdditionSpawnsAPopUpUnderTheCanvas) {
   Open();

@@ -1,12 +1,13 @@
 // Score pop-ups: their real-time path and fade, their removal on game time, their values, and
 // the pop-ups spawned under a held pointer.
+#include "game/economy/score_pop_up.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "game/economy/score_pop_up.h"
 #include "tests/game/support/game_world.h"
 
 namespace game::test {
@@ -116,8 +117,9 @@ int CountPopUps(GameWorld& game) {
 
 TEST(ClickToScore, SpawnsAtThePointerOncePerCooldownWhileHeld) {
   GameWorld game(0.1);
-  game.PutTemplate("test/click-pop-up",
-                   R"({"object": {"name": "ClickPopUp", "components": [{"type": "RectTransform"}]}})");
+  game.PutTemplate(
+      "test/click-pop-up",
+      R"({"object": {"name": "ClickPopUp", "components": [{"type": "RectTransform"}]}})");
   game.Load(ClickScene(0.25f));
   game.Frames(5);
   EXPECT_EQ(CountPopUps(game), 0) << "nothing without a press";
@@ -140,8 +142,9 @@ TEST(ClickToScore, SpawnsAtThePointerOncePerCooldownWhileHeld) {
 
 TEST(ClickToScore, WithoutCooldownSpawnsEveryFrameHeld) {
   GameWorld game;
-  game.PutTemplate("test/click-pop-up",
-                   R"({"object": {"name": "ClickPopUp", "components": [{"type": "RectTransform"}]}})");
+  game.PutTemplate(
+      "test/click-pop-up",
+      R"({"object": {"name": "ClickPopUp", "components": [{"type": "RectTransform"}]}})");
   game.Load(ClickScene(0.0f));
   game.PressAndHold({10.0f, 10.0f});
   game.Frames(4);

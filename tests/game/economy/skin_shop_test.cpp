@@ -130,8 +130,10 @@ TEST_F(SkinShopTest, FirstLaunchHasOnlyTheFirstSkin) {
     EXPECT_EQ(ButtonOutline(i)->effectColor(), engine::Color(0, 0, 0, 1)) << i;
   }
   EXPECT_FALSE(Object("Buy")->GetComponent<engine::Button>()->interactable());
-  EXPECT_EQ(Object("White")->GetComponent<engine::TextLabel>()->color(), engine::Color(0.5f, 0.5f, 0.5f, 1));
-  EXPECT_EQ(Object("Dollar")->GetComponent<engine::TextLabel>()->color(), engine::Color(0.3f, 0.3f, 0.3f, 1));
+  EXPECT_EQ(Object("White")->GetComponent<engine::TextLabel>()->color(),
+            engine::Color(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(Object("Dollar")->GetComponent<engine::TextLabel>()->color(),
+            engine::Color(0.3f, 0.3f, 0.3f, 1));
 }
 
 TEST_F(SkinShopTest, TheAttentionIconShowsAnAffordableSkinUntilTheShopOpens) {
@@ -140,7 +142,8 @@ TEST_F(SkinShopTest, TheAttentionIconShowsAnAffordableSkinUntilTheShopOpens) {
   OpenShop();
   EXPECT_FALSE(Object("Attention")->activeSelf());
   EXPECT_TRUE(Object("Buy")->GetComponent<engine::Button>()->interactable());
-  EXPECT_EQ(Object("Dollar")->GetComponent<engine::TextLabel>()->color(), engine::Color(0, 1, 0, 1));
+  EXPECT_EQ(Object("Dollar")->GetComponent<engine::TextLabel>()->color(),
+            engine::Color(0, 1, 0, 1));
 }
 
 TEST_F(SkinShopTest, AnUnlockAtExactlyThePriceSelectsTheNewSkin) {
@@ -152,7 +155,8 @@ TEST_F(SkinShopTest, AnUnlockAtExactlyThePriceSelectsTheNewSkin) {
   ASSERT_LE(selected, 3);
   EXPECT_EQ(SettingsStore::Current().GetInt("CurrentSkin", -1), selected);
   for (int i = 1; i < 4; ++i)
-    EXPECT_EQ(SettingsStore::Current().GetInt("Skin" + std::to_string(i), -1), i == selected ? 1 : 0)
+    EXPECT_EQ(SettingsStore::Current().GetInt("Skin" + std::to_string(i), -1),
+              i == selected ? 1 : 0)
         << i;
   EXPECT_EQ(UnlockedCount(), 1);
   EXPECT_EQ(ButtonImage(selected)->color(), engine::Color(1.0f));
@@ -212,7 +216,10 @@ TEST_F(SkinShopTest, EachButtonKeepsOneClickActionThatSelectsItsSkin) {
   shop->UnlockNewSkin();
   OpenShop();
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(Object("Skin" + std::to_string(i))->GetComponent<engine::Button>()->onClick().listenerCount(),
+    EXPECT_EQ(Object("Skin" + std::to_string(i))
+                  ->GetComponent<engine::Button>()
+                  ->onClick()
+                  .listenerCount(),
               1)
         << i;
   Object("Skin2")->GetComponent<engine::Button>()->Click();

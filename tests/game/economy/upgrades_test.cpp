@@ -109,7 +109,9 @@ TEST_F(UpgradesTest, PricesRiseWithTheStoredLevels) {
 TEST_F(UpgradesTest, StepsFromSceneDataScaleTheShownValues) {
   SettingsStore::Current().SetInt("Upgrade1", 3);
   SettingsStore::Current().SetInt("Upgrade2", 3);
-  Open(false, R"(, "revenueStep": 2, "upgradeStep": 5, "startUpgradePrice": 1, "upgradePriceIncrease": 100)");
+  Open(
+      false,
+      R"(, "revenueStep": 2, "upgradeStep": 5, "startUpgradePrice": 1, "upgradePriceIncrease": 100)");
   EXPECT_EQ(Text("Info1"), "6$ /hr");
   EXPECT_EQ(Text("Info2"), "Level 15");
   EXPECT_EQ(Text("Price2"), "201");
@@ -235,7 +237,8 @@ TEST_F(UpgradesTest, ALastLogInThatIsNoDateIsReplacedAndPaysNothing) {
                 "nothing paid, counting from now"),
             1);
   LocalDateTime stored;
-  EXPECT_TRUE(LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
+  EXPECT_TRUE(
+      LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
   EXPECT_LE(std::llabs(LocalDateTime::Now().ToSerialSeconds() - stored.ToSerialSeconds()), 2);
   // The start-up went on: the resting scale was recorded, so the pulse comes back to 2.
   Press("Upgrade1");
@@ -251,7 +254,8 @@ TEST_F(UpgradesTest, TakingTheRewardRecordsTheTimeAndHidesThePopUp) {
   EXPECT_FALSE(Shown("PopUp"));
   EXPECT_EQ(MoneyManager::instance->Money(), 5) << "the reward was paid when it was shown";
   LocalDateTime stored;
-  ASSERT_TRUE(LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
+  ASSERT_TRUE(
+      LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
   EXPECT_LE(std::llabs(LocalDateTime::Now().ToSerialSeconds() - stored.ToSerialSeconds()), 2);
 }
 
@@ -260,7 +264,8 @@ TEST_F(UpgradesTest, QuittingRecordsTheTime) {
   EXPECT_FALSE(SettingsStore::Current().HasKey("LastLogIn"));
   game->engine().ApplicationQuit();
   LocalDateTime stored;
-  ASSERT_TRUE(LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
+  ASSERT_TRUE(
+      LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
   EXPECT_LE(std::llabs(LocalDateTime::Now().ToSerialSeconds() - stored.ToSerialSeconds()), 2);
 }
 

@@ -75,8 +75,20 @@ TEST_F(GameStateTest, StartsWithTheStartMenuAndTimeRunning) {
     EXPECT_EQ(engine::GameObject::Find(menu), nullptr) << menu << " is shown";
 }
 
-enum class Do { TapOff, TapOnButton, TouchOnButton, TouchOff, Secondary, StartGame, Win, GameOver,
-                Pause, DelayWin, DelayGameOver, RunRealTime };
+enum class Do {
+  TapOff,
+  TapOnButton,
+  TouchOnButton,
+  TouchOff,
+  Secondary,
+  StartGame,
+  Win,
+  GameOver,
+  Pause,
+  DelayWin,
+  DelayGameOver,
+  RunRealTime
+};
 struct Step {
   Do what;
   float seconds = 0.0f;
@@ -96,22 +108,42 @@ class GameStateTable : public GameStateTest, public ::testing::WithParamInterfac
  protected:
   void Run(const Step& s) {
     switch (s.what) {
-      case Do::TapOff: game.Tap(kOffInterface); break;
-      case Do::TapOnButton: game.Tap(overButton); break;
+      case Do::TapOff:
+        game.Tap(kOffInterface);
+        break;
+      case Do::TapOnButton:
+        game.Tap(overButton);
+        break;
       case Do::TouchOnButton:
       case Do::TouchOff:
         engine::Input::SetTouchSupported(true);
         engine::Input::Queue(engine::InputEvent::TouchDown(
             3, s.what == Do::TouchOnButton ? overButton : kOffInterface));
         break;
-      case Do::Secondary: game.Tap(kOffInterface, 1); break;
-      case Do::StartGame: manager->StartGame(); break;
-      case Do::Win: manager->Win(); break;
-      case Do::GameOver: manager->GameOver(); break;
-      case Do::Pause: manager->Pause(); break;
-      case Do::DelayWin: manager->DelayWin(s.seconds); break;
-      case Do::DelayGameOver: manager->DelayGameOver(s.seconds); break;
-      case Do::RunRealTime: game.RunFor(s.seconds); return;
+      case Do::Secondary:
+        game.Tap(kOffInterface, 1);
+        break;
+      case Do::StartGame:
+        manager->StartGame();
+        break;
+      case Do::Win:
+        manager->Win();
+        break;
+      case Do::GameOver:
+        manager->GameOver();
+        break;
+      case Do::Pause:
+        manager->Pause();
+        break;
+      case Do::DelayWin:
+        manager->DelayWin(s.seconds);
+        break;
+      case Do::DelayGameOver:
+        manager->DelayGameOver(s.seconds);
+        break;
+      case Do::RunRealTime:
+        game.RunFor(s.seconds);
+        return;
     }
     game.Frames(1);
   }
@@ -143,33 +175,93 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"TapOffTheInterfaceStarts", {{Do::TapOff}}, State::Play, 1, 5, 1, 0, 0},
         StateCase{"TapOnAButtonDoesNotStart", {{Do::TapOnButton}}, State::Start, 1, 5, 0, 0, 0},
         StateCase{"TapElsewhereAfterTheButtonStarts",
-                  {{Do::TapOnButton}, {Do::TapOff}}, State::Play, 1, 5, 1, 0, 0},
+                  {{Do::TapOnButton}, {Do::TapOff}},
+                  State::Play,
+                  1,
+                  5,
+                  1,
+                  0,
+                  0},
         StateCase{"TouchOnAButtonDoesNotStart", {{Do::TouchOnButton}}, State::Start, 1, 5, 0, 0, 0},
         StateCase{"TouchElsewhereStarts", {{Do::TouchOff}}, State::Play, 1, 5, 1, 0, 0},
         StateCase{"TapWhilePlayingChangesNothing",
-                  {{Do::TapOff}, {Do::TapOff}}, State::Play, 1, 5, 1, 0, 0},
+                  {{Do::TapOff}, {Do::TapOff}},
+                  State::Play,
+                  1,
+                  5,
+                  1,
+                  0,
+                  0},
         StateCase{"SecondaryButtonWinsFromStart", {{Do::Secondary}}, State::Win, 0, 12, 0, 1, 0},
         StateCase{"SecondaryButtonWinsTheRace",
-                  {{Do::TapOff}, {Do::Secondary}}, State::Win, 0, 12, 1, 1, 0},
+                  {{Do::TapOff}, {Do::Secondary}},
+                  State::Win,
+                  0,
+                  12,
+                  1,
+                  1,
+                  0},
         StateCase{"SecondWinPaysNothing", {{Do::Win}, {Do::Secondary}}, State::Win, 0, 12, 0, 1, 0},
-        StateCase{"GameOverFreezesTime", {{Do::TapOff}, {Do::GameOver}}, State::GameOver, 0, 5, 1, 0, 1},
+        StateCase{
+            "GameOverFreezesTime", {{Do::TapOff}, {Do::GameOver}}, State::GameOver, 0, 5, 1, 0, 1},
         StateCase{"GameOverAfterAWinChangesNothing",
-                  {{Do::Win}, {Do::GameOver}}, State::Win, 0, 12, 0, 1, 0},
+                  {{Do::Win}, {Do::GameOver}},
+                  State::Win,
+                  0,
+                  12,
+                  0,
+                  1,
+                  0},
         StateCase{"WinAfterAGameOverChangesNothing",
-                  {{Do::GameOver}, {Do::Win}, {Do::Secondary}}, State::GameOver, 0, 5, 0, 0, 1},
+                  {{Do::GameOver}, {Do::Win}, {Do::Secondary}},
+                  State::GameOver,
+                  0,
+                  5,
+                  0,
+                  0,
+                  1},
         StateCase{"SecondGameOverChangesNothing",
-                  {{Do::GameOver}, {Do::GameOver}}, State::GameOver, 0, 5, 0, 0, 1},
+                  {{Do::GameOver}, {Do::GameOver}},
+                  State::GameOver,
+                  0,
+                  5,
+                  0,
+                  0,
+                  1},
         StateCase{"StartGameCalledAfterAGameOverPlaysAgain",
-                  {{Do::GameOver}, {Do::StartGame}}, State::Play, 1, 5, 1, 0, 1},
-        StateCase{"DelayedGameOverFirstDecidesTheRun",
-                  {{Do::Pause}, {Do::DelayGameOver, 0.5f}, {Do::DelayWin, 1.0f}, {Do::RunRealTime, 1.5f}},
-                  State::GameOver, 0, 5, 0, 0, 1},
-        StateCase{"DelayedWinFirstDecidesTheRun",
-                  {{Do::Pause}, {Do::DelayWin, 0.5f}, {Do::DelayGameOver, 1.0f}, {Do::RunRealTime, 1.5f}},
-                  State::Win, 0, 12, 0, 1, 0},
+                  {{Do::GameOver}, {Do::StartGame}},
+                  State::Play,
+                  1,
+                  5,
+                  1,
+                  0,
+                  1},
+        StateCase{
+            "DelayedGameOverFirstDecidesTheRun",
+            {{Do::Pause}, {Do::DelayGameOver, 0.5f}, {Do::DelayWin, 1.0f}, {Do::RunRealTime, 1.5f}},
+            State::GameOver,
+            0,
+            5,
+            0,
+            0,
+            1},
+        StateCase{
+            "DelayedWinFirstDecidesTheRun",
+            {{Do::Pause}, {Do::DelayWin, 0.5f}, {Do::DelayGameOver, 1.0f}, {Do::RunRealTime, 1.5f}},
+            State::Win,
+            0,
+            12,
+            0,
+            1,
+            0},
         StateCase{"TwoDelayedGameOversEndTheRunOnce",
                   {{Do::DelayGameOver, 0.5f}, {Do::DelayGameOver, 0.5f}, {Do::RunRealTime, 1.0f}},
-                  State::GameOver, 0, 5, 0, 0, 1}),
+                  State::GameOver,
+                  0,
+                  5,
+                  0,
+                  0,
+                  1}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameStateTest, DelayedWinWaitsRealTimeWhileTimeIsFrozen) {

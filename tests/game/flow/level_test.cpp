@@ -48,8 +48,9 @@ class LevelTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i)
       game.PutTemplate("test/layout" + std::to_string(i),
                        R"({"object": {"name": "Layout)" + std::to_string(i) + R"("}})");
-    game.PutTemplate("test/checker",
-                     R"({"object": {"name": "Checker", "components": [{"type": "ToLoadLevelChecker"}]}})");
+    game.PutTemplate(
+        "test/checker",
+        R"({"object": {"name": "Checker", "components": [{"type": "ToLoadLevelChecker"}]}})");
   }
   void Open(const std::string& extra = "") {
     game.LoadBuildList({game.WriteScene("level", LevelScene(extra))});
@@ -111,7 +112,8 @@ TEST_F(LevelTest, LevelsRunInACycleAndReachedLevelOnlyRises) {
     EXPECT_EQ(Layout(), e.layout) << "step " << step;
     ++step;
   }
-  EXPECT_EQ(engine::Debug::CountCaptured("core: DontDestroyOnLoad keeps the root of Checker alive"), 0);
+  EXPECT_EQ(engine::Debug::CountCaptured("core: DontDestroyOnLoad keeps the root of Checker alive"),
+            0);
 }
 
 TEST_F(LevelTest, TheStoredLevelIsReducedModuloTheLayouts) {

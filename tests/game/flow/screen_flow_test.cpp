@@ -13,7 +13,8 @@ namespace {
 
 std::string FlowScene(const std::string& name) {
   return R"({"objects": [
-  {"name": ")" + name + R"(", "components": [
+  {"name": ")" +
+         name + R"(", "components": [
     {"type": "GameManager", "winMenu": "#win"},
     {"type": "UIManager", "coinRewardDisplay": "#reward/TextLabel", "placeDisplay": "#place/TextLabel",
      "winScreenCoinAnimation": ["#coin1", "#coin2"], "scorePopUpTemplate": "tpl:test/pop-up",
@@ -153,9 +154,10 @@ TEST_F(ScreenFlowTest, LoadLevelWithoutACheckerSaysSoAndStays) {
   ui->LoadLevel(2);
   game.Frames(2);
   EXPECT_EQ(game.engine().sceneLoads(), loads);
-  EXPECT_EQ(engine::Debug::CountCaptured(
-                "game: UIManager: no ToLoadLevelChecker keeps the chosen level 2 across the reload"),
-            1);
+  EXPECT_EQ(
+      engine::Debug::CountCaptured(
+          "game: UIManager: no ToLoadLevelChecker keeps the chosen level 2 across the reload"),
+      1);
 }
 
 }  // namespace

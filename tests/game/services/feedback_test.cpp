@@ -15,8 +15,8 @@
 namespace game::test {
 namespace {
 
-using engine::Haptics;
 using engine::HapticPattern;
+using engine::Haptics;
 using engine::SettingsStore;
 
 const char* kHapticsScene = R"({"objects": [{"name": "Haptics", "components": [
