@@ -3,6 +3,10 @@
 // tells the state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/debug.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
@@ -110,6 +114,27 @@ TEST_F(MainScene, ItRunsSixHundredFramesWithoutAComplaint) {
   game.Frames(600);
   for (const std::string& line : engine::Debug::Captured())
     EXPECT_EQ(line.find("game:"), std::string::npos) << line;
+}
+
+// The program itself, as a player would run it: a tap, then the developer win, in a recorded input.
+TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
+  const std::string dir = engine::test::MakeTempDir("main-scene-run");
+  std::ofstream(dir + "/input.txt") << "30 pointer-down 0 4 4\n31 pointer-up 0 4 4\n"
+                                       "90 pointer-down 1 4 4\n91 pointer-up 1 4 4\n";
+  const std::string command = std::string(OVERHEAT_BINARY_DIR) +
+                              "/overheat --headless --quiet --max-frames 600 --data-dir " + dir +
+                              " --replay " + dir + "/input.txt --report " + dir + "/r.json";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(dir + "/r.json");
+  const nlohmann::json report = nlohmann::json::parse(in);
+  const nlohmann::json& g = report.at("game");
+  EXPECT_EQ(g.at("state"), "Win");
+  EXPECT_EQ(g.at("gameplayState"), "Game");
+  EXPECT_EQ(g.at("level"), 0);
+  EXPECT_EQ(g.at("money"), 6);
+  EXPECT_EQ(g.at("coins"), 0);
+  EXPECT_EQ(g.at("lastReward"), 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
