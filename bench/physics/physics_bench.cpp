@@ -22,11 +22,11 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/data/scene_loader.h"
+#include "engine/physics/internal/records.h"
+#include "engine/physics/internal/world_impl.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/internal/records.h"
-#include "engine/physics/internal/world_impl.h"
 
 namespace {
 
@@ -37,26 +37,24 @@ constexpr int kSteps = 1500;
 constexpr int kToggleSteps = 25;  // half a second
 constexpr float kTrackLength = 400.0f;
 constexpr int kObstacles = 40;
-constexpr int kLanes = 16;
-constexpr float kLaneWidth = 3.0f;
+constexpr float kLaneWidth = 2.5f;
 const Vec3 kThrust = glm::normalize(Vec3(0.0f, 0.9f, 0.3f)) * 300.0f;
 
 bool JetpackOn(int ragdoll, int step) { return ((step + ragdoll * 7) / kToggleSteps) % 2 == 0; }
 
-// The track: the ground and the obstacles as scene text.
-std::string TrackScene() {
-  const float width = kLanes * kLaneWidth + 10.0f;
+// The track for `lanes` ragdolls side by side: the ground and the obstacles as scene text.
+std::string TrackScene(int lanes) {
+  const float width = static_cast<float>(lanes) * kLaneWidth + 10.0f;
   std::string s = R"({"objects": [{"name": "Ground", "position": [0, -0.5, )" +
                   std::to_string(kTrackLength * 0.5f - 20.0f) +
-                  R"(], "components": [{"type": "BoxCollider", "size": [)" +
-                  std::to_string(width) + ", 1, " + std::to_string(kTrackLength) + "]}]}";
+                  R"(], "components": [{"type": "BoxCollider", "size": [)" + std::to_string(width) +
+                  ", 1, " + std::to_string(kTrackLength) + "]}]}";
   for (int i = 0; i < kObstacles; ++i) {
     const float z = 8.0f + static_cast<float>(i) * 9.0f;
     const float h = 0.6f + static_cast<float>(i % 4) * 0.5f;
     s += R"(, {"name": "Obstacle", "position": [0, )" + std::to_string(h * 0.5f) + ", " +
-         std::to_string(z) + R"(], "rotation": [0, )" + std::to_string((i % 5) * 6 - 12) +
-         R"(, 0], "components": [{"type": "BoxCollider", "size": [)" + std::to_string(width) +
-         ", " + std::to_string(h) + ", 1]}]}";
+         std::to_string(z) + R"(], "components": [{"type": "BoxCollider", "size": [)" +
+         std::to_string(width) + ", " + std::to_string(h) + ", 1]}]}";
   }
   return s + "]}";
 }
@@ -73,7 +71,7 @@ struct EngineRun {
         std::make_unique<engine::VirtualClock>(engine::Engine::kFixedStep));
     physics = std::make_unique<engine::PhysicsWorld>(*engine);
     std::string error;
-    if (!engine::SceneLoader::LoadText(TrackScene(), "track", error)) {
+    if (!engine::SceneLoader::LoadText(TrackScene(ragdolls), "track", error)) {
       std::fprintf(stderr, "bench physics: %s\n", error.c_str());
       std::exit(1);
     }
@@ -83,9 +81,10 @@ struct EngineRun {
       std::exit(1);
     }
     for (int i = 0; i < ragdolls; ++i) {
-      const float x = (static_cast<float>(i % kLanes) - (kLanes - 1) * 0.5f) * kLaneWidth;
-      const float z = -18.0f + static_cast<float>(i / kLanes) * 2.2f;
-      engine::GameObject* r = ragdoll->Instantiate(Vec3(x, 0.5f, z), engine::Quat(1, 0, 0, 0));
+      // Each in a lane of its own, so that every ragdoll costs the same whatever their number.
+      const float x =
+          (static_cast<float>(i) - static_cast<float>(ragdolls - 1) * 0.5f) * kLaneWidth;
+      engine::GameObject* r = ragdoll->Instantiate(Vec3(x, 0.5f, -15.0f), engine::Quat(1, 0, 0, 0));
       engine::Node* spine = r->node().GetChild(0)->Find("Spine");
       spines.push_back(spine->gameObject()->GetComponent<engine::Rigidbody>());
       auto* jetpack = spine->gameObject()->AddComponent<engine::ConstantForce>();
@@ -136,12 +135,9 @@ struct BareRun {
     for (int i = 0; i < all.size(); ++i) {
       const btCollisionObject* o = all[i];
       if (const btRigidBody* b = btRigidBody::upcast(o)) {
-        const float mass = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 0.0f;
-        btVector3 inertia(0, 0, 0);
-        const btVector3 inv = b->getInvInertiaDiagLocal();
-        if (mass > 0)
-          inertia.setValue(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
-                           inv.z() > 0 ? 1 / inv.z() : 0);
+        const auto* rec = static_cast<const engine::internal::BodyRec*>(o->getUserPointer());
+        const float mass = rec->rigidbody->mass();
+        const btVector3 inertia = rec->localInertia * mass;
         btRigidBody::btRigidBodyConstructionInfo info(
             mass, nullptr, const_cast<btCollisionShape*>(b->getCollisionShape()), inertia);
         info.m_startWorldTransform = b->getWorldTransform();
@@ -163,6 +159,7 @@ struct BareRun {
         copy->setAngularVelocity(b->getAngularVelocity());
         world->addRigidBody(copy.get());
         copy->setGravity(b->getGravity());
+        world->updateSingleAabb(copy.get());
         copies[o] = copy.get();
         objects.push_back(std::move(copy));
       } else {
@@ -171,8 +168,10 @@ struct BareRun {
         copy->setWorldTransform(o->getWorldTransform());
         copy->setCollisionFlags(o->getCollisionFlags());
         copy->setFriction(o->getFriction());
+        copy->forceActivationState(o->getActivationState());
         world->addCollisionObject(copy.get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        world->updateSingleAabb(copy.get());
         objects.push_back(std::move(copy));
       }
     }
@@ -183,16 +182,20 @@ struct BareRun {
                                                          : btTypedConstraint::getFixedBody();
       std::unique_ptr<btTypedConstraint> copy;
       if (auto* cone = dynamic_cast<btConeTwistConstraint*>(c)) {
-        auto k = std::make_unique<btConeTwistConstraint>(a, b, cone->getAFrame(), cone->getBFrame());
+        auto k =
+            std::make_unique<btConeTwistConstraint>(a, b, cone->getAFrame(), cone->getBFrame());
         k->setLimit(cone->getSwingSpan1(), cone->getSwingSpan2(), cone->getTwistSpan(),
                     cone->getLimitSoftness(), cone->getBiasFactor(), cone->getRelaxationFactor());
         k->setDamping(cone->getDamping());
+        for (int axis = 0; axis < 3; ++axis)
+          k->setParam(BT_CONSTRAINT_ERP, cone->getParam(BT_CONSTRAINT_ERP, axis), axis);
         copy = std::move(k);
       } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(c)) {
         auto k = std::make_unique<btHingeConstraint>(a, b, hinge->getAFrame(), hinge->getBFrame());
         if (hinge->hasLimit())
           k->setLimit(hinge->getLowerLimit(), hinge->getUpperLimit(), hinge->getLimitSoftness(),
                       hinge->getLimitBiasFactor(), hinge->getLimitRelaxationFactor());
+        k->setParam(BT_CONSTRAINT_ERP, hinge->getParam(BT_CONSTRAINT_ERP));
         copy = std::move(k);
       } else if (auto* fixed = dynamic_cast<btFixedConstraint*>(c)) {
         copy = std::make_unique<btFixedConstraint>(a, b, fixed->getFrameOffsetA(),
@@ -225,6 +228,13 @@ struct BareRun {
       world->stepSimulation(engine::Engine::kFixedStep, 0, engine::Engine::kFixedStep);
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kSteps;
+  }
+
+  /// Where each spine ended.
+  std::vector<btVector3> Spines() const {
+    std::vector<btVector3> out;
+    for (const btRigidBody* b : spines) out.push_back(b->getCenterOfMassPosition());
+    return out;
   }
 };
 
@@ -276,21 +286,32 @@ int main() {
   std::map<int, double> perRagdoll;
   for (int n : {4, 32, 128}) {
     EngineRun engineRun(n);
-    double bullet;
-    {
-      BareRun bare(engineRun);
-      bullet = bare.Run();
-    }
+    BareRun bare(engineRun);
+    const double bullet = bare.Run();
     const double ours = engineRun.Run();
+    // Both worlds ran the same simulation: the spines end where the bare world's did.
+    float apart = 0.0f;
+    const std::vector<btVector3> theirs = bare.Spines();
+    for (size_t i = 0; i < theirs.size(); ++i) {
+      const btVector3 mine =
+          engineRun.physics->impl().Body(*engineRun.spines[i])->rigid()->getCenterOfMassPosition();
+      apart = std::max(apart, (mine - theirs[i]).length());
+    }
     const std::string key = "n" + std::to_string(n);
     Print(key + ".engine_ms", ours, "ms");
     Print(key + ".bullet_ms", bullet, "ms");
     Print(key + ".ratio", ours / bullet, "x");
     Print(key + ".engine_us_per_ragdoll", ours * 1000.0 / n, "us");
+    Print(key + ".spines_apart", apart, "units");
+    double travelled = 0.0;
+    for (const btVector3& p : theirs) travelled += p.z() + 15.0;
+    Print(key + ".mean_distance_flown", travelled / n, "units");
     perRagdoll[n] = ours / n;
     if (n == 32 && ours / bullet > 1.15) {
-      std::fprintf(stderr, "bench physics: at 32 ragdolls the engine takes %.2fx Bullet's time "
-                           "(goal: 1.15x)\n", ours / bullet);
+      std::fprintf(stderr,
+                   "bench physics: at 32 ragdolls the engine takes %.2fx Bullet's time "
+                   "(goal: 1.15x)\n",
+                   ours / bullet);
       ok = false;
     }
   }

@@ -16,7 +16,8 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
 void CapsuleCollider::Awake() {
   if (direction_ < 0 || direction_ > 2) {
     Debug::Warn("physics", "CapsuleCollider on " + gameObject()->name() + ": direction " +
-                               std::to_string(direction_) + " is not 0 (x), 1 (y) or 2 (z); using y");
+                               std::to_string(direction_) +
+                               " is not 0 (x), 1 (y) or 2 (z); using y");
     direction_ = 1;
   }
 }

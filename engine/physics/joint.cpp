@@ -1,8 +1,8 @@
 #include "engine/physics/joint.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/internal/world_impl.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/physics.h"
 
-#include "engine/physics/physics_world.h"
 #include "engine/physics/internal/world_impl.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 namespace {
@@ -13,15 +13,15 @@ bool HitsTriggers(internal::WorldImpl& world, TriggerQuery triggers) {
 
 }  // namespace
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                      float maxDistance, LayerMask mask, TriggerQuery triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      LayerMask mask, TriggerQuery triggers) {
   internal::WorldImpl* world = internal::CurrentWorld();
-  return world && world->Raycast(origin, direction, maxDistance, mask,
-                                 HitsTriggers(*world, triggers), &hit);
+  return world &&
+         world->Raycast(origin, direction, maxDistance, mask, HitsTriggers(*world, triggers), &hit);
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                      LayerMask mask, TriggerQuery triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                      TriggerQuery triggers) {
   internal::WorldImpl* world = internal::CurrentWorld();
   return world && world->Raycast(origin, direction, maxDistance, mask,
                                  HitsTriggers(*world, triggers), nullptr);

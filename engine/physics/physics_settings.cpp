@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 
-const char* const kKeys[] = {"comment",          "gravity",  "layers",
-                             "ignoreCollisions", "solverIterations", "substeps",
+const char* const kKeys[] = {"comment",           "gravity",          "layers",
+                             "ignoreCollisions",  "solverIterations", "substeps",
                              "queriesHitTriggers"};
 
 struct Reader {
@@ -49,8 +49,8 @@ int PhysicsSettings::LayerNamed(const std::string& name) const {
   return -1;
 }
 
-bool PhysicsSettings::Read(const DataValue& section, const std::string& file,
-                           PhysicsSettings& out, std::string& error) {
+bool PhysicsSettings::Read(const DataValue& section, const std::string& file, PhysicsSettings& out,
+                           std::string& error) {
   Reader r{file, error};
   PhysicsSettings s;
   if (!section.valid()) {
@@ -65,8 +65,9 @@ bool PhysicsSettings::Read(const DataValue& section, const std::string& file,
     bool known = false;
     for (const char* k : kKeys) known = known || key == k;
     if (!known)
-      return r.Fail(key, "unknown key (known: comment, gravity, layers, ignoreCollisions, "
-                         "solverIterations, substeps, queriesHitTriggers)");
+      return r.Fail(key,
+                    "unknown key (known: comment, gravity, layers, ignoreCollisions, "
+                    "solverIterations, substeps, queriesHitTriggers)");
   }
 
   if (DataValue g = section.Find("gravity"); g.valid()) {
@@ -97,8 +98,8 @@ bool PhysicsSettings::Read(const DataValue& section, const std::string& file,
 
   if (DataValue ignore = section.Find("ignoreCollisions"); ignore.valid()) {
     if (!ignore.IsArray())
-      return r.Fail("ignoreCollisions", "expected a list of layer pairs, found " +
-                                            ignore.KindName());
+      return r.Fail("ignoreCollisions",
+                    "expected a list of layer pairs, found " + ignore.KindName());
     for (size_t i = 0; i < ignore.size(); ++i) {
       const std::string where = "ignoreCollisions[" + std::to_string(i) + "]";
       const DataValue pair = ignore[i];
@@ -111,8 +112,8 @@ bool PhysicsSettings::Read(const DataValue& section, const std::string& file,
         if (v.IsString()) {
           layer[k] = s.LayerNamed(v.AsString());
           if (layer[k] < 0)
-            return r.Fail(at, "no layer is named \"" + v.AsString() + "\" (named: " +
-                                  NamedLayers(s) + ")");
+            return r.Fail(
+                at, "no layer is named \"" + v.AsString() + "\" (named: " + NamedLayers(s) + ")");
         } else if (v.IsInteger() && v.AsInt() >= 0 && v.AsInt() <= 31) {
           layer[k] = static_cast<int>(v.AsInt());
         } else {

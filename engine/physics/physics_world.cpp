@@ -2,9 +2,9 @@
 
 #include "engine/core/debug.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/world_impl.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/internal/world_impl.h"
 
 namespace engine {
 

@@ -34,10 +34,10 @@ class PhysicsWorld : public EngineSystem {
   void WriteReport(Report& report) const override;
 
   struct Stats {
-    int bodies = 0;      // rigidbodies
+    int bodies = 0;  // rigidbodies
     int colliders = 0;
-    int joints = 0;      // joints connected
-    int contacts = 0;    // collider pairs touching after the last step
+    int joints = 0;    // joints connected
+    int contacts = 0;  // collider pairs touching after the last step
     long steps = 0;
     long triggerEntries = 0;
     long collisionEntries = 0;

@@ -168,9 +168,15 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   btRigidBody* b = rec->rigid();
   const btVector3 f = internal::ToBt(force);
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
+    case ForceMode::Force:
+      b->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(f * mass_);
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(f);
+      break;
     case ForceMode::VelocityChange:
       b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
       break;
@@ -184,12 +190,17 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   btRigidBody* b = rec->rigid();
   const btVector3 t = internal::ToBt(torque);
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
+    case ForceMode::Force:
+      b->applyTorque(t);
+      break;
     case ForceMode::Acceleration:
       // An angular acceleration over one step, whatever the inertia.
-      b->setAngularVelocity(b->getAngularVelocity() + t * Engine::kFixedStep * b->getAngularFactor());
+      b->setAngularVelocity(b->getAngularVelocity() +
+                            t * Engine::kFixedStep * b->getAngularFactor());
       break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(t);
+      break;
     case ForceMode::VelocityChange:
       b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
       break;

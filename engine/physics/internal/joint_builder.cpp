@@ -58,8 +58,8 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBod
     // Bullet's twist range is symmetric about the rest pose; an uneven range turns A's frame by
     // its middle so that low..high maps onto -span..span.
     const float low = glm::radians(character->lowTwistLimit());
-    const float high = glm::radians(std::max(character->highTwistLimit(),
-                                             character->lowTwistLimit()));
+    const float high =
+        glm::radians(std::max(character->highTwistLimit(), character->lowTwistLimit()));
     const float middle = 0.5f * (low + high);
     const btTransform turned = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), -middle));
     auto cone = std::make_unique<btConeTwistConstraint>(a, b, turned, frameB);

@@ -25,29 +25,29 @@ struct JointRec;
 struct BodyRec {
   enum class Kind { Rigid, Static, Follower };
   Kind kind = Kind::Static;
-  GameObject* owner = nullptr;          // the object whose node frames the collision object
-  Rigidbody* rigidbody = nullptr;       // Rigid: its component; Follower: the body it rides on
+  GameObject* owner = nullptr;     // the object whose node frames the collision object
+  Rigidbody* rigidbody = nullptr;  // Rigid: its component; Follower: the body it rides on
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when Rigid
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-  std::vector<ColliderRec*> parts;      // by compound child index; null once a part is removed
+  std::vector<ColliderRec*> parts;  // by compound child index; null once a part is removed
   btTransform comOffset = btTransform::getIdentity();  // object frame in the node's frame
   int layer = 0;
   bool inWorld = false;
-  bool noResponse = false;              // a trigger volume
-  bool dirty = true;                    // shape or settings must be rebuilt
-  uint64_t seenVersion = 0;             // the node's pose version last taken or written
-  float sweepRadius = 0.0f;             // moves longer than this in a step are swept for triggers
-  size_t listIndex = SIZE_MAX;          // place in WorldImpl's list of collision objects
+  bool noResponse = false;      // a trigger volume
+  bool dirty = true;            // shape or settings must be rebuilt
+  uint64_t seenVersion = 0;     // the node's pose version last taken or written
+  float sweepRadius = 0.0f;     // moves longer than this in a step are swept for triggers
+  size_t listIndex = SIZE_MAX;  // place in WorldImpl's list of collision objects
 
   // --- Rigid only -----------------------------------------------------------------------
   uint64_t handle = 0;
-  std::vector<ColliderRec*> attached;   // colliders that belong to this body
-  std::vector<JointRec*> joints;        // joints that use this body
+  std::vector<ColliderRec*> attached;  // colliders that belong to this body
+  std::vector<JointRec*> joints;       // joints that use this body
   btVector3 localInertia{1.0f, 1.0f, 1.0f};
-  int depth = 0;                        // of the node: parents are written back first
+  int depth = 0;  // of the node: parents are written back first
   bool kinematic = false;
-  bool created = false;                 // the initial velocities were applied
+  bool created = false;  // the initial velocities were applied
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
   Vec3 movePosition{0.0f};
@@ -64,15 +64,15 @@ struct BodyRec {
 struct ColliderRec {
   Collider* collider = nullptr;
   uint64_t handle = 0;
-  uint64_t order = 0;                   // enabling order: queries list results by it
-  BodyRec* attached = nullptr;          // the body it belongs to; null: static
-  BodyRec* host = nullptr;              // the collision object carrying its shape
-  std::unique_ptr<BodyRec> solo;        // its own collision object (static or follower)
+  uint64_t order = 0;             // enabling order: queries list results by it
+  BodyRec* attached = nullptr;    // the body it belongs to; null: static
+  BodyRec* host = nullptr;        // the collision object carrying its shape
+  std::unique_ptr<BodyRec> solo;  // its own collision object (static or follower)
   uint64_t seenVersion = 0;
   Vec3 seenScale{1.0f};
-  Vec3 seenOffset{0.0f};                // part on a child node: its place in the body's node
+  Vec3 seenOffset{0.0f};  // part on a child node: its place in the body's node
   Quat seenTurn{1.0f, 0.0f, 0.0f, 0.0f};
-  bool resolve = true;                  // find the body it belongs to again
+  bool resolve = true;  // find the body it belongs to again
   bool soloDirty = true;
 };
 
@@ -80,10 +80,10 @@ struct JointRec {
   Joint* joint = nullptr;
   uint64_t handle = 0;
   BodyRec* a = nullptr;
-  BodyRec* b = nullptr;                 // null: tied to the world
+  BodyRec* b = nullptr;  // null: tied to the world
   std::unique_ptr<btTypedConstraint> constraint;
   bool framesKnown = false;
-  uint64_t framedWith = 0;              // instance id of the connected body of the rest pose
+  uint64_t framedWith = 0;  // instance id of the connected body of the rest pose
   btTransform frameA = btTransform::getIdentity();  // joint frame in A's node frame
   btTransform frameB = btTransform::getIdentity();  // in B's node frame, or in the world
   bool dirty = true;

@@ -58,8 +58,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g, const Vec
       btVector3 lo, hi;
       hull->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 e = (hi - lo).absolute();
-      volume = std::max(e.x(), kMinExtent) * std::max(e.y(), kMinExtent) *
-               std::max(e.z(), kMinExtent);
+      volume =
+          std::max(e.x(), kMinExtent) * std::max(e.y(), kMinExtent) * std::max(e.z(), kMinExtent);
       return hull;
     }
   }
@@ -153,8 +153,8 @@ void BuildShape(BodyRec& body) {
   }
   float smallest = SmallestHalfExtent(*compound->getChildShape(0), compound->getChildTransform(0));
   for (int i = 1; i < compound->getNumChildShapes(); ++i)
-    smallest = std::min(smallest, SmallestHalfExtent(*compound->getChildShape(i),
-                                                     compound->getChildTransform(i)));
+    smallest = std::min(
+        smallest, SmallestHalfExtent(*compound->getChildShape(i), compound->getChildTransform(i)));
   body.sweepRadius = smallest;
   body.shape = std::move(compound);
 }

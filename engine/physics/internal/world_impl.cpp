@@ -9,14 +9,14 @@
 #include "engine/core/debug.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
-#include "engine/physics/raycast_hit.h"
 #include "engine/physics/hinge_joint.h"
-#include "engine/physics/joint.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/internal/convert.h"
 #include "engine/physics/internal/joint_builder.h"
 #include "engine/physics/internal/shape_builder.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine::internal {
 namespace {
@@ -474,8 +474,8 @@ void WorldImpl::RebuildSolo(ColliderRec& c) {
     s.object->setUserPointer(&s);
   }
   s.object->setCollisionShape(s.shape.get());
-  int flags = follower ? btCollisionObject::CF_KINEMATIC_OBJECT
-                       : btCollisionObject::CF_STATIC_OBJECT;
+  int flags =
+      follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (s.noResponse) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   s.object->setCollisionFlags(flags);
   s.object->forceActivationState(follower ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -534,8 +534,8 @@ void WorldImpl::RebuildJoint(JointRec& j) {
   }
   const btTransform inA = a->comOffset.inverse() * j.frameA;
   const btTransform inB = b ? b->comOffset.inverse() * j.frameB : j.frameB;
-  j.constraint = MakeConstraint(joint, *a->rigid(), b ? *b->rigid() : btTypedConstraint::getFixedBody(),
-                                inA, inB);
+  j.constraint = MakeConstraint(joint, *a->rigid(),
+                                b ? *b->rigid() : btTypedConstraint::getFixedBody(), inA, inB);
   world_->addConstraint(j.constraint.get(), !joint.enableCollision_);
   j.a = a;
   j.b = b;
@@ -699,8 +699,8 @@ void WorldImpl::PrepareStep() {
   for (BodyRec* body : rigidOrder_) {
     if (!body->inWorld) continue;
     btRigidBody* b = body->rigid();
-    body->preStepVelocity = b->isActive() || body->kinematic ? b->getLinearVelocity()
-                                                             : btVector3(0, 0, 0);
+    body->preStepVelocity =
+        b->isActive() || body->kinematic ? b->getLinearVelocity() : btVector3(0, 0, 0);
     if (body->kinematic) {
       if (body->sweeping) sweeps_.push_back(body);
       continue;
@@ -767,11 +767,11 @@ WorldImpl::Soundness WorldImpl::soundness() const {
   Soundness s;
   joints_.ForEach([&](const JointRec& j) {
     if (!j.constraint) return;
-    const btVector3 a = (j.a->rigid()->getWorldTransform() * j.a->comOffset.inverse() * j.frameA)
-                            .getOrigin();
-    const btVector3 b = j.b ? (j.b->rigid()->getWorldTransform() * j.b->comOffset.inverse() *
-                               j.frameB).getOrigin()
-                            : j.frameB.getOrigin();
+    const btVector3 a =
+        (j.a->rigid()->getWorldTransform() * j.a->comOffset.inverse() * j.frameA).getOrigin();
+    const btVector3 b =
+        j.b ? (j.b->rigid()->getWorldTransform() * j.b->comOffset.inverse() * j.frameB).getOrigin()
+            : j.frameB.getOrigin();
     const float gap = (a - b).length();
     if (std::isfinite(gap)) s.maxJointStretch = std::max(s.maxJointStretch, gap);
   });
@@ -853,9 +853,8 @@ void WorldImpl::SweepTriggers() {
       if (p && !own) own = p;
     if (!own) continue;
     btSphereShape sphere(body->sweepRadius);
-    const btConvexShape* cast = body->shape->isConvex()
-                                    ? static_cast<const btConvexShape*>(body->shape.get())
-                                    : &sphere;
+    const btConvexShape* cast =
+        body->shape->isConvex() ? static_cast<const btConvexShape*>(body->shape.get()) : &sphere;
     btVector3 lo, hi, lo2, hi2;
     cast->getAabb(from, lo, hi);
     cast->getAabb(to, lo2, hi2);
@@ -944,8 +943,8 @@ void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
       Collider* self = e.a.alive();
       Collider* other = e.b.alive();
       if (!self || !other) return;
-      Collision hit = collisionFor(self, other, e.bodyB.alive(), e.point, e.normal,
-                                   e.velocityB - e.velocityA);
+      Collision hit =
+          collisionFor(self, other, e.bodyB.alive(), e.point, e.normal, e.velocityB - e.velocityA);
       c.OnCollisionEnter(hit);
     });
     if (Collider* self = e.b.alive())
@@ -953,8 +952,8 @@ void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
         Collider* me = e.b.alive();
         Collider* other = e.a.alive();
         if (!me || !other) return;
-        Collision hit = collisionFor(me, other, e.bodyA.alive(), e.point, -e.normal,
-                                     e.velocityA - e.velocityB);
+        Collision hit =
+            collisionFor(me, other, e.bodyA.alive(), e.point, -e.normal, e.velocityA - e.velocityB);
         c.OnCollisionEnter(hit);
       });
   }
@@ -963,7 +962,7 @@ void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
 // --- queries --------------------------------------------------------------------------------
 
 bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                       LayerMask mask, bool hitTriggers, RaycastHit* hit) {
+                        LayerMask mask, bool hitTriggers, RaycastHit* hit) {
   SyncFromNodes();
   const float length = glm::length(direction);
   if (!(length > 1e-8f) || !(maxDistance > 0.0f)) return false;
@@ -987,9 +986,9 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
       best = c;
-      normal = normalInWorld ? r.m_hitNormalLocal
-                             : r.m_collisionObject->getWorldTransform().getBasis() *
-                                   r.m_hitNormalLocal;
+      normal = normalInWorld
+                   ? r.m_hitNormalLocal
+                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       return r.m_hitFraction;
     }
   } ray;
@@ -1043,8 +1042,7 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& center, float radius
   world_->contactTest(&probe, overlap);
   std::sort(overlap.found.begin(), overlap.found.end(),
             [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
-  overlap.found.erase(std::unique(overlap.found.begin(), overlap.found.end()),
-                      overlap.found.end());
+  overlap.found.erase(std::unique(overlap.found.begin(), overlap.found.end()), overlap.found.end());
   std::vector<Collider*> out;
   out.reserve(overlap.found.size());
   for (ColliderRec* c : overlap.found) out.push_back(c->collider);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/physics/layer_mask.h"
-#include "engine/physics/physics_settings.h"
 #include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/internal/records.h"
 #include "engine/physics/internal/slot_map.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_settings.h"
 
 namespace engine {
 class Collider;
@@ -126,13 +126,13 @@ class WorldImpl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-  SlotMap<BodyRec> bodies_;      // Rigid collision objects, by Rigidbody
+  SlotMap<BodyRec> bodies_;  // Rigid collision objects, by Rigidbody
   SlotMap<ColliderRec> colliders_;
   SlotMap<JointRec> joints_;
-  std::vector<BodyRec*> objects_;       // every collision object we made
-  std::vector<BodyRec*> rigidOrder_;    // rigid bodies, parents before children
-  std::vector<BodyRec*> triggers_;      // collision objects in the world that are triggers
-  std::vector<BodyRec*> sweeps_;        // bodies that moved far in this step
+  std::vector<BodyRec*> objects_;     // every collision object we made
+  std::vector<BodyRec*> rigidOrder_;  // rigid bodies, parents before children
+  std::vector<BodyRec*> triggers_;    // collision objects in the world that are triggers
+  std::vector<BodyRec*> sweeps_;      // bodies that moved far in this step
   std::vector<uint64_t> dirtyBodies_;
   std::vector<uint64_t> dirtyJoints_;
   bool structureDirty_ = false;

@@ -154,7 +154,8 @@ TEST_P(FastBodies, AreReportedByThinTriggersTheyCross) {
     {"name": "Shot", "position": [0, 0, -5.5], "components": [
       {"type": "Rigidbody", "useGravity": false, "isKinematic": )" +
                             std::string(c.kinematic ? "true" : "false") + R"(},
-      {"type": "SphereCollider", "radius": )" + std::to_string(c.radius) + R"(},
+      {"type": "SphereCollider", "radius": )" +
+                            std::to_string(c.radius) + R"(},
       {"type": "ContactProbe"}]}
   ]})";
   world.Load(scene);

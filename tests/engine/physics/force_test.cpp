@@ -41,11 +41,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
 
 struct ExplosionCase {
   const char* name;
-  Vec3 body;          // where the ball floats; the explosion is at the origin
+  Vec3 body;  // where the ball floats; the explosion is at the origin
   float radius;
   float upwards;
   ForceMode mode;
-  Vec3 velocity;      // hand-computed from force 10 on a 2 kg ball
+  Vec3 velocity;  // hand-computed from force 10 on a 2 kg ball
 };
 
 class Explosions : public PhysicsTest, public ::testing::WithParamInterface<ExplosionCase> {};
@@ -75,11 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Radius 0: the whole force, however far.
         ExplosionCase{"RadiusZero", {0, 0, 30}, 0, 0, ForceMode::Impulse, {0, 0, 5}},
         // Lowered by 1, the centre sits at (0, -1, 0): the push runs along (0, 1, 1).
-        ExplosionCase{"UpwardModifier", {0, 0, 1}, 4, 1, ForceMode::Impulse,
+        ExplosionCase{"UpwardModifier",
+                      {0, 0, 1},
+                      4,
+                      1,
+                      ForceMode::Impulse,
                       {0, 3.75f * kDiagonal, 3.75f * kDiagonal}},
         // At the centre itself only the lift gives a direction.
-        ExplosionCase{"UpwardModifierAtTheCentre", {0, 0, 0}, 4, 2, ForceMode::Impulse,
-                      {0, 5, 0}},
+        ExplosionCase{"UpwardModifierAtTheCentre", {0, 0, 0}, 4, 2, ForceMode::Impulse, {0, 5, 0}},
         // As a force it acts over one step: 7.5 N × 0.02 s on 2 kg.
         ExplosionCase{"AsAForce", {1, 0, 0}, 4, 0, ForceMode::Force, {0.075f, 0, 0}}),
     [](const ::testing::TestParamInfo<ExplosionCase>& info) {

@@ -41,13 +41,17 @@ class LayerPairs : public Layers, public ::testing::WithParamInterface<PairCase>
 TEST_P(LayerPairs, TheMatrixDecidesWhoMeets) {
   const PairCase c = GetParam();
   world.Load(R"({"objects": [
-    {"name": "Ground", "layer": )" + std::to_string(c.ground) + R"(, "position": [0, -0.5, 0],
+    {"name": "Ground", "layer": )" +
+             std::to_string(c.ground) + R"(, "position": [0, -0.5, 0],
      "components": [{"type": "BoxCollider", "size": [10, 1, 10]}, {"type": "ContactProbe"}]},
-    {"name": "Pad", "layer": )" + std::to_string(c.ground) + R"(, "position": [8, 1, 0],
+    {"name": "Pad", "layer": )" +
+             std::to_string(c.ground) + R"(, "position": [8, 1, 0],
      "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "ContactProbe"}]},
-    {"name": "Ball", "layer": )" + std::to_string(c.ball) + R"(, "position": [0, 2, 0],
+    {"name": "Ball", "layer": )" +
+             std::to_string(c.ball) + R"(, "position": [0, 2, 0],
      "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]},
-    {"name": "Bead", "layer": )" + std::to_string(c.ball) + R"(, "position": [8, 3, 0],
+    {"name": "Bead", "layer": )" +
+             std::to_string(c.ball) + R"(, "position": [8, 3, 0],
      "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}]}
   ]})");
   Steps(100);
@@ -108,12 +112,14 @@ TEST_P(RayMasks, TheFirstHitOnTheMaskedLayersIsReported) {
   const RayCase c = GetParam();
   world.Load(kStack);
   RaycastHit hit;
-  const bool found = Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -2, 0), hit, 100.0f, c.mask,
-                                      c.triggers);
+  const bool found =
+      Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -2, 0), hit, 100.0f, c.mask, c.triggers);
   ASSERT_EQ(found, std::string(c.expected) != "");
   if (!found) return;
   EXPECT_EQ(hit.gameObject->name(), c.expected);
-  const float top = std::string(c.expected) == "Top" ? 5.5f : std::string(c.expected) == "Mid" ? 3.5f : 1.5f;
+  const float top = std::string(c.expected) == "Top"   ? 5.5f
+                    : std::string(c.expected) == "Mid" ? 3.5f
+                                                       : 1.5f;
   EXPECT_NEAR(hit.point.y, top, 1e-3f);
   EXPECT_NEAR(hit.distance, 10.0f - top, 1e-3f);
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
@@ -152,9 +158,9 @@ TEST_F(Layers, OverlapSphereFindsEachColliderOnceWithOrWithoutTriggers) {
   };
   EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 3, 0), 2.2f)),
             (std::vector<std::string>{"Low", "Mid", "Top"}));
-  EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 3, 0), 2.2f, LayerMask::All(),
-                                         TriggerQuery::Ignore)),
-            (std::vector<std::string>{"Low", "Mid"}));
+  EXPECT_EQ(
+      names(Physics::OverlapSphere(Vec3(0, 3, 0), 2.2f, LayerMask::All(), TriggerQuery::Ignore)),
+      (std::vector<std::string>{"Low", "Mid"}));
   EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 3, 0), 2.2f, LayerMask::Of({9, 17}))),
             (std::vector<std::string>{"Mid", "Top"}));
   EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 3, 0), 0.5f)), (std::vector<std::string>{"Mid"}));
@@ -182,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "project.json: physics.gravty: unknown key (known: comment, gravity, layers, "
                     "ignoreCollisions, solverIterations, substeps, queriesHitTriggers)"},
         BadSettings{R"({"substeps": 3})", "project.json: physics.substeps: expected 1, 2, 4 or 8"},
-        BadSettings{R"({"gravity": [0, -9.81]})", "project.json: physics.gravity: expected [x, y, z]"},
+        BadSettings{R"({"gravity": [0, -9.81]})",
+                    "project.json: physics.gravity: expected [x, y, z]"},
         BadSettings{R"({"layers": {"Bones": 32}})",
                     "project.json: physics.layers.Bones: a layer is a number from 0 to 31"},
         BadSettings{R"({"layers": {"Bones": 9}, "ignoreCollisions": [["Bones", "Bots"]]})",

@@ -16,9 +16,7 @@ namespace engine::test {
 class ContactProbe : public Component {
  public:
   static void Describe(TypeBuilder<ContactProbe>&) {}
-  void OnTriggerEnter(Collider& other) override {
-    triggers.push_back(other.gameObject()->name());
-  }
+  void OnTriggerEnter(Collider& other) override { triggers.push_back(other.gameObject()->name()); }
   void OnCollisionEnter(Collision& collision) override {
     collisions.push_back(collision.gameObject->name());
     last = collision;

@@ -15,8 +15,8 @@ namespace {
 
 using Ragdolls = PhysicsTest;
 
-constexpr const char* kBones[] = {"Hip",        "Spine",      "Head",       "UpperArm.L",
-                                  "ForeArm.L",  "UpperArm.R", "ForeArm.R",  "UpperLeg.L",
+constexpr const char* kBones[] = {"Hip",        "Spine",      "Head",      "UpperArm.L",
+                                  "ForeArm.L",  "UpperArm.R", "ForeArm.R", "UpperLeg.L",
                                   "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"};
 
 TEST_F(Ragdolls, TheTemplateBuildsElevenTaggedBonesOnTheInstancesLayer) {
@@ -139,12 +139,10 @@ TEST_F(JetpackRun, StaysWholeUnderThrustAmongBoxes) {
     const Vec3 hip = PositionOf("Hip");
     // The walls' inner faces are at 10 and the hip is 0.12 thick: pushed hard into a corner
     // it may sink in a little, but never through.
-    ASSERT_TRUE(std::abs(hip.x) < 10.2f && std::abs(hip.z) < 10.2f && hip.y > -0.2f &&
-                hip.y < 8.2f)
+    ASSERT_TRUE(std::abs(hip.x) < 10.2f && std::abs(hip.z) < 10.2f && hip.y > -0.2f && hip.y < 8.2f)
         << "the hip left the room at step " << step << ": " << hip.x << " " << hip.y << " "
         << hip.z;
-    deepest = std::max({deepest, std::abs(hip.x) - 9.88f, std::abs(hip.z) - 9.88f,
-                        hip.y - 7.88f});
+    deepest = std::max({deepest, std::abs(hip.x) - 9.88f, std::abs(hip.z) - 9.88f, hip.y - 7.88f});
     touchedCeiling = touchedCeiling || PositionOf("Head").y > 7.0f || hip.y > 7.0f;
     touchedWall = touchedWall || std::abs(hip.x) > 8.5f || std::abs(hip.z) > 8.5f;
   }
