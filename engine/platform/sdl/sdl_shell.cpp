@@ -2,6 +2,7 @@
 // events turned into the engine's input and lifecycle moments.
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/screen.h"
@@ -56,10 +57,11 @@ class SdlShell final : public PlatformShell, public RenderSurface {
     // mouse as touches).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (!StartVideo()) {
-      error =
-          "no display can be opened; run with --headless, or give the game a virtual display: "
-          "xvfb-run -a build/overheat ...";
+    std::string why;
+    if (!StartVideo(why)) {
+      error = "no display can be opened (" + why +
+              "); run with --headless, or give the game a virtual display: xvfb-run -a "
+              "build/overheat ...";
       return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -94,16 +96,25 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   // A display the player can see: X11 or Wayland where their sessions are announced, else the
   // console's DRM. SDL would otherwise fall back to drawing off screen, which would look like a
   // game running in a window that never appears. SDL_VIDEODRIVER still picks any driver.
-  bool StartVideo() {
-    if (SDL_getenv("SDL_VIDEODRIVER"))
-      return videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  bool StartVideo(std::string& why) {
     std::vector<const char*> drivers;
-    if (SDL_getenv("DISPLAY")) drivers.push_back("x11");
-    if (SDL_getenv("WAYLAND_DISPLAY")) drivers.push_back("wayland");
-    drivers.push_back("KMSDRM");
+    if (SDL_getenv("SDL_VIDEODRIVER")) {
+      drivers.push_back(nullptr);
+    } else {
+      if (SDL_getenv("DISPLAY")) drivers.push_back("x11");
+      if (SDL_getenv("WAYLAND_DISPLAY")) drivers.push_back("wayland");
+      drivers.push_back("KMSDRM");
+    }
     for (const char* driver : drivers) {
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoStarted_ = true;
+      if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      // A busy X server turns connections away for a moment (EAGAIN); a few tries get through.
+      const int tries = driver && std::string(driver) == "x11" ? 10 : 1;
+      for (int i = 0; i < tries; ++i) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoStarted_ = true;
+        if (i + 1 < tries) SDL_Delay(20);
+      }
+      why += std::string(why.empty() ? "" : "; ") + (driver ? driver : "SDL_VIDEODRIVER") + ": " +
+             SDL_GetError();
     }
     return false;
   }
