@@ -134,6 +134,12 @@ void WorldImpl::AddRigidbody(Rigidbody& rb) {
   rb.handle_ = raw->handle;
   ListObject(*raw);
   dirtyBodies_.push_back(raw->handle);
+  // Joints waiting for a body try again.
+  joints_.ForEach([&](JointRec& j) {
+    if (j.constraint) return;
+    j.dirty = true;
+    dirtyJoints_.push_back(j.handle);
+  });
   resolveAll_ = true;
   structureDirty_ = true;
   orderDirty_ = true;
@@ -322,17 +328,19 @@ void WorldImpl::RebuildStructure() {
   for (uint64_t h : joints)
     if (JointRec* j = joints_.Find(h); j && j->dirty) RebuildJoint(*j);
 
-  if (orderDirty_) {
-    orderDirty_ = false;
-    rigidOrder_.clear();
-    bodies_.ForEach([&](BodyRec& b) {
-      if (!b.object) return;
-      b.depth = Depth(b.owner->node());
-      rigidOrder_.push_back(&b);
-    });
-    std::stable_sort(rigidOrder_.begin(), rigidOrder_.end(),
-                     [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
-  }
+  if (orderDirty_) SortRigidOrder();
+}
+
+void WorldImpl::SortRigidOrder() {
+  orderDirty_ = false;
+  rigidOrder_.clear();
+  bodies_.ForEach([&](BodyRec& b) {
+    if (!b.object) return;
+    b.depth = Depth(b.owner->node());
+    rigidOrder_.push_back(&b);
+  });
+  std::stable_sort(rigidOrder_.begin(), rigidOrder_.end(),
+                   [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
 }
 
 void WorldImpl::RebuildRigid(BodyRec& body) {
@@ -632,7 +640,10 @@ void WorldImpl::SyncFromNodes() {
     if (n.poseVersion() == b->seenVersion) continue;
     Teleport(*b);
     b->seenVersion = CleanVersion(n);
+    // A body moved under another body's node is written back after it from now on.
+    if (b->kind == BodyRec::Kind::Rigid && Depth(n) != b->depth) orderDirty_ = true;
   }
+  if (orderDirty_) SortRigidOrder();
 }
 
 void WorldImpl::Teleport(BodyRec& body) {

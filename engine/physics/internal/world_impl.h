@@ -90,6 +90,7 @@ class WorldImpl {
 
  private:
   void RebuildStructure();
+  void SortRigidOrder();
   bool Resolve(ColliderRec& c);
   BodyRec* FindAttachment(const Collider& collider) const;
   void RebuildRigid(BodyRec& body);
