@@ -1,42 +1,14 @@
 // The overheat program run as a user runs it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
-
-ProgramRun Overheat(const std::string& args) {
-  const std::string cmd = std::string(OVERHEAT_BINARY_DIR) + "/overheat " + args + " 2>&1";
-  ProgramRun run;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return run;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
-  const int status = pclose(p);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct BadOption {
   const char* args;
@@ -46,7 +18,7 @@ struct BadOption {
 class BadOptions : public ::testing::TestWithParam<BadOption> {};
 
 TEST_P(BadOptions, PrintTheUsageAndExitTwo) {
-  const ProgramRun run = Overheat(std::string("--headless ") + GetParam().args);
+  const ProgramRun run = RunOverheat(std::string("--headless ") + GetParam().args);
   EXPECT_EQ(run.status, 2) << run.output;
   EXPECT_NE(run.output.find(GetParam().says), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("usage: overheat"), std::string::npos) << run.output;
@@ -69,10 +41,10 @@ class Program : public ::testing::Test {
 
 TEST_F(Program, HeadlessRunWritesTheReport) {
   const std::string report = dir + "/r.json";
-  const ProgramRun run = Overheat("--headless --quiet --scene " + SourcePath("assets/samples/core_moments.json") +
+  const ProgramRun run = RunOverheat("--headless --quiet --scene " + SourcePath("assets/samples/core_moments.json") +
                            " --data-dir " + dir + " --max-frames 120 --report " + report);
   ASSERT_EQ(run.status, 0) << run.output;
-  const std::string text = ReadFile(report);
+  const std::string text = ReadTextFile(report);
   EXPECT_NE(text.find("\"frames\": 120"), std::string::npos) << text;
   EXPECT_NE(text.find("\"game_time\": 1.98"), std::string::npos) << text;
   EXPECT_NE(text.find("\"real_time\": 1.98"), std::string::npos) << text;
@@ -81,7 +53,7 @@ TEST_F(Program, HeadlessRunWritesTheReport) {
 TEST_F(Program, ASceneWithAMistakeExitsTwoWithOneMessageNamingIt) {
   const std::string scene = dir + "/bad.json";
   std::ofstream(scene) << R"({"objects": [{"name": "Root", "children": [{"name": "Crate", "postion": [0, 1, 0]}]}]})";
-  const ProgramRun run = Overheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
+  const ProgramRun run = RunOverheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find(scene + ": Root/Crate: postion: unknown object key"), std::string::npos)
       << run.output;
@@ -90,7 +62,7 @@ TEST_F(Program, ASceneWithAMistakeExitsTwoWithOneMessageNamingIt) {
 TEST_F(Program, AMisspeltComponentFieldExitsTwoNamingTheField) {
   const std::string scene = dir + "/misspelt.json";
   std::ofstream(scene) << R"({"objects": [{"name": "Crate", "components": [{"type": "Rigidbody", "mas": 2}]}]})";
-  const ProgramRun run = Overheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
+  const ProgramRun run = RunOverheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find(scene + ": Crate: Rigidbody.mas: unknown field (known: mass"),
             std::string::npos)
@@ -98,7 +70,7 @@ TEST_F(Program, AMisspeltComponentFieldExitsTwoNamingTheField) {
 }
 
 TEST_F(Program, AMissingSceneFileExitsTwo) {
-  const ProgramRun run = Overheat("--headless --scene " + dir + "/none.json --data-dir " + dir);
+  const ProgramRun run = RunOverheat("--headless --scene " + dir + "/none.json --data-dir " + dir);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("cannot be opened"), std::string::npos) << run.output;
 }
@@ -106,9 +78,9 @@ TEST_F(Program, AMissingSceneFileExitsTwo) {
 TEST_F(Program, TheLogGoesToTheLogFile) {
   const std::string scene = dir + "/bad.json";
   std::ofstream(scene) << "{";
-  const ProgramRun run = Overheat("--headless --quiet --scene " + scene + " --log " + dir + "/log.txt");
+  const ProgramRun run = RunOverheat("--headless --quiet --scene " + scene + " --log " + dir + "/log.txt");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(ReadFile(dir + "/log.txt").find("line 1"), std::string::npos);
+  EXPECT_NE(ReadTextFile(dir + "/log.txt").find("line 1"), std::string::npos);
 }
 
 }  // namespace
