@@ -9,7 +9,7 @@
 namespace engine {
 
 PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsSettings& settings)
-    : engine_(engine), impl_(std::make_unique<internal::WorldImpl>(engine, settings)) {
+    : engine_(engine), impl_(std::make_unique<internal::WorldImpl>(settings)) {
   if (instance) Debug::Warn("physics", "a second physics world replaces the first");
   instance = this;
   engine_.AddSystem(this);

@@ -98,8 +98,7 @@ bool WorldImpl::PairAllowed(const BodyRec& a, const BodyRec& b) const {
   return (a.rigidbody || b.rigidbody) && (a.noResponse || b.noResponse);
 }
 
-WorldImpl::WorldImpl(Engine& engine, const PhysicsSettings& settings)
-    : engine_(engine), settings_(settings) {
+WorldImpl::WorldImpl(const PhysicsSettings& settings) : settings_(settings) {
   filter_.world = this;
   collisionConfig_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(collisionConfig_.get());

@@ -25,7 +25,7 @@ namespace engine::internal {
 
 class WorldImpl {
  public:
-  WorldImpl(Engine& engine, const PhysicsSettings& settings);
+  explicit WorldImpl(const PhysicsSettings& settings);
   ~WorldImpl();
   WorldImpl(const WorldImpl&) = delete;
   WorldImpl& operator=(const WorldImpl&) = delete;
@@ -113,7 +113,6 @@ class WorldImpl {
   void CollectContacts();
   void Deliver(const std::vector<ContactTracker::Touch>& began);
 
-  Engine& engine_;
   PhysicsSettings settings_;
 
   struct Filter : btOverlapFilterCallback {
