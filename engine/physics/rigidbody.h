@@ -44,8 +44,10 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints c) {
 /// centre. A dynamic body is moved by the simulation and writes its pose to the node after each
 /// physics step; a kinematic one follows its node (or MovePosition) and pushes dynamic ones. A
 /// node moved by code takes its body along (a teleport: moving a kinematic body's node carries
-/// nothing with it, MovePosition does). Fast bodies never slip through triggers unreported;
-/// bodies that no joint holds are also kept from passing through thin solid colliders.
+/// nothing with it, MovePosition does). Fast bodies never slip through triggers unreported (a
+/// kinematic body's node moved over 4 units in one step was put there, and tells only the
+/// triggers where it lands); bodies that no joint holds are also kept from passing through thin
+/// solid colliders.
 class Rigidbody : public Component {
  public:
   static void Describe(TypeBuilder<Rigidbody>& t);

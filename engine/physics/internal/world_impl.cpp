@@ -29,6 +29,9 @@ constexpr float kSleepAngular = 0.1f;
 constexpr float kTouchDistance = 0.005f;
 constexpr float kNearDistance = 0.02f;
 constexpr float kMinMass = 1e-4f;
+// A kinematic body whose node code moves further than this in one step was put somewhere new,
+// not moved there: triggers on the way are not told.
+constexpr float kTeleportDistance = 4.0f;
 // Rays asked to go on forever stop here.
 constexpr float kMaxRayLength = 1e5f;
 
@@ -637,7 +640,15 @@ void WorldImpl::SyncFromNodes() {
     }
     const Node& n = b->owner->node();
     if (n.poseVersion() == b->seenVersion) continue;
+    const btTransform was = b->object->getWorldTransform();
     Teleport(*b);
+    if (b->kind == BodyRec::Kind::Rigid && b->kinematic && !b->sweeping && !triggers_.empty()) {
+      const float moved = (b->object->getWorldTransform().getOrigin() - was.getOrigin()).length();
+      if (moved > b->sweepRadius && moved < kTeleportDistance) {
+        b->sweepFrom = was;
+        b->sweeping = true;
+      }
+    }
     b->seenVersion = CleanVersion(n);
     // A body moved under another body's node is written back after it from now on.
     if (b->kind == BodyRec::Kind::Rigid && Depth(n) != b->depth) orderDirty_ = true;
@@ -686,7 +697,7 @@ void WorldImpl::ApplyMoves() {
       // Bullet gives a kinematic body the velocity from its last pose to this one, so that it
       // carries what it touches along.
       const btTransform from = b->getInterpolationWorldTransform();
-      if (!triggers_.empty() && body->sweepRadius > 0.0f &&
+      if (!body->sweeping && !triggers_.empty() && body->sweepRadius > 0.0f &&
           (to.getOrigin() - from.getOrigin()).length() > body->sweepRadius) {
         body->sweepFrom = from;
         body->sweeping = true;

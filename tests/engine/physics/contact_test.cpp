@@ -135,12 +135,15 @@ TEST_F(Contacts, AHandlerMayDisableWhatItTouches) {
 
 // At 50 units/s a body moves a whole unit per step: a 0.5-unit trigger can lie between two
 // steps' poses.
+// How the shot moves: with a velocity, by MovePosition, or by code moving its node.
+enum class Drive { Velocity, MovePosition, NodeMoved };
+
 struct FastCase {
   const char* name;
   float radius;
   float thickness;
   float speed;
-  bool kinematic;
+  Drive drive;
 };
 
 class FastBodies : public PhysicsTest, public ::testing::WithParamInterface<FastCase> {};
@@ -153,17 +156,18 @@ TEST_P(FastBodies, AreReportedByThinTriggersTheyCross) {
                                     {"type": "ContactProbe"}]},
     {"name": "Shot", "position": [0, 0, -5.5], "components": [
       {"type": "Rigidbody", "useGravity": false, "isKinematic": )" +
-                            std::string(c.kinematic ? "true" : "false") + R"(},
+                            std::string(c.drive == Drive::Velocity ? "false" : "true") + R"(},
       {"type": "SphereCollider", "radius": )" +
                             std::to_string(c.radius) + R"(},
       {"type": "ContactProbe"}]}
   ]})";
   world.Load(scene);
   Rigidbody* shot = Get<Rigidbody>("Shot");
-  if (!c.kinematic) shot->SetVelocity(Vec3(0, 0, c.speed));
+  if (c.drive == Drive::Velocity) shot->SetVelocity(Vec3(0, 0, c.speed));
   for (int i = 1; i <= 12; ++i) {
-    if (c.kinematic)
-      shot->MovePosition(Vec3(0, 0, -5.5f + c.speed * Engine::kFixedStep * static_cast<float>(i)));
+    const Vec3 next(0, 0, -5.5f + c.speed * Engine::kFixedStep * static_cast<float>(i));
+    if (c.drive == Drive::MovePosition) shot->MovePosition(next);
+    if (c.drive == Drive::NodeMoved) Find("Shot")->node().SetPosition(next);
     Steps(1);
   }
   ASSERT_GT(PositionOf("Shot").z, 3.0f) << "it flew through";
@@ -173,10 +177,23 @@ TEST_P(FastBodies, AreReportedByThinTriggersTheyCross) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FastBodies,
-    ::testing::Values(FastCase{"Sphere50ThroughHalfUnit", 0.1f, 0.5f, 50.0f, false},
-                      FastCase{"Sphere80ThroughSheet", 0.05f, 0.02f, 80.0f, false},
-                      FastCase{"KinematicMover50", 0.1f, 0.5f, 50.0f, true}),
+    ::testing::Values(FastCase{"Sphere50ThroughHalfUnit", 0.1f, 0.5f, 50.0f, Drive::Velocity},
+                      FastCase{"Sphere80ThroughSheet", 0.05f, 0.02f, 80.0f, Drive::Velocity},
+                      FastCase{"KinematicMover50", 0.1f, 0.5f, 50.0f, Drive::MovePosition},
+                      FastCase{"KinematicNodeMoved50", 0.1f, 0.5f, 50.0f, Drive::NodeMoved}),
     [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Contacts, AKinematicBodyPutFarAwayIsNotSweptThroughTriggersOnTheWay) {
+  world.Load(R"({"objects": [
+    {"name": "Line", "components": [{"type": "BoxCollider", "size": [10, 10, 0.5], "isTrigger": true},
+                                    {"type": "ContactProbe"}]},
+    {"name": "Shot", "position": [0, 0, -5], "components": [
+      {"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.1}]}
+  ]})");
+  Find("Shot")->node().SetPosition(Vec3(0, 0, 5));
+  Steps(3);
+  EXPECT_TRUE(Get<ContactProbe>("Line")->triggers.empty());
+}
 
 TEST_F(Contacts, AFastBodyDoesNotPassThroughAThinWall) {
   world.Load(R"({"objects": [
