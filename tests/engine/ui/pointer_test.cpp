@@ -128,6 +128,51 @@ TEST_F(PointerTest, ButtonThatIsNotInteractableNeitherClicksNorPassesThePress) {
   EXPECT_EQ(*over, 1);
 }
 
+// The top-most raycast target under the pointer takes the press, button or not: a blocker image
+// over an upgrade button (shown while it cannot be afforded) or a pop-up's panel keeps presses
+// from the buttons beneath, while decorations that are no raycast target let them through.
+TEST_F(PointerTest, WhatLiesOnTopOfAButtonDecidesWhetherItIsClicked) {
+  struct Case {
+    const char* what;
+    std::string over;  // the object laid over the button, later in the tree
+    bool clicked;
+    bool overInterface;
+  };
+  const auto blocker = [](const std::string& fields) {
+    return R"({"name": "Blocker", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+              {"type": "Image", "color": [0, 0, 0, 0.5])" +
+           fields + "}]}";
+  };
+  const Case cases[] = {
+      {"a blocker image takes the press", blocker(""), false, true},
+      {"a blocker smaller than the button still takes the press where it lies",
+       R"({"name": "Blocker", "components": [{"type": "RectTransform", "sizeDelta": [40, 40]},
+          {"type": "Image"}]})",
+       false, true},
+      {"an image that is no raycast target lets the press through",
+       blocker(R"(, "raycastTarget": false)"), true, true},
+      {"a text label on top takes the press like an image",
+       R"({"name": "Blocker", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+          {"type": "TextLabel", "text": "10"}]})",
+       false, true},
+      {"a blocker that is inactive lets the press through",
+       R"({"name": "Blocker", "active": false, "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"}]})",
+       true, true},
+  };
+  for (const Case& c : cases) {
+    LoadCanvas(ButtonJson("Upgrade", 0, 0) + "," + c.over);
+    int* clicks = Count("Upgrade");
+    Move({270, 480});
+    world.Frames(1);
+    EXPECT_EQ(EventSystem::IsPointerOverGameObject(), c.overInterface) << c.what;
+    Click({270, 480});
+    EXPECT_EQ(*clicks, c.clicked ? 1 : 0) << c.what;
+    Destroy(GameObject::Find("Canvas"));
+    world.Frames(1);
+  }
+}
+
 TEST_F(PointerTest, OverlappingButtonsTheTopOneGetsTheClick) {
   struct Case {
     const char* what;
@@ -177,6 +222,30 @@ TEST_F(PointerTest, HigherSortOrderCanvasIsOnTop) {
   GameObject::Find("Top")->SetActive(false);  // found while still active
   Click({270, 480});
   EXPECT_EQ(*below, 1) << "an inactive canvas catches nothing";
+}
+
+// A canvas drawn through the interface camera ("UI Cam") lies under every overlay canvas,
+// whatever its sort order; among camera canvases the order counts as among overlays.
+TEST_F(PointerTest, CameraCanvasesLieUnderOverlayCanvases) {
+  world.Load(R"({"objects": [
+      {"id": "uicam", "name": "UI Cam", "tag": "UI Cam"},
+      {"name": "Through Camera", "components": [{"type": "Canvas", "renderMode": 1,
+         "worldCamera": "#uicam", "sortingOrder": 50}], "children": [)" +
+             ButtonJson("Camera Button", 0, 0) + "," + ButtonJson("Camera Only", 0, 300) + R"(]},
+      {"name": "Overlay", "components": [{"type": "Canvas", "sortingOrder": 0}], "children": [)" +
+             ButtonJson("Overlay Button", 0, 0) + "]}]}");
+  const std::vector<Canvas*> order = Canvas::DrawOrder();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0]->gameObject()->name(), "Through Camera") << "drawn first, so beneath";
+  EXPECT_EQ(order[0]->worldCamera(), GameObject::Find("UI Cam"));
+  int* overlay = Count("Overlay Button");
+  int* underneath = Count("Camera Button");
+  int* alone = Count("Camera Only");
+  Click({270, 480});
+  EXPECT_EQ(*overlay, 1);
+  EXPECT_EQ(*underneath, 0);
+  Click({270, 330});
+  EXPECT_EQ(*alone, 1) << "where no overlay lies, the camera canvas takes the press";
 }
 
 TEST_F(PointerTest, HitsFollowTurnAndScale) {
