@@ -97,13 +97,7 @@ TEST_P(LayoutTest, PlacesTheRectangleAtBothWindowSizes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, LayoutTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Anchors, LayoutTest, ::testing::ValuesIn(kCases), CaseName<LayoutCase>);
 
 TEST_F(RectTest, CanvasScaleFollowsTheWindowAndTheMatch) {
   LoadCanvas("", R"(, "matchWidthOrHeight": 0)");

@@ -68,13 +68,7 @@ TEST_P(RichTextTest, ParsesRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, RichTextTest, ::testing::ValuesIn(kRichCases),
-                         [](const ::testing::TestParamInfo<RichCase>& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Tags, RichTextTest, ::testing::ValuesIn(kRichCases), CaseName<RichCase>);
 
 TEST(RichText, LabelAlphaFadesTaggedParts) {
   const auto runs = TextLabel::ParseRichText("<color=#FF000080>x</color>y", Color(1, 1, 1, 0.5f));

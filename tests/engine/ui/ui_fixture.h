@@ -3,6 +3,7 @@
 // interface's layout and clicks; a window of a chosen size.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "engine/core/screen.h"
@@ -14,6 +15,16 @@
 #include "tests/support/test_world.h"
 
 namespace engine::test {
+
+/// The name of a table case for a parameterised test: its `name` with every character that a
+/// test name cannot hold turned into '_'.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
 
 class UiTest : public ::testing::Test {
  protected:
