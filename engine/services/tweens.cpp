@@ -206,15 +206,6 @@ TweenHandle Tweens::Value(float from, float to, float duration, std::function<vo
               duration});
 }
 
-int Tweens::Kill(GameObject* object, bool complete) {
-  if (!object) return 0;
-  std::vector<uint64_t> ids;
-  for (const auto& t : Table().tweens)
-    if (t->active && t->linked && t->link.get() == object) ids.push_back(t->id);
-  for (uint64_t id : ids) TweenHandle(id).Kill(complete);
-  return static_cast<int>(ids.size());
-}
-
 void Tweens::KillAll() {
   for (const auto& t : Table().tweens)
     if (t->active) End(*t);

@@ -28,8 +28,6 @@ class TweenHandle {
   TweenHandle& SetCurve(const AnimationCurve& curve);
   /// true: real time, going on while game time is frozen; false (default): game time.
   TweenHandle& SetRealTime(bool realTime);
-  /// Same as SetRealTime; for callers used to the "independent update" flag.
-  TweenHandle& SetUpdate(bool independent) { return SetRealTime(independent); }
   /// Seconds (of the tween's time) before it begins; the start value is read when it begins.
   TweenHandle& SetDelay(float seconds);
   /// Called once when the tween reaches its end (not when killed without completing, nor when
@@ -76,9 +74,6 @@ class Tweens {
   /// A float from `from` to `to`, handed to `set` at each update.
   static TweenHandle Value(float from, float to, float duration, std::function<void(float)> set);
 
-  /// Ends every tween linked to `object` (with `complete`, as TweenHandle::Kill). Returns how
-  /// many ended.
-  static int Kill(GameObject* object, bool complete = false);
   static void KillAll();
   /// Tweens not ended yet.
   static int ActiveCount();

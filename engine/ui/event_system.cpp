@@ -71,8 +71,6 @@ Button* EventSystem::ButtonAt(Vec2 windowPoint) {
   return button && button->interactable() && button->isActiveAndEnabled() ? button : nullptr;
 }
 
-Button* EventSystem::pressedButton() { return Held().alive(); }
-
 void EventSystem::ProcessInput() {
   const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
   if (!pressed && !released) {

@@ -26,8 +26,6 @@ class EventSystem {
   /// nearest ancestor with one, when it is interactable. An element on top without a button
   /// (or with a button that is not interactable) takes the press itself: null.
   static Button* ButtonAt(Vec2 windowPoint);
-  /// The button whose press is held, or null.
-  static Button* pressedButton();
 
   /// Applies this frame's primary presses and releases: a press marks the button under it, a
   /// release over the same button clicks it; a held press moved far enough drags the scroll

@@ -68,9 +68,4 @@ bool RectTransform::GetScreenCorners(Vec2 corners[4]) const {
   return true;
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 windowPoint) const {
-  UiFrame frame;
-  return UiLayout::FrameOf(node(), frame) && frame.Contains(windowPoint);
-}
-
 }  // namespace engine

@@ -67,8 +67,6 @@ class RectTransform : public Component {
   /// The four corners in window pixels: lower left, upper left, upper right, lower right (as
   /// the element shows them, turned and scaled). False when the element is on no canvas.
   bool GetScreenCorners(Vec2 corners[4]) const;
-  /// True when a window point lies inside the element's rectangle as drawn.
-  bool ContainsScreenPoint(Vec2 windowPoint) const;
 
  private:
   Vec2 anchorMin_{0.5f, 0.5f};

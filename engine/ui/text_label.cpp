@@ -168,19 +168,6 @@ std::vector<TextRun> TextLabel::Runs() const {
 
 std::string TextLabel::plainText() const { return Flatten(Runs()).text; }
 
-Vec2 TextLabel::preferredSize() const {
-  const Font* f = font();
-  if (!f) return Vec2(0.0f);
-  const ColoredText flat = Flatten(Runs());
-  const auto lines = BreakLines(flat.text, *f, fontSize_, 0.0f, false);
-  float width = 0.0f;
-  for (const auto& line : lines)
-    width = std::max(
-        width, f->MeasureLine(flat.text.substr(line.first, line.second - line.first), fontSize_));
-  const float lineHeight = f->LineHeight(fontSize_) * lineSpacing_;
-  return {width, lineHeight * static_cast<float>(lines.size())};
-}
-
 void TextLabel::BuildMesh(UiMesh& mesh, const UiRect& r, const Color& tint,
                           float pixelsPerUnit) const {
   const Font* f = font();

@@ -62,8 +62,6 @@ class TextLabel : public Graphic {
   static bool ParseColor(const std::string& value, Color& out);
   /// The visible text, tags removed.
   std::string plainText() const;
-  /// The size the text needs without wrapping, in canvas units.
-  Vec2 preferredSize() const;
 
   using Graphic::BuildMesh;
   void BuildMesh(UiMesh& mesh, const UiRect& rect, const Color& tint,
