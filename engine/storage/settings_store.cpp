@@ -3,12 +3,12 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <variant>
 
 #include "engine/core/debug.h"
+#include "engine/storage/internal/sqlite_file.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -28,12 +28,6 @@ struct SettingsStore::Impl {
   void Close() {
     if (db) sqlite3_close(db);
     db = nullptr;
-  }
-  bool Exec(const char* sql) {
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (err) sqlite3_free(err);
-    return rc == SQLITE_OK;
   }
   bool Write(const std::string& key, const Value& v) {
     if (!db) return false;
@@ -82,24 +76,11 @@ struct SettingsStore::Impl {
   }
   bool OpenFile(const std::string& path) {
     Close();
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-      Close();
-      return false;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    // The integrity check reads every page: a damaged file is caught now, not on a later write.
-    sqlite3_stmt* st = nullptr;
-    bool healthy = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-                   sqlite3_step(st) == SQLITE_ROW &&
-                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    sqlite3_finalize(st);
-    healthy = healthy && Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-              Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, "
-                   "kind INTEGER NOT NULL, value)") &&
-              ReadAll();
-    if (!healthy) Close();
-    return healthy;
+    db = OpenCheckedDatabase(path,
+                             "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, "
+                             "kind INTEGER NOT NULL, value)");
+    if (db && !ReadAll()) Close();
+    return db != nullptr;
   }
 };
 
@@ -116,14 +97,7 @@ bool SettingsStore::Open(const std::string& folder) {
     return false;
   }
   // Not a settings database we can read: keep it for inspection, start again from defaults.
-  char stamp[32];
-  const std::time_t now = std::time(nullptr);
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  const std::string aside = path_ + ".corrupt-" + stamp;
-  fs::rename(path_, aside, ec);
-  // Its journal belongs with it: kept beside it, never replayed into the new file.
-  fs::rename(path_ + "-wal", aside + "-wal", ec);
-  fs::remove(path_ + "-shm", ec);
+  const std::string aside = MoveDatabaseAside(path_);
   Debug::Warn("storage", "the settings file " + path_ + " was damaged; moved it to " + aside +
                              " and started from defaults");
   if (impl_->OpenFile(path_)) return true;
@@ -187,7 +161,7 @@ void SettingsStore::DeleteKey(const std::string& key) {
 
 void SettingsStore::DeleteAll() {
   impl_->values.clear();
-  if (impl_->db) impl_->Exec("DELETE FROM settings");
+  if (impl_->db) ExecSql(impl_->db, "DELETE FROM settings");
 }
 
 SettingsStore& SettingsStore::Current() {

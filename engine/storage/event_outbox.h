@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A first-in first-out list of events kept in an SQLite file (the analytics outbox). Every
+/// append is its own committed transaction (WAL, synchronous FULL), so a stop loses nothing
+/// appended; a removal takes all the events it names or none. Ids only grow: one that was used
+/// is never handed out again, even after its event was removed.
+class EventOutbox {
+ public:
+  struct Event {
+    long long id = 0;
+    std::string name;
+    std::string params;  ///< the parameters, as the caller wrote them (JSON text)
+    std::string time;
+  };
+
+  EventOutbox();
+  ~EventOutbox();
+  EventOutbox(const EventOutbox&) = delete;
+  EventOutbox& operator=(const EventOutbox&) = delete;
+
+  /// Opens (or creates) the outbox file at `path`. A file that is not a readable outbox is moved
+  /// aside with a time stamp (said in one log line) and a new one made. False when no outbox can
+  /// be written there.
+  bool Open(const std::string& path);
+  bool isOpen() const;
+  void Close();
+
+  /// Appends an event under its own id; false when the file did not take it.
+  bool Append(const Event& event);
+  /// The `limit` oldest events, by id.
+  std::vector<Event> Oldest(int limit) const;
+  /// Removes the events with these ids, all or none; false (nothing removed) on a failure.
+  bool Remove(const std::vector<long long>& ids);
+  /// Events in the outbox (0 when it is not open).
+  int Count() const;
+  /// The highest id the outbox has held (0 for a new one or when it is not open).
+  long long LastUsedId() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
