@@ -1,6 +1,5 @@
 #include "engine/services/analytics_client.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/services/http_post.h"
+#include "engine/storage/event_outbox.h"
 #include "engine/storage/settings_store.h"
 
 namespace engine {
@@ -28,10 +28,7 @@ constexpr const char* kUrlSetting = "analytics.url";
 constexpr std::streamoff kTailBytes = 64 * 1024;
 
 struct Row {
-  long long id = 0;
-  std::string name;
-  std::string params;  // JSON object text
-  std::string time;
+  EventOutbox::Event event;
   bool inMemory = false;
 };
 
@@ -62,14 +59,14 @@ std::string ParamsText(const AnalyticsParams& params) {
   return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json EventJson(const Row& row) {
-  Json params = Json::parse(row.params, nullptr, false);
+Json EventJson(const EventOutbox::Event& e) {
+  Json params = Json::parse(e.params, nullptr, false);
   if (!params.is_object()) params = Json::object();
   Json event = Json::object();
-  event["id"] = row.id;
-  event["event"] = row.name;
+  event["id"] = e.id;
+  event["event"] = e.name;
   event["params"] = std::move(params);
-  event["time"] = row.time;
+  event["time"] = e.time;
   return event;
 }
 
@@ -108,131 +105,37 @@ bool EndsWithNewline(const std::string& path) {
 }  // namespace
 
 struct AnalyticsClient::Impl {
-  sqlite3* db = nullptr;
+  EventOutbox outbox;
   std::vector<Row> memory;  // events the outbox file could not take
   long long nextId = 1;
   bool warnedMemory = false;
 
-  ~Impl() { Close(); }
-  void Close() {
-    if (db) sqlite3_close(db);
-    db = nullptr;
-  }
-  bool Exec(const char* sql) {
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (err) sqlite3_free(err);
-    return rc == SQLITE_OK;
-  }
-  long long QueryInt(const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    long long v = 0;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return v;
-  }
-  bool OpenFile(const std::string& path) {
-    Close();
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-      Close();
-      return false;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* st = nullptr;
-    bool healthy = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-                   sqlite3_step(st) == SQLITE_ROW &&
-                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    sqlite3_finalize(st);
-    healthy = healthy && Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-              Exec(
-                  "CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                  "name TEXT NOT NULL, params TEXT NOT NULL, time TEXT NOT NULL)");
-    if (!healthy) Close();
-    return healthy;
-  }
-  long long LastUsedId() {
-    return db ? std::max(QueryInt("SELECT seq FROM sqlite_sequence WHERE name = 'outbox'"),
-                         QueryInt("SELECT MAX(id) FROM outbox"))
-              : 0;
-  }
-  bool Insert(const Row& row) {
-    if (!db) return false;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO outbox(id, name, params, time) VALUES(?, ?, ?, ?)", -1,
-                           &st, nullptr) != SQLITE_OK)
-      return false;
-    sqlite3_bind_int64(st, 1, row.id);
-    sqlite3_bind_text(st, 2, row.name.c_str(), static_cast<int>(row.name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, row.params.c_str(), static_cast<int>(row.params.size()),
-                      SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 4, row.time.c_str(), static_cast<int>(row.time.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
-  }
-  // The oldest `limit` events, in order.
-  std::vector<Row> Fetch(int limit) {
+  // The oldest `limit` events of the file and of memory, in order.
+  std::vector<Row> Fetch(int limit) const {
     std::vector<Row> rows;
-    sqlite3_stmt* st = nullptr;
-    if (db &&
-        sqlite3_prepare_v2(db, "SELECT id, name, params, time FROM outbox ORDER BY id LIMIT ?", -1,
-                           &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_int(st, 1, limit);
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        Row r;
-        r.id = sqlite3_column_int64(st, 0);
-        auto text = [&](int c) {
-          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-          return std::string(t ? t : "");
-        };
-        r.name = text(1);
-        r.params = text(2);
-        r.time = text(3);
-        rows.push_back(std::move(r));
-      }
-    }
-    sqlite3_finalize(st);
+    for (EventOutbox::Event& e : outbox.Oldest(limit)) rows.push_back({std::move(e), false});
     rows.insert(rows.end(), memory.begin(), memory.end());
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.event.id < b.event.id; });
     if (rows.size() > static_cast<size_t>(limit)) rows.resize(static_cast<size_t>(limit));
     return rows;
   }
   // Removes delivered events, all or none from the file.
   bool Remove(const std::vector<Row>& rows) {
-    if (db) {
-      if (!Exec("BEGIN IMMEDIATE")) return false;
-      sqlite3_stmt* st = nullptr;
-      bool ok =
-          sqlite3_prepare_v2(db, "DELETE FROM outbox WHERE id = ?", -1, &st, nullptr) == SQLITE_OK;
-      for (const Row& r : rows) {
-        if (!ok) break;
-        if (r.inMemory) continue;
-        sqlite3_bind_int64(st, 1, r.id);
-        ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
-      }
-      sqlite3_finalize(st);
-      if (!ok || !Exec("COMMIT")) {
-        Exec("ROLLBACK");
-        return false;
-      }
-    }
+    std::vector<long long> inFile;
+    for (const Row& r : rows)
+      if (!r.inMemory) inFile.push_back(r.event.id);
+    if (!inFile.empty() && !outbox.Remove(inFile)) return false;
     memory.erase(std::remove_if(memory.begin(), memory.end(),
                                 [&](const Row& m) {
                                   return std::any_of(rows.begin(), rows.end(), [&](const Row& r) {
-                                    return r.inMemory && r.id == m.id;
+                                    return r.inMemory && r.event.id == m.event.id;
                                   });
                                 }),
                  memory.end());
     return true;
   }
-  int Count() {
-    return static_cast<int>((db ? QueryInt("SELECT COUNT(*) FROM outbox") : 0) +
-                            static_cast<long long>(memory.size()));
-  }
+  int Count() const { return outbox.Count() + static_cast<int>(memory.size()); }
 };
 
 AnalyticsClient::AnalyticsClient() : impl_(std::make_unique<Impl>()) {}
@@ -253,35 +156,20 @@ bool AnalyticsClient::OpenIn(const std::string& folder) {
   folder_ = folder;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const std::string path = (fs::path(folder) / kDatabase).string();
-  bool opened = impl_->OpenFile(path);
-  if (!opened && fs::exists(path)) {
-    // Not an outbox we can read: keep it for inspection and start a new one.
-    char stamp[32];
-    const time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string aside = path + ".corrupt-" + stamp;
-    fs::rename(path, aside, ec);
-    fs::rename(path + "-wal", aside + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    Debug::Warn("analytics", "the outbox " + path + " was damaged; moved it to " + aside +
-                                 " and started a new one");
-    opened = impl_->OpenFile(path);
-  }
+  const bool opened = impl_->outbox.Open((fs::path(folder) / kDatabase).string());
   if (!opened)
     Debug::Warn("analytics", "cannot write the outbox in " + folder +
                                  "; events are kept only until the game quits");
   impl_->nextId =
-      std::max(impl_->LastUsedId(), LastIdInFile((fs::path(folder) / kLinesFile).string())) + 1;
+      std::max(impl_->outbox.LastUsedId(), LastIdInFile((fs::path(folder) / kLinesFile).string())) +
+      1;
   return opened;
 }
 
-bool AnalyticsClient::isOpen() const { return impl_->db != nullptr; }
+bool AnalyticsClient::isOpen() const { return impl_->outbox.isOpen(); }
 
 void AnalyticsClient::Close() {
-  impl_->Close();
+  impl_->outbox.Close();
   folder_.clear();
 }
 
@@ -304,11 +192,8 @@ bool AnalyticsClient::EnsureOpen() {
 void AnalyticsClient::Report(const std::string& name, const AnalyticsParams& params) {
   EnsureOpen();
   Row row;
-  row.id = impl_->nextId++;
-  row.name = name;
-  row.params = ParamsText(params);
-  row.time = UtcStamp();
-  if (impl_->Insert(row)) return;
+  row.event = {impl_->nextId++, name, ParamsText(params), UtcStamp()};
+  if (impl_->outbox.Append(row.event)) return;
   if (isOpen())
     Debug::Warn("analytics", "cannot write the outbox; the event " + name +
                                  " is kept only until the game quits");
@@ -336,7 +221,7 @@ int AnalyticsClient::Flush() {
     if (!url.empty()) {
       Json body = Json::object();
       body["events"] = Json::array();
-      for (const Row& r : batch) body["events"].push_back(EventJson(r));
+      for (const Row& r : batch) body["events"].push_back(EventJson(r.event));
       std::string error;
       const int status = PostJson(url, Dump(body), error);
       if (status < 200 || status > 299) {
@@ -351,7 +236,7 @@ int AnalyticsClient::Flush() {
       const long long already = LastIdInFile(linesPath);
       std::string text = EndsWithNewline(linesPath) ? "" : "\n";
       for (const Row& r : batch)
-        if (r.id > already) text += Dump(EventJson(r)) + "\n";
+        if (r.event.id > already) text += Dump(EventJson(r.event)) + "\n";
       FILE* out = std::fopen(linesPath.c_str(), "ab");
       const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
                            std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
