@@ -34,6 +34,7 @@ using engine::Vec3;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSteps = 1500;
+constexpr int kTurn = 50;         // steps each world runs before the other takes its turn
 constexpr int kToggleSteps = 25;  // half a second
 constexpr float kTrackLength = 400.0f;
 constexpr int kObstacles = 40;
@@ -95,14 +96,15 @@ struct EngineRun {
     physics->impl().Flush();
   }
 
-  double Run() {
+  /// Runs steps [from, to); returns the milliseconds they took.
+  double Run(int from, int to) {
     const auto start = Clock::now();
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = from; step < to; ++step) {
       for (size_t i = 0; i < jetpacks.size(); ++i)
         jetpacks[i]->SetEnabled(JetpackOn(static_cast<int>(i), step));
       engine->Frame();
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kSteps;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
 };
 
@@ -216,10 +218,10 @@ struct BareRun {
     for (auto& o : objects) world->removeCollisionObject(o.get());
   }
 
-  double Run() {
+  double Run(int from, int to) {
     const btVector3 thrust(kThrust.x, kThrust.y, kThrust.z);
     const auto start = Clock::now();
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = from; step < to; ++step) {
       for (size_t i = 0; i < spines.size(); ++i)
         if (JetpackOn(static_cast<int>(i), step)) {
           spines[i]->applyCentralForce(thrust);
@@ -227,7 +229,7 @@ struct BareRun {
         }
       world->stepSimulation(engine::Engine::kFixedStep, 0, engine::Engine::kFixedStep);
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kSteps;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
 
   /// Where each spine ended.
@@ -283,12 +285,18 @@ int main() {
   engine::RegisterPhysicsTypes();
   engine::Assets::SetRoot(OVERHEAT_SOURCE_DIR "/assets");
   bool ok = true;
-  std::map<int, double> perRagdoll;
+  std::map<int, double> ourPerRagdoll, bulletPerRagdoll;
   for (int n : {4, 32, 128}) {
     EngineRun engineRun(n);
     BareRun bare(engineRun);
-    const double bullet = bare.Run();
-    const double ours = engineRun.Run();
+    // The two run by turns, so that whatever else the machine does weighs on both alike.
+    double bullet = 0.0, ours = 0.0;
+    for (int from = 0; from < kSteps; from += kTurn) {
+      bullet += bare.Run(from, from + kTurn);
+      ours += engineRun.Run(from, from + kTurn);
+    }
+    bullet /= kSteps;
+    ours /= kSteps;
     // Both worlds ran the same simulation: the spines end where the bare world's did.
     float apart = 0.0f;
     const std::vector<btVector3> theirs = bare.Spines();
@@ -302,11 +310,13 @@ int main() {
     Print(key + ".bullet_ms", bullet, "ms");
     Print(key + ".ratio", ours / bullet, "x");
     Print(key + ".engine_us_per_ragdoll", ours * 1000.0 / n, "us");
+    Print(key + ".bullet_us_per_ragdoll", bullet * 1000.0 / n, "us");
     Print(key + ".spines_apart", apart, "units");
     double travelled = 0.0;
     for (const btVector3& p : theirs) travelled += p.z() + 15.0;
     Print(key + ".mean_distance_flown", travelled / n, "units");
-    perRagdoll[n] = ours / n;
+    ourPerRagdoll[n] = ours / n;
+    bulletPerRagdoll[n] = bullet / n;
     if (n == 32 && ours / bullet > 1.15) {
       std::fprintf(stderr,
                    "bench physics: at 32 ragdolls the engine takes %.2fx Bullet's time "
@@ -315,8 +325,15 @@ int main() {
       ok = false;
     }
   }
-  if (perRagdoll[128] > perRagdoll[4] * 1.5) {
-    std::fprintf(stderr, "bench physics: cost per ragdoll grows with their number\n");
+  // Bullet's own cost per ragdoll grows a little with their number (caches); ours may not grow
+  // faster than that.
+  const double ourGrowth = ourPerRagdoll[128] / ourPerRagdoll[4];
+  const double bulletGrowth = bulletPerRagdoll[128] / bulletPerRagdoll[4];
+  Print("cost_per_ragdoll_growth_4_to_128.engine", ourGrowth, "x");
+  Print("cost_per_ragdoll_growth_4_to_128.bullet", bulletGrowth, "x");
+  if (ourGrowth > bulletGrowth * 1.15) {
+    std::fprintf(stderr,
+                 "bench physics: the engine's cost per ragdoll grows faster than Bullet's\n");
     ok = false;
   }
   if (!Stability()) {

@@ -63,6 +63,7 @@ struct BodyRec {
 
 struct ColliderRec {
   Collider* collider = nullptr;
+  const Node* node = nullptr;  // the collider's node (it never changes)
   uint64_t handle = 0;
   uint64_t order = 0;             // enabling order: queries list results by it
   BodyRec* attached = nullptr;    // the body it belongs to; null: static

@@ -87,13 +87,16 @@ bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
     return false;
   const BodyRec* a = RecOf(static_cast<btCollisionObject*>(p0->m_clientObject));
   const BodyRec* b = RecOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-  if (!a || !b) return true;
-  return world->PairAllowed(*a, *b);
+  return !a || !b || KindsMeet(*a, *b);
 }
 
 bool WorldImpl::PairAllowed(const BodyRec& a, const BodyRec& b) const {
+  return settings_.Collide(a.layer, b.layer) && KindsMeet(a, b);
+}
+
+// The layers aside (the broadphase tests them with the collision groups).
+bool WorldImpl::KindsMeet(const BodyRec& a, const BodyRec& b) {
   if (a.rigidbody && a.rigidbody == b.rigidbody) return false;
-  if (!settings_.Collide(a.layer, b.layer)) return false;
   const bool aMoves = a.kind == BodyRec::Kind::Rigid && !a.kinematic;
   const bool bMoves = b.kind == BodyRec::Kind::Rigid && !b.kinematic;
   if (aMoves || bMoves) return true;
@@ -102,7 +105,6 @@ bool WorldImpl::PairAllowed(const BodyRec& a, const BodyRec& b) const {
 }
 
 WorldImpl::WorldImpl(const PhysicsSettings& settings) : settings_(settings) {
-  filter_.world = this;
   collisionConfig_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(collisionConfig_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -176,6 +178,7 @@ void WorldImpl::AddCollider(Collider& collider) {
   if (colliders_.Find(collider.handle_)) return;
   auto rec = std::make_unique<ColliderRec>();
   rec->collider = &collider;
+  rec->node = &collider.node();
   rec->order = nextOrder_++;
   ColliderRec* raw = rec.get();
   raw->handle = colliders_.Add(std::move(rec));
@@ -364,7 +367,7 @@ void WorldImpl::RebuildRigid(BodyRec& body) {
     }
     c->host = &body;
     c->soloDirty = false;
-    c->seenVersion = CleanVersion(c->collider->node());
+    c->seenVersion = CleanVersion(*c->node);
   }
   if (!solid.empty())
     for (ColliderRec* c : triggers) {
@@ -602,7 +605,7 @@ void WorldImpl::SyncFromNodes() {
   Flush();
   bool changed = false;
   colliders_.ForEach([&](ColliderRec& c) {
-    const Node& n = c.collider->node();
+    const Node& n = *c.node;
     if (n.poseVersion() == c.seenVersion) return;
     c.seenVersion = CleanVersion(n);
     if (FindAttachment(*c.collider) != c.attached) {
@@ -746,7 +749,8 @@ void WorldImpl::WriteBack() {
     n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
     body->seenVersion = CleanVersion(n);
     for (ColliderRec* part : body->parts)
-      if (part) part->seenVersion = CleanVersion(part->collider->node());
+      if (part)
+        part->seenVersion = part->node == &n ? body->seenVersion : CleanVersion(*part->node);
   }
 }
 

@@ -87,6 +87,7 @@ class WorldImpl {
   /// Whether Bullet may pair these two collision objects: the layer matrix, and only pairs in
   /// which something moves or a trigger may be entered.
   bool PairAllowed(const BodyRec& a, const BodyRec& b) const;
+  static bool KindsMeet(const BodyRec& a, const BodyRec& b);
 
  private:
   void RebuildStructure();
@@ -116,7 +117,6 @@ class WorldImpl {
   PhysicsSettings settings_;
 
   struct Filter : btOverlapFilterCallback {
-    const WorldImpl* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   };
   Filter filter_;
