@@ -68,7 +68,9 @@ void GameManager::Update() {
 }
 
 bool GameManager::IsOverUI() const {
-  if (Input::touchSupported())
+  // A press on a touch screen with no finger down (a mouse on a touch laptop) is tested where
+  // the mouse points, so that a click on a button never starts the race.
+  if (Input::touchSupported() && Input::touchCount() > 0)
     return engine::EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId);
   return engine::EventSystem::IsPointerOverGameObject();
 }

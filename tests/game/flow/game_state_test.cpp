@@ -80,6 +80,7 @@ enum class Do {
   TapOnButton,
   TouchOnButton,
   TouchOff,
+  MouseOnButtonOfATouchScreen,
   Secondary,
   StartGame,
   Win,
@@ -119,6 +120,10 @@ class GameStateTable : public GameStateTest, public ::testing::WithParamInterfac
         engine::Input::SetTouchSupported(true);
         engine::Input::Queue(engine::InputEvent::TouchDown(
             3, s.what == Do::TouchOnButton ? overButton : kOffInterface));
+        break;
+      case Do::MouseOnButtonOfATouchScreen:
+        engine::Input::SetTouchSupported(true);
+        game.Tap(overButton);
         break;
       case Do::Secondary:
         game.Tap(kOffInterface, 1);
@@ -184,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         StateCase{"TouchOnAButtonDoesNotStart", {{Do::TouchOnButton}}, State::Start, 1, 5, 0, 0, 0},
         StateCase{"TouchElsewhereStarts", {{Do::TouchOff}}, State::Play, 1, 5, 1, 0, 0},
+        StateCase{"MouseOnAButtonOfATouchScreenDoesNotStart",
+                  {{Do::MouseOnButtonOfATouchScreen}},
+                  State::Start,
+                  1,
+                  5,
+                  0,
+                  0,
+                  0},
         StateCase{"TapWhilePlayingChangesNothing",
                   {{Do::TapOff}, {Do::TapOff}},
                   State::Play,
