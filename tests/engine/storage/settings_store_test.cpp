@@ -145,3 +145,20 @@ TEST(SettingsStore, AFolderThatCannotBeWrittenKeepsValuesForTheSession) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(SettingsStore, SavesLiveInTheXdgDataFolderElseUnderHome) {
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const std::string keepXdg = savedXdg ? savedXdg : "";
+  setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+  EXPECT_EQ(SettingsStore::DefaultFolder(), "/somewhere/data/overheat");
+  unsetenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (home) EXPECT_EQ(SettingsStore::DefaultFolder(), std::string(home) + "/.local/share/overheat");
+  if (savedXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace engine::test
