@@ -28,6 +28,50 @@ int HexDigit(char c) {
   return -1;
 }
 
+// A colour tag in a text: where it starts, how many bytes it takes, and an opening tag's colour.
+struct ColorTag {
+  size_t at = 0;
+  size_t length = 0;
+  bool opens = false;
+  Color color{1.0f};
+  bool paired = false;
+};
+
+// The colour tags of a text, in order, that are tags: each opening tag paired with the closing
+// tag that ends it (tags nest). An opening tag never closed, a closing tag with nothing open, and
+// anything between "<color=" and ">" that names no colour are left out: they are text.
+std::vector<ColorTag> FindColorTags(const std::string& text) {
+  std::vector<ColorTag> tags;
+  std::vector<size_t> open;  // indices in tags of the opening tags not yet closed
+  const size_t openLength = std::strlen(kOpenTag), closeLength = std::strlen(kCloseTag);
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, openLength, kOpenTag) == 0) {
+      const size_t valueStart = i + openLength;
+      const size_t end = text.find('>', valueStart);
+      std::string value = end == std::string::npos ? "" : text.substr(valueStart, end - valueStart);
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+      Color color;
+      if (end != std::string::npos && TextLabel::ParseColor(value, color)) {
+        open.push_back(tags.size());
+        tags.push_back({i, end + 1 - i, true, color, false});
+        i = end + 1;
+        continue;
+      }
+    } else if (!open.empty() && text.compare(i, closeLength, kCloseTag) == 0) {
+      tags[open.back()].paired = true;
+      open.pop_back();
+      tags.push_back({i, closeLength, false, Color(1.0f), true});
+      i += closeLength;
+      continue;
+    }
+    ++i;
+  }
+  tags.erase(std::remove_if(tags.begin(), tags.end(), [](const ColorTag& t) { return !t.paired; }),
+             tags.end());
+  return tags;
+}
+
 // The text with one colour per byte: what the layout places, and what colours each glyph.
 struct ColoredText {
   std::string text;
@@ -118,38 +162,29 @@ bool TextLabel::ParseColor(const std::string& value, Color& out) {
 }
 
 std::vector<TextRun> TextLabel::ParseRichText(const std::string& text, const Color& baseColor) {
+  const std::vector<ColorTag> tags = FindColorTags(text);
   std::vector<TextRun> runs;
   std::vector<Color> open;
   std::string pending;
-  const auto current = [&] { return open.empty() ? baseColor : open.back(); };
   const auto flush = [&] {
     if (pending.empty()) return;
-    if (!runs.empty() && runs.back().color == current())
+    const Color current = open.empty() ? baseColor : open.back();
+    if (!runs.empty() && runs.back().color == current)
       runs.back().text += pending;
     else
-      runs.push_back({pending, current()});
+      runs.push_back({pending, current});
     pending.clear();
   };
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text.compare(i, std::strlen(kOpenTag), kOpenTag) == 0) {
-      const size_t valueStart = i + std::strlen(kOpenTag);
-      const size_t close = text.find('>', valueStart);
-      std::string value =
-          close == std::string::npos ? "" : text.substr(valueStart, close - valueStart);
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
-      Color tagColor;
-      if (close != std::string::npos && ParseColor(value, tagColor)) {
-        flush();
-        open.push_back(Color(Vec3(tagColor), tagColor.a * baseColor.a));
-        i = close + 1;
-        continue;
-      }
-    } else if (!open.empty() && text.compare(i, std::strlen(kCloseTag), kCloseTag) == 0) {
+  size_t next = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (next < tags.size() && tags[next].at == i) {
+      const ColorTag& tag = tags[next++];
       flush();
-      open.pop_back();
-      i += std::strlen(kCloseTag);
+      if (tag.opens)
+        open.push_back(Color(Vec3(tag.color), tag.color.a * baseColor.a));
+      else
+        open.pop_back();
+      i += tag.length;
       continue;
     }
     pending += text[i++];

@@ -31,8 +31,9 @@ struct TextRun {
 /// A text on the interface. "\n" breaks a line; long lines wrap at word boundaries inside the
 /// rectangle when wordWrap is on. With richText, `<color=name>` (white, black, red, green, blue,
 /// yellow, orange, ...), `<color=#RRGGBB>` and `<color=#RRGGBBAA>` colour the text up to the
-/// matching `</color>` (tags nest; an unclosed one runs to the end); a tag that is unknown or
-/// broken is shown as it is written. The label's colour colours the rest, and its alpha fades
+/// matching `</color>` (tags nest). A tag that is unknown or broken is shown as it is written:
+/// an unknown colour or tag, a tag without its ">", an opening tag that is never closed and a
+/// closing tag with nothing open. The label's colour colours the rest, and its alpha fades
 /// the tagged parts too. fontSize is in canvas units; the font defaults to Font::Default().
 class TextLabel : public Graphic {
  public:
