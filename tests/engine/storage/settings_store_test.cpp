@@ -156,7 +156,9 @@ TEST(SettingsStore, SavesLiveInTheXdgDataFolderElseUnderHome) {
   EXPECT_EQ(SettingsStore::DefaultFolder(), "/somewhere/data/overheat");
   unsetenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
-  if (home) EXPECT_EQ(SettingsStore::DefaultFolder(), std::string(home) + "/.local/share/overheat");
+  if (home) {
+    EXPECT_EQ(SettingsStore::DefaultFolder(), std::string(home) + "/.local/share/overheat");
+  }
   if (savedXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
 }
 
