@@ -6,6 +6,8 @@
 #include "game/economy/money_manager.h"
 #include "game/economy/score_manager.h"
 #include "game/economy/score_pop_up.h"
+#include "game/economy/score_pop_up_position_randomizer.h"
+#include "game/economy/score_pop_up_value_setter.h"
 #include "game/economy/skin_manager.h"
 #include "game/economy/skin_setup.h"
 #include "game/economy/skin_shop_listener.h"

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/ui/text_label.h"
 
@@ -46,35 +45,6 @@ void ScorePopUp::Update() {
   engine::Color clear = c;
   clear.a = 0.0f;
   text->SetColor(engine::Lerp(c, clear, engine::Clamp01(kFadeRate * dt)));
-}
-
-void ScorePopUpPositionRandomizer::Describe(engine::TypeBuilder<ScorePopUpPositionRandomizer>& t) {
-  t.Field("minX", &ScorePopUpPositionRandomizer::minX)
-      .Field("maxX", &ScorePopUpPositionRandomizer::maxX)
-      .Field("minY", &ScorePopUpPositionRandomizer::minY)
-      .Field("maxY", &ScorePopUpPositionRandomizer::maxY);
-}
-
-void ScorePopUpPositionRandomizer::Start() {
-  const float x = engine::Random::Range(minX, maxX);
-  const float y = engine::Random::Range(minY, maxY);
-  node().SetLocalPosition(engine::Vec3(x, y, 0.0f));
-}
-
-void ScorePopUpValueSetter::Describe(engine::TypeBuilder<ScorePopUpValueSetter>& t) {
-  t.Field("scorePopUpDisplay", &ScorePopUpValueSetter::scorePopUpDisplay)
-      .Action("Set", static_cast<void (ScorePopUpValueSetter::*)(int)>(&ScorePopUpValueSetter::Set))
-      .Action("SetText", static_cast<void (ScorePopUpValueSetter::*)(const std::string&)>(
-                             &ScorePopUpValueSetter::Set));
-}
-
-void ScorePopUpValueSetter::Set(int score) {
-  if (!scorePopUpDisplay) return;
-  scorePopUpDisplay->SetText(score > 0 ? "+" + std::to_string(score) : std::to_string(score));
-}
-
-void ScorePopUpValueSetter::Set(const std::string& score) {
-  if (scorePopUpDisplay) scorePopUpDisplay->SetText(score);
 }
 
 }  // namespace game

@@ -33,32 +33,4 @@ class ScorePopUp : public engine::Component {
   float pathLength = 0.0f;
 };
 
-/// Puts a pop-up at a random local position (x, y in the given ranges, z 0) at its start,
-/// before the pop-up records its path.
-class ScorePopUpPositionRandomizer : public engine::Component {
- public:
-  static void Describe(engine::TypeBuilder<ScorePopUpPositionRandomizer>& t);
-  void Start() override;
-
- private:
-  float minX = 0.0f;
-  float maxX = 0.0f;
-  float minY = 0.0f;
-  float maxY = 0.0f;
-};
-
-/// Writes a value into a pop-up's label.
-class ScorePopUpValueSetter : public engine::Component {
- public:
-  static void Describe(engine::TypeBuilder<ScorePopUpValueSetter>& t);
-
-  /// "+" and the digits for a positive score; the digits alone (with a minus sign) otherwise.
-  void Set(int score);
-  /// The text unchanged.
-  void Set(const std::string& score);
-
- private:
-  engine::TextLabel* scorePopUpDisplay = nullptr;
-};
-
 }  // namespace game

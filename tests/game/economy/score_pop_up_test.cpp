@@ -1,13 +1,12 @@
 // Score pop-ups: their real-time path and fade, their removal on game time, their values, and
 // the pop-ups spawned under a held pointer.
-#include "game/economy/score_pop_up.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
+#include "game/economy/score_pop_up_value_setter.h"
 #include "tests/game/support/game_world.h"
 
 namespace game::test {
