@@ -1,6 +1,6 @@
 #include "game/flow/to_load_level_checker.h"
 
-#include "engine/core/game_object.h"
+#include "game/keep_first_across_loads.h"
 
 namespace game {
 
@@ -13,13 +13,6 @@ ToLoadLevelChecker::~ToLoadLevelChecker() {
   if (instance == this) instance = nullptr;
 }
 
-void ToLoadLevelChecker::Awake() {
-  if (instance && instance != this && !instance->isDestroying()) {
-    engine::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  engine::DontDestroyOnLoad(gameObject());
-}
+void ToLoadLevelChecker::Awake() { KeepFirstAcrossLoads(instance, this); }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/services/music_player.h"
 
-#include "engine/core/game_object.h"
+#include "game/keep_first_across_loads.h"
 
 namespace game {
 
@@ -8,13 +8,6 @@ MusicPlayer::~MusicPlayer() {
   if (instance == this) instance = nullptr;
 }
 
-void MusicPlayer::Awake() {
-  if (instance && instance != this && !instance->isDestroying()) {
-    engine::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  engine::DontDestroyOnLoad(gameObject());
-}
+void MusicPlayer::Awake() { KeepFirstAcrossLoads(instance, this); }
 
 }  // namespace game
