@@ -1,5 +1,5 @@
-// Drawing preparation for a scene of 2,000 primitive objects with 8 materials: the CPU time to
-// build a frame's render list, and the draw calls it takes (goal: at most 30).
+// Drawing preparation for a scene of 2,000 primitive objects of all six shapes with 8 materials:
+// the CPU time to build a frame's render list, and the draw calls it takes (goal: at most 30).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -28,8 +28,9 @@ int main() {
   Camera* camera = cameraObject->AddComponent<Camera>();
   cameraObject->AddComponent<SkyGradient>();
 
-  const PrimitiveMesh meshes[] = {PrimitiveMesh::Box, PrimitiveMesh::Sphere,
-                                  PrimitiveMesh::Cylinder};
+  const PrimitiveMesh meshes[] = {PrimitiveMesh::Box,     PrimitiveMesh::Sphere,
+                                  PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
+                                  PrimitiveMesh::Plane,   PrimitiveMesh::Quad};
   std::vector<GameObject*> objects;
   for (int i = 0; i < 2000; ++i) {
     GameObject* o = GameObject::Create("Prop");
@@ -37,7 +38,7 @@ int main() {
         {static_cast<float>(i % 50) - 25.0f, 0.5f, 5.0f + static_cast<float>(i / 50) * 2.0f});
     o->node().SetEulerAngles({0, static_cast<float>(i * 7 % 360), 0});
     MeshRenderer* r = o->AddComponent<MeshRenderer>();
-    r->SetMesh(meshes[(i / 8) % 3]);
+    r->SetMesh(meshes[(i / 8) % kPrimitiveMeshCount]);  // every shape with every material
     r->SetMaterial(materials[static_cast<size_t>(i % 8)].get());
     objects.push_back(o);
   }

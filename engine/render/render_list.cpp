@@ -123,8 +123,8 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
   const Frustum frustum(f.projection * f.view);
   auto distanceTo = [&](const Vec3& p) { return glm::distance(p, f.cameraPosition); };
 
-  // Opaque renderers go straight into their (mesh, material) batch.
-  std::unordered_map<const Material*, int> materialSlot;
+  // Opaque renderers go straight into their (mesh, texture) batch.
+  std::unordered_map<TextureId, int> textureSlot;
   slotOf_.clear();
   pendingTransparent_.clear();
   struct Entry {
@@ -141,23 +141,25 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
       ++out.culled;
       continue;
     }
-    const Material* material = r->material() ? r->material() : &PlainWhite();
-    const int meshIndex = static_cast<int>(r->mesh());
-    if (material->transparent()) {
+    const Material& material = r->material() ? *r->material() : PlainWhite();
+    const MeshInstance instance{model, material.color(),
+                                Vec4(material.textureScale(), material.textureOffset())};
+    if (material.transparent()) {
       order.push_back(
           {distanceTo(centre), TransparentItem::Kind::Mesh, pendingTransparent_.size()});
-      pendingTransparent_.push_back({0.0f, meshIndex, material, model});
+      pendingTransparent_.push_back({r->mesh(), material.texture(), instance});
       continue;
     }
-    auto [it, added] = materialSlot.emplace(material, static_cast<int>(materialSlot.size()));
+    auto [it, added] =
+        textureSlot.emplace(material.texture(), static_cast<int>(textureSlot.size()));
     const size_t key =
-        static_cast<size_t>(it->second) * kPrimitiveMeshCount + static_cast<size_t>(meshIndex);
+        static_cast<size_t>(it->second) * kPrimitiveMeshCount + static_cast<size_t>(r->mesh());
     if (key >= slotOf_.size()) slotOf_.resize(key + 1, -1);
     if (slotOf_[key] < 0) {
       slotOf_[key] = static_cast<int>(out.opaque.size());
-      out.opaque.push_back({r->mesh(), material, {}});
+      out.opaque.push_back({r->mesh(), material.texture(), {}});
     }
-    out.opaque[static_cast<size_t>(slotOf_[key])].instances.push_back(model);
+    out.opaque[static_cast<size_t>(slotOf_[key])].instances.push_back(instance);
   }
 
   // Particles: camera-facing squares, farthest first within each system (unless added up).
@@ -235,13 +237,12 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
   }
 
   // World texts: the font's glyphs laid out in pixels, scaled to metres in the node's xy plane.
-  static std::vector<GlyphQuad> glyphs;
   for (WorldText* w : WorldText::all()) {
     Font* font = w->EffectiveFont();
     if (!font || w->text().empty()) continue;
     constexpr float kRasterPixels = 64.0f;
-    glyphs.clear();
-    const Vec2 size = font->Layout(w->text(), kRasterPixels, w->alignment(), glyphs);
+    glyphs_.clear();
+    const Vec2 size = font->Layout(w->text(), kRasterPixels, w->alignment(), glyphs_);
     const float scale = w->size() / std::max(font->LineHeight(kRasterPixels), 1.0f);
     const float left = w->alignment() == TextAlign::Left    ? 0.0f
                        : w->alignment() == TextAlign::Right ? size.x
@@ -251,7 +252,7 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
       return Vec3(m * Vec4((x - left) * scale, (size.y * 0.5f - y) * scale, 0.0f, 1.0f));
     };
     const size_t first = out.quads.size();
-    for (const GlyphQuad& g : glyphs) {
+    for (const GlyphQuad& g : glyphs_) {
       if (out.quads.size() == first || out.quads.back().texture != g.texture)
         out.quads.push_back({g.texture, false, {}});
       AddQuad(out.quads.back().vertices, at(g.min.x, g.min.y), at(g.max.x, g.min.y),
@@ -262,7 +263,7 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
       order.push_back({d, TransparentItem::Kind::Quads, i});
   }
 
-  // The transparent pass, farthest first; neighbouring objects with one mesh and material
+  // The transparent pass, farthest first; neighbouring objects with one mesh and texture
   // share a batch.
   std::stable_sort(order.begin(), order.end(),
                    [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
@@ -271,16 +272,16 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
       out.transparent.push_back({p.kind, p.index, p.distance});
       continue;
     }
-    const auto& m = pendingTransparent_[p.index];
+    const TransparentMesh& m = pendingTransparent_[p.index];
     const bool joins = !out.transparent.empty() &&
                        out.transparent.back().kind == TransparentItem::Kind::Mesh &&
-                       out.transparentMeshes.back().material == m.material &&
-                       static_cast<int>(out.transparentMeshes.back().mesh) == m.mesh;
+                       out.transparentMeshes.back().texture == m.texture &&
+                       out.transparentMeshes.back().mesh == m.mesh;
     if (!joins) {
       out.transparent.push_back({p.kind, out.transparentMeshes.size(), p.distance});
-      out.transparentMeshes.push_back({static_cast<PrimitiveMesh>(m.mesh), m.material, {}});
+      out.transparentMeshes.push_back({m.mesh, m.texture, {}});
     }
-    out.transparentMeshes.back().instances.push_back(m.model);
+    out.transparentMeshes.back().instances.push_back(m.instance);
   }
 }
 

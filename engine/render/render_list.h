@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/ui_draw.h"
@@ -33,12 +34,19 @@ struct FrameSetup {
   float fogEnd = 300.0f;
 };
 
-/// Many objects with one mesh and one material: one instanced draw call.
+/// One object of a mesh batch: where it stands and how its material colours it.
+struct MeshInstance {
+  Mat4 model{1.0f};                          // object to world
+  Color color{1.0f};                         // the material's colour
+  Vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};  // the material's texture scale (xy) and offset (zw)
+};
+
+/// Many objects with one mesh and one texture: one instanced draw call. Each object brings its
+/// material's colour and texture offset, so materials that differ only in those share a batch.
 struct MeshBatch {
   PrimitiveMesh mesh = PrimitiveMesh::Box;
-  const Material* material = nullptr;
-  /// Object-to-world matrices, one per object.
-  std::vector<Mat4> instances;
+  TextureId texture = 0;
+  std::vector<MeshInstance> instances;
 };
 
 /// A corner of a camera-facing or flat picture (particles, trails, sprites, world text), in
@@ -87,19 +95,19 @@ struct RenderList {
 class RenderListBuilder {
  public:
   /// Fills `out` for `camera` drawing a `width` x `height` frame. Opaque objects with the same
-  /// mesh and material share a batch; objects outside the view are left out; transparent
-  /// objects are sorted farthest first, neighbours with the same mesh and material merged.
+  /// mesh and texture share a batch; objects outside the view are left out; transparent
+  /// objects are sorted farthest first, neighbours with the same mesh and texture merged.
   void Build(const Camera& camera, int width, int height, RenderList& out);
 
  private:
   struct TransparentMesh {
-    float distance;
-    int mesh;
-    const Material* material;
-    Mat4 model;
+    PrimitiveMesh mesh;
+    TextureId texture;
+    MeshInstance instance;
   };
-  std::vector<int> slotOf_;  // batch index by material slot x mesh, rebuilt each frame
+  std::vector<int> slotOf_;  // batch index by texture slot x mesh, rebuilt each frame
   std::vector<TransparentMesh> pendingTransparent_;
+  std::vector<GlyphQuad> glyphs_;
 };
 
 }  // namespace engine

@@ -31,11 +31,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvTransform;  // scale xy, offset zw
 uniform mat4 uViewProjection;
-uniform vec4 uUvTransform;  // scale xy, offset zw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   mat3 m = mat3(aModel);
@@ -43,8 +45,9 @@ void main() {
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = m * (aNormal / scale2);
   vWorld = world.xyz;
-  vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vec2 uv = aUv * aUvTransform.xy + aUvTransform.zw;
   vUv = vec2(uv.x, 1.0 - uv.y);  // images are stored top row first
+  vColor = aColor;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -53,14 +56,14 @@ constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTexture, vUv) * uColor;
+  vec4 base = texture(uTexture, vUv) * vColor;
   float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
   fragColor = vec4(mix(uFogColor, lit, FogKeep(vWorld)), base.a);
@@ -167,6 +170,9 @@ bool Link(Program& p, const char* vertex, const char* fragment, bool common, std
   return false;
 }
 
+// The instance buffer is read as six vec4 attributes per object.
+static_assert(sizeof(MeshInstance) == 6 * sizeof(Vec4), "MeshInstance must be six packed vec4s");
+
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
@@ -243,10 +249,11 @@ struct GlRenderer::Impl {
       glEnableVertexAttribArray(2);
       glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(6 * sizeof(float)));
+      // Per object: the model matrix's four columns, the colour and the texture transform.
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-      for (GLuint c = 0; c < 4; ++c) {
+      for (GLuint c = 0; c < 6; ++c) {
         glEnableVertexAttribArray(3 + c);
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                               reinterpret_cast<void*>(c * sizeof(Vec4)));
         glVertexAttribDivisor(3 + c, 1);
       }
@@ -310,14 +317,10 @@ struct GlRenderer::Impl {
 
   void DrawMeshBatch(const MeshBatch& b) {
     if (b.instances.empty()) return;
-    const Material& m = *b.material;
-    const Color c = m.color();
-    glUniform4fv(mesh["uColor"], 1, &c.x);
-    const Vec2 scale = m.textureScale(), offset = m.textureOffset();
-    glUniform4f(mesh["uUvTransform"], scale.x, scale.y, offset.x, offset.y);
-    BindTexture(m.texture(), true);
+    BindTexture(b.texture, true);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Mat4)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)),
                  b.instances.data(), GL_STREAM_DRAW);
     const GpuMesh& g = meshes[static_cast<size_t>(b.mesh)];
     glBindVertexArray(g.vao);

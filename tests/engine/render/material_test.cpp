@@ -26,8 +26,9 @@ TEST_F(RenderTest, ObjectsNamingOneMaterialShareItAndSeeItsChanges) {
   const RenderList& list = Frame();
   ASSERT_EQ(list.opaque.size(), 2u);  // a box batch and a sphere batch
   for (const MeshBatch& batch : list.opaque) {
-    EXPECT_EQ(batch.material->color(), Color(0.0f, 1.0f, 0.0f, 1.0f));
-    EXPECT_EQ(batch.material->textureOffset(), Vec2(0.25f, 0.5f));
+    ASSERT_EQ(batch.instances.size(), 1u);
+    EXPECT_EQ(batch.instances[0].color, Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(batch.instances[0].uvTransform, Vec4(1.0f, 1.0f, 0.25f, 0.5f));
   }
 }
 

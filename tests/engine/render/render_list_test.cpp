@@ -24,7 +24,9 @@ std::string Renderer(const std::string& name, Vec3 at, const std::string& mesh,
          R"(", "material": "mat:materials/)" + material + R"(.json"}]})";
 }
 
-TEST_F(RenderTest, ObjectsWithOneMeshAndMaterialShareOneBatch) {
+// Materials that differ only in colour share a batch (each object brings its colour); another
+// mesh or another texture takes a batch of its own.
+TEST_F(RenderTest, ObjectsWithOneMeshAndTextureShareOneBatch) {
   std::string objects;
   for (int i = 0; i < 30; ++i) {
     const float x = static_cast<float>(i % 10) * 0.5f - 2.5f,
@@ -32,13 +34,28 @@ TEST_F(RenderTest, ObjectsWithOneMeshAndMaterialShareOneBatch) {
     if (!objects.empty()) objects += ",";
     objects += Renderer("red box", {x, 0, z}, "Box", "red") + "," +
                Renderer("blue box", {x, 1, z}, "Box", "blue") + "," +
-               Renderer("red ball", {x, 2, z}, "Sphere", "red");
+               Renderer("red ball", {x, 2, z}, "Sphere", "red") + "," +
+               Renderer("belt", {x, 3, z}, "Box", "treadmill");
   }
   LoadWithCamera(objects);
   const RenderList& list = Frame();
   ASSERT_EQ(list.opaque.size(), 3u);
-  for (const MeshBatch& b : list.opaque) EXPECT_EQ(b.instances.size(), 30u);
-  EXPECT_EQ(list.MeshInstances(), 90u);
+  Material* belt = GameObject::Find("belt")->GetComponent<MeshRenderer>()->material();
+  for (const MeshBatch& b : list.opaque) {
+    const bool boxes = b.mesh == PrimitiveMesh::Box && b.texture == 0;
+    EXPECT_EQ(b.instances.size(), boxes ? 60u : 30u);
+    if (b.mesh == PrimitiveMesh::Sphere) {
+      EXPECT_EQ(b.instances[0].color, Color(0.9f, 0.22f, 0.18f, 1));
+    }
+    if (b.texture != 0) {
+      EXPECT_EQ(b.texture, belt->texture());
+    }
+  }
+  int blue = 0;
+  for (const MeshInstance& i : list.opaque[0].instances)
+    if (i.color == Color(0.2f, 0.45f, 0.9f, 1)) ++blue;
+  EXPECT_EQ(blue, 30);
+  EXPECT_EQ(list.MeshInstances(), 120u);
   EXPECT_EQ(list.DrawCalls(), 3u);
   EXPECT_EQ(render.stats().drawCalls, 3u);
 }
