@@ -89,26 +89,18 @@ void UpgradesManager::RefreshUpgradeUI2() {
   ShowBlocker(upgradeBlocker2, upgradePrice);
 }
 
-void UpgradesManager::Upgrade1() {
-  if (!MoneyManager::instance || !MoneyManager::instance->HasMoney(revenuePrice)) return;
-  const int price = revenuePrice;
-  ++revenueLevel;
-  MoneyManager::instance->ChangeMoney(-price);
-  RefreshUpgradeUI1();
-  RefreshUpgradeUI2();
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(upgradeKey1, revenueLevel);
-  UpgradeEffect(upgradeButton1);
-}
+void UpgradesManager::Upgrade1() { Buy(revenueLevel, revenuePrice, upgradeKey1, upgradeButton1); }
 
-void UpgradesManager::Upgrade2() {
-  if (!MoneyManager::instance || !MoneyManager::instance->HasMoney(upgradePrice)) return;
-  const int price = upgradePrice;
-  ++upgradeLevel;
+void UpgradesManager::Upgrade2() { Buy(upgradeLevel, upgradePrice, upgradeKey2, upgradeButton2); }
+
+void UpgradesManager::Buy(int& level, int price, const std::string& key, engine::Node* button) {
+  if (!MoneyManager::instance || !MoneyManager::instance->HasMoney(price)) return;
+  ++level;
   MoneyManager::instance->ChangeMoney(-price);
   RefreshUpgradeUI1();
   RefreshUpgradeUI2();
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(upgradeKey2, upgradeLevel);
-  UpgradeEffect(upgradeButton2);
+  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(key, level);
+  UpgradeEffect(button);
 }
 
 void UpgradesManager::UpgradeEffect(engine::Node* upgradeButton) {

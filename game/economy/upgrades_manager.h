@@ -40,6 +40,9 @@ class UpgradesManager : public engine::Component {
   void RefreshUpgradeUI1();
   void RefreshUpgradeUI2();
   void AwardOfflineEarnings();
+  /// One level more for `price` when affordable: spends it, refreshes both upgrades (the
+  /// balance changed), stores `level` under `key` and pulses `button`.
+  void Buy(int& level, int price, const std::string& key, engine::Node* button);
   void UpgradeEffect(engine::Node* upgradeButton);
   void RecordLogIn();
   /// Shows `blocker` exactly while `price` is not affordable.

@@ -125,16 +125,29 @@ TEST_F(UpgradesTest, TheBalanceIsLoadedBeforeTheBlockersAreSet) {
 }
 
 TEST_F(UpgradesTest, BuyingAtExactlyThePriceLeavesNothing) {
-  SettingsStore::Current().SetInt("Money", 10);
-  Open();
-  Press("Upgrade1");
-  EXPECT_EQ(MoneyManager::instance->Money(), 0);
-  EXPECT_EQ(SettingsStore::Current().GetInt("Money", -1), 0);
-  EXPECT_EQ(SettingsStore::Current().GetInt("Upgrade1", -1), 2);
-  EXPECT_EQ(Text("Price1"), "15");
-  EXPECT_EQ(Text("Info1"), "2$ /hr");
-  EXPECT_TRUE(Shown("Blocker1"));
-  EXPECT_TRUE(Shown("Blocker2")) << "the other blocker follows the balance too";
+  const struct {
+    const char* action;
+    const char* key;
+    const char* priceLabel;
+    const char* price;
+    const char* infoLabel;
+    const char* info;
+  } cases[] = {{"Upgrade1", "Upgrade1", "Price1", "15", "Info1", "2$ /hr"},
+               {"Upgrade2", "Upgrade2", "Price2", "12", "Info2", "Level 2"}};
+  for (const auto& c : cases) {
+    game.reset();  // one world at a time: the modules share the program's services
+    game = std::make_unique<GameWorld>();
+    SettingsStore::Current().SetInt("Money", 10);
+    Open();
+    Press(c.action);
+    EXPECT_EQ(MoneyManager::instance->Money(), 0) << c.action;
+    EXPECT_EQ(SettingsStore::Current().GetInt("Money", -1), 0) << c.action;
+    EXPECT_EQ(SettingsStore::Current().GetInt(c.key, -1), 2) << c.action;
+    EXPECT_EQ(Text(c.priceLabel), c.price) << c.action;
+    EXPECT_EQ(Text(c.infoLabel), c.info) << c.action;
+    EXPECT_TRUE(Shown("Blocker1")) << c.action << ": both blockers follow the balance";
+    EXPECT_TRUE(Shown("Blocker2")) << c.action;
+  }
 }
 
 TEST_F(UpgradesTest, AnUnaffordableUpgradeDoesNothing) {
