@@ -191,11 +191,11 @@ TweenHandle Tweens::Scale(Node& node, float target, float duration) {
   return Scale(node, Vec3(target), duration);
 }
 
-TweenHandle Tweens::Color(std::function<engine::Color()> get,
+TweenHandle Tweens::Color(GameObject& owner, std::function<engine::Color()> get,
                           std::function<void(engine::Color)> set, const engine::Color& target,
                           float duration) {
   auto from = std::make_shared<engine::Color>();
-  return Add({nullptr, [get = std::move(get), from] { *from = get(); },
+  return Add({&owner, [get = std::move(get), from] { *from = get(); },
               [set = std::move(set), from, target](float p) { set(*from + (target - *from) * p); },
               duration});
 }

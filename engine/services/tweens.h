@@ -33,8 +33,8 @@ class TweenHandle {
   /// Called once when the tween reaches its end (not when killed without completing, nor when
   /// its object is destroyed).
   TweenHandle& OnComplete(std::function<void()> onComplete);
-  /// The tween ends quietly when `object` is destroyed (node tweens are linked to their node's
-  /// object already; link colour and value tweens to the object whose state they change).
+  /// The tween ends quietly when `object` is destroyed (node and colour tweens are linked to
+  /// their object already; link value tweens to the object whose state they change).
   TweenHandle& SetLink(GameObject* object);
 
   /// True until the tween ends.
@@ -67,8 +67,9 @@ class Tweens {
   static TweenHandle Scale(Node& node, const Vec3& target, float duration);
   /// Local scale of `node` to `target` on all three axes.
   static TweenHandle Scale(Node& node, float target, float duration);
-  /// Any colour through a getter and a setter (the start colour is read when the tween begins).
-  static TweenHandle Color(std::function<engine::Color()> get,
+  /// A colour of `owner` (an image's, a label's, a material's) through a getter and a setter;
+  /// the start colour is read when the tween begins, and the tween ends quietly with `owner`.
+  static TweenHandle Color(GameObject& owner, std::function<engine::Color()> get,
                            std::function<void(engine::Color)> set, const engine::Color& target,
                            float duration);
   /// A float from `from` to `to`, handed to `set` at each update.

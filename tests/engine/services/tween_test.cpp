@@ -123,9 +123,8 @@ TEST_F(TweenTest, ATweenOnADestroyedNodeEndsQuietly) {
   int completions = 0;
   TweenHandle h = Tweens::Scale(piece->node(), 0.0f, 1.0f).OnComplete([&] { ++completions; });
   int colourSets = 0;
-  TweenHandle colour =
-      Tweens::Color([] { return Color(1.0f); }, [&](Color) { ++colourSets; }, Color(0.0f), 1.0f)
-          .SetLink(piece);
+  TweenHandle colour = Tweens::Color(
+      *piece, [] { return Color(1.0f); }, [&](Color) { ++colourSets; }, Color(0.0f), 1.0f);
   world.Frames(10);
   const int setsBefore = colourSets;
   Destroy(piece);
@@ -135,6 +134,22 @@ TEST_F(TweenTest, ATweenOnADestroyedNodeEndsQuietly) {
   EXPECT_EQ(colourSets, setsBefore);
   EXPECT_FALSE(colour.IsActive());
   EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, AColourTweenBlendsFromTheColourItFindsToItsTarget) {
+  GameObject* label = GameObject::Create("Label");
+  Color colour(1.0f);
+  Tweens::Color(
+      *label, [&] { return colour; }, [&](Color c) { colour = c; }, Color(1.0f, 0.0f, 0.0f, 0.0f),
+      1.0f)
+      .SetEase(Ease::Linear);
+  world.Frames(1);
+  world.RunFor(0.5);
+  EXPECT_NEAR(colour.g, 0.5f, 1e-3f);
+  EXPECT_NEAR(colour.a, 0.5f, 1e-3f);
+  EXPECT_FLOAT_EQ(colour.r, 1.0f);
+  world.RunFor(0.6);
+  EXPECT_EQ(colour, Color(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 TEST_F(TweenTest, CompletionsChainRealTimePulsesWhileTheGameIsFrozen) {
