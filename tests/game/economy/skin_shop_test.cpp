@@ -23,13 +23,14 @@ std::string ShopButton(int i) {
          R"(", "components": [{"type": "Image"}, {"type": "Button"}, {"type": "Outline"}]})";
 }
 
+// MoneyManager comes after SkinManager in the file: its start must run first all the same.
 std::string SkinScene(const std::string& skins) {
   std::string variants;
   for (int i = 0; i < 9; ++i)
     variants += std::string(i ? "," : "") + R"({"name": "Variant)" + std::to_string(i) + R"("})";
   return R"({"objects": [
   {"name": "Managers", "components": [
-    {"type": "SaveLoadManager"}, {"type": "MoneyManager"},
+    {"type": "SaveLoadManager"},
     {"type": "SkinManager", "skinPrice": 50, "skins": )" +
          skins + R"(,
      "skinShopButtons": ["#s0/Button", "#s1/Button", "#s2/Button", "#s3/Button"],
@@ -38,7 +39,8 @@ std::string SkinScene(const std::string& skins) {
      "buySkinBtn": "#buy/Button", "whiteText": "#white/TextLabel", "dollarText": "#dollar/TextLabel",
      "whiteTextEnabled": [1, 1, 1, 1], "whiteTextDisabled": [0.5, 0.5, 0.5, 1],
      "dollarEnabled": [0, 1, 0, 1], "dollarDisabled": [0.3, 0.3, 0.3, 1],
-     "attentionIcon": "#attention", "lockerImage": "sprite:test/locker"}]},
+     "attentionIcon": "#attention", "lockerImage": "sprite:test/locker"},
+    {"type": "MoneyManager"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"id": "attention", "name": "Attention"},
     {"id": "shop", "name": "Shop", "active": false, "components": [{"type": "SkinShopListener"}],

@@ -100,6 +100,7 @@ TEST_F(SoundTest, TheGeneralSoundClimbsInPitchUntilAnotherSoundPlays) {
 
 TEST_F(SoundTest, AlarmsCloserThanTheCooldownPlayOnce) {
   Open();
+  engine::Time::SetTimeScale(0.0f);  // the cooldown counts real time, also while time is frozen
   game.RunFor(2.5);
   sfx->Alarm();
   game.RunFor(1.0);
