@@ -89,13 +89,21 @@ void Input::ApplyQueued() {
         s.pointer = e.position;
         Release(s, e.button);
         break;
-      case InputEvent::Type::PointerMove: s.pointer = e.position; break;
+      case InputEvent::Type::PointerMove:
+        s.pointer = e.position;
+        break;
       case InputEvent::Type::KeyDown:
         if (!s.keyHeld[KeyIndex(e.key)]) s.keyDown[KeyIndex(e.key)] = true;
         s.keyHeld[KeyIndex(e.key)] = true;
         break;
-      case InputEvent::Type::KeyUp: s.keyHeld[KeyIndex(e.key)] = false; break;
+      case InputEvent::Type::KeyUp:
+        s.keyHeld[KeyIndex(e.key)] = false;
+        break;
+      case InputEvent::Type::TouchScreen:
+        s.touchSupported = e.touchScreen;
+        break;
       case InputEvent::Type::TouchDown: {
+        s.touchSupported = true;  // a finger on the screen proves there is one
         if (FindTouch(s, e.fingerId)) break;
         const bool first = std::none_of(s.touches.begin(), s.touches.end(), [](const Touch& t) {
           return t.phase != TouchPhase::Ended;

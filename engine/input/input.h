@@ -30,7 +30,8 @@ class Input {
   static bool GetKeyDown(Key key);
   static bool GetKey(Key key);
   static Vec2 mousePosition();
-  /// True where the device has a touch screen.
+  /// True where the device has a touch screen (told by a TouchScreen event, or shown by a
+  /// touch).
   static bool touchSupported();
   static int touchCount();
   /// The touch at `index` (0 the first finger down); a default touch when out of range.
@@ -39,7 +40,8 @@ class Input {
 
   /// Queues a device event for the start of the next frame (the platform shell, tests).
   static void Queue(const InputEvent& event);
-  /// Set by the platform shell (or a test) when the device has a touch screen.
+  /// Sets touch support at once (tests; devices queue a TouchScreen event instead, so that
+  /// recordings carry it).
   static void SetTouchSupported(bool supported);
   /// Applies the queued events: the start of a frame. Called by the input system.
   static void ApplyQueued();

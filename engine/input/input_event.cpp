@@ -16,11 +16,15 @@ struct TypeEntry {
   InputEvent::Type type;
   const char* name;
 };
-constexpr TypeEntry kTypes[] = {
-    {InputEvent::Type::PointerDown, "pointer-down"}, {InputEvent::Type::PointerUp, "pointer-up"},
-    {InputEvent::Type::PointerMove, "pointer-move"}, {InputEvent::Type::KeyDown, "key-down"},
-    {InputEvent::Type::KeyUp, "key-up"},             {InputEvent::Type::TouchDown, "touch-down"},
-    {InputEvent::Type::TouchMove, "touch-move"},     {InputEvent::Type::TouchUp, "touch-up"}};
+constexpr TypeEntry kTypes[] = {{InputEvent::Type::PointerDown, "pointer-down"},
+                                {InputEvent::Type::PointerUp, "pointer-up"},
+                                {InputEvent::Type::PointerMove, "pointer-move"},
+                                {InputEvent::Type::KeyDown, "key-down"},
+                                {InputEvent::Type::KeyUp, "key-up"},
+                                {InputEvent::Type::TouchDown, "touch-down"},
+                                {InputEvent::Type::TouchMove, "touch-move"},
+                                {InputEvent::Type::TouchUp, "touch-up"},
+                                {InputEvent::Type::TouchScreen, "touch-screen"}};
 
 std::string Number(float v) {
   char buf[32];
@@ -47,15 +51,21 @@ std::string InputEvent::ToText() const {
     if (e.type == type) out = e.name;
   switch (type) {
     case Type::KeyDown:
-    case Type::KeyUp: return out + " " + KeyName(key);
+    case Type::KeyUp:
+      return out + " " + KeyName(key);
     case Type::PointerDown:
     case Type::PointerUp:
-      return out + " " + std::to_string(button) + " " + Number(position.x) + " " + Number(position.y);
-    case Type::PointerMove: return out + " " + Number(position.x) + " " + Number(position.y);
+      return out + " " + std::to_string(button) + " " + Number(position.x) + " " +
+             Number(position.y);
+    case Type::PointerMove:
+      return out + " " + Number(position.x) + " " + Number(position.y);
     case Type::TouchDown:
     case Type::TouchMove:
     case Type::TouchUp:
-      return out + " " + std::to_string(fingerId) + " " + Number(position.x) + " " + Number(position.y);
+      return out + " " + std::to_string(fingerId) + " " + Number(position.x) + " " +
+             Number(position.y);
+    case Type::TouchScreen:
+      return out + (touchScreen ? " 1" : " 0");
   }
   return out;
 }
@@ -94,14 +104,20 @@ bool InputEvent::FromText(const std::string& text, InputEvent& out) {
     case Type::TouchUp:
       if (!(in >> out.fingerId >> out.position.x >> out.position.y)) return false;
       break;
+    case Type::TouchScreen: {
+      int present = 0;
+      if (!(in >> present) || (present != 0 && present != 1)) return false;
+      out.touchScreen = present == 1;
+      break;
+    }
   }
   std::string extra;
   return !(in >> extra);
 }
 
 bool InputEvent::operator==(const InputEvent& o) const {
-  return type == o.type && button == o.button && position == o.position &&
-         fingerId == o.fingerId && key == o.key;
+  return type == o.type && button == o.button && position == o.position && fingerId == o.fingerId &&
+         key == o.key && touchScreen == o.touchScreen;
 }
 
 }  // namespace engine

@@ -88,7 +88,6 @@ class SdlShell final : public PlatformShell, public RenderSurface {
     }
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     UpdateScreenSize();
-    Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     RenderSurface::SetCurrent(this);
     return true;
   }
@@ -135,6 +134,11 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   void Present() override { SDL_GL_SwapWindow(window_); }
 
   void BeginFrame() override {
+    // A touch screen is told with the first frame's input, so that a recording carries it.
+    if (!toldTouchScreen_) {
+      toldTouchScreen_ = true;
+      if (SDL_GetNumTouchDevices() > 0) Input::Queue(InputEvent::TouchScreen(true));
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     // A minimised window is an app in the background: wait for it to come back instead of
@@ -230,7 +234,6 @@ class SdlShell final : public PlatformShell, public RenderSurface {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        Input::SetTouchSupported(true);
         const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
                      e.tfinger.y * static_cast<float>(Screen::height())};
         const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
@@ -263,6 +266,7 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   bool videoStarted_ = false;
   bool paused_ = false;
   bool minimised_ = false;
+  bool toldTouchScreen_ = false;
   long pauses_ = 0;
   std::vector<SDL_FingerID> fingers_;
 };

@@ -84,21 +84,42 @@ TEST_F(InputFrames, TouchesStandInForThePrimaryButton) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputFrames, TheDeviceTellsItsTouchScreenAndATouchShowsOne) {
+  Input::SetTouchSupported(false);
+  Input::Queue(InputEvent::TouchScreen(true));
+  world.Frames(1);
+  EXPECT_TRUE(Input::touchSupported());
+  Input::Queue(InputEvent::TouchScreen(false));
+  world.Frames(1);
+  EXPECT_FALSE(Input::touchSupported());
+  Input::Queue(InputEvent::TouchDown(0, {5, 5}));
+  world.Frames(1);
+  EXPECT_TRUE(Input::touchSupported());
+}
+
 TEST(InputEventText, RoundTripsAndRefusesBadLines) {
   const InputEvent events[] = {InputEvent::PointerDown({1.5f, 2}, 1), InputEvent::PointerUp({3, 4}),
-                               InputEvent::PointerMove({5, 6}), InputEvent::KeyDown(Key::L),
-                               InputEvent::TouchMove(3, {7, 8})};
+                               InputEvent::PointerMove({5, 6}),       InputEvent::KeyDown(Key::L),
+                               InputEvent::TouchMove(3, {7, 8}),      InputEvent::TouchScreen(true),
+                               InputEvent::TouchScreen(false)};
   for (const InputEvent& e : events) {
     InputEvent back;
     ASSERT_TRUE(InputEvent::FromText(e.ToText(), back)) << e.ToText();
     EXPECT_EQ(back, e) << e.ToText();
   }
-  const char* bad[] = {"", "jump 1 2", "pointer-down 0 1", "key-down Q", "pointer-move 1 2 3",
-                       "pointer-down 7 1 2"};
+  const char* bad[] = {"",
+                       "jump 1 2",
+                       "pointer-down 0 1",
+                       "key-down Q",
+                       "pointer-move 1 2 3",
+                       "pointer-down 7 1 2",
+                       "touch-screen",
+                       "touch-screen 2"};
   InputEvent out;
   for (const char* b : bad) EXPECT_FALSE(InputEvent::FromText(b, out)) << b;
 }
 
+// The recording carries the device's touch screen too: the replay runs as on that device.
 TEST(InputReplay, ARecordingPlaysBackTheSameFramesAndRejectsBadLines) {
   const std::string dir = MakeTempDir("replay");
   const std::string file = dir + "/run.txt";
@@ -113,12 +134,13 @@ TEST(InputReplay, ARecordingPlaysBackTheSameFramesAndRejectsBadLines) {
       ASSERT_TRUE(system.Replay(file, error)) << error;
     world.engine().AddSystem(&system);
     for (int f = 0; f < 6; ++f) {
+      if (pass == 0 && f == 0) Input::Queue(InputEvent::TouchScreen(true));
       if (pass == 0 && f == 1) Input::Queue(InputEvent::PointerDown({10, 10}));
       if (pass == 0 && f == 4) Input::Queue(InputEvent::PointerUp({10, 10}));
       if (pass == 1 && f == 2) Input::Queue(InputEvent::PointerUp({0, 0}));  // ignored
       world.Frames(1);
       seen[pass].push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
-                            Input::GetMouseButtonUp(0)});
+                            Input::GetMouseButtonUp(0), Input::touchSupported()});
     }
   }
   EXPECT_EQ(seen[0], seen[1]);
