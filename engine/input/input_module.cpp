@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/core/screen.h"
 #include "engine/input/input_system.h"
 
 namespace engine {
@@ -12,7 +11,6 @@ class InputModule : public EngineModule {
   const char* name() const override { return "input"; }
   bool Start(Engine& engine, const RunOptions& options) override {
     system_ = std::make_unique<InputSystem>();
-    if (options.headless) Screen::SetSize(options.width, options.height);
     if (!options.record.empty() && !system_->Record(options.record)) {
       std::fprintf(stderr, "overheat: cannot write the recording %s\n", options.record.c_str());
       return false;

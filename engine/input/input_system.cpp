@@ -59,15 +59,14 @@ void InputSystem::BeginFrame() {
   const auto& events = Input::eventsThisFrame();
   eventsApplied_ += static_cast<long>(events.size());
   if (record_) {
-    for (const InputEvent& e : events)
-      std::fprintf(record_, "%ld %s\n", frame, e.ToText().c_str());
+    for (const InputEvent& e : events) std::fprintf(record_, "%ld %s\n", frame, e.ToText().c_str());
     std::fflush(record_);
   }
 }
 
 void InputSystem::WriteReport(Report& report) const {
+  // A replay writes the same report as the run it replays, so whether this run is one stays out.
   report.Set("input", "events", static_cast<long long>(eventsApplied_));
-  report.Set("input", "replayed", replaying_);
 }
 
 }  // namespace engine

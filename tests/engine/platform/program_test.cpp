@@ -1,45 +1,16 @@
 // The overheat program's shell as a user meets it: recorded runs replay the same, a missing
 // display is one clear line, a screenshot needs a window.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
-
-ProgramRun Overheat(const std::string& args, const std::string& environment = "") {
-  const std::string cmd =
-      environment + " " + std::string(OVERHEAT_BINARY_DIR) + "/overheat " + args + " 2>&1";
-  ProgramRun run;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return run;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
-  const int status = pclose(p);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class Program : public ::testing::Test {
  protected:
@@ -48,10 +19,10 @@ class Program : public ::testing::Test {
 
   // A headless run of the input-driven render sample, on a fixed seed and frame time.
   ProgramRun Run(const std::string& name, const std::string& input) {
-    return Overheat("--headless --quiet --seed 11 --frame-dt 0.0166666 --max-frames 150 --scene " +
-                    SourcePath("assets/samples/render_replay.json") + " --data-dir " + dir + "/" +
-                    name + " --report " + dir + "/" + name + ".json --log " + dir + "/" + name +
-                    ".log " + input);
+    return RunOverheat(
+        "--headless --quiet --seed 11 --frame-dt 0.0166666 --max-frames 150 --scene " +
+        SourcePath("assets/samples/render_replay.json") + " --data-dir " + dir + "/" + name +
+        " --report " + dir + "/" + name + ".json --log " + dir + "/" + name + ".log " + input);
   }
 
   std::string dir;
@@ -63,39 +34,35 @@ TEST_F(Program, ARecordedRunReplaysToTheSameReportAndLog) {
   const ProgramRun replayed = Run("replayed", "--replay " + dir + "/input.txt");
   ASSERT_EQ(replayed.status, 0) << replayed.output;
 
-  const std::string recording = ReadFile(dir + "/input.txt");
+  const std::string recording = ReadTextFile(dir + "/input.txt");
   EXPECT_NE(recording.find("20 pointer-down 0 270 780"), std::string::npos) << recording;
   EXPECT_NE(recording.find("72 touch-up 0 260 790"), std::string::npos) << recording;
 
-  std::string first = ReadFile(dir + "/recorded.json");
-  const std::string second = ReadFile(dir + "/replayed.json");
+  const std::string first = ReadTextFile(dir + "/recorded.json");
   // The taps reached the button, the clip played and its events ran.
   EXPECT_NE(first.find("\"clicks\": 2"), std::string::npos) << first;
   EXPECT_NE(first.find("\"sounds_played\": 2"), std::string::npos) << first;
-  const std::string flag = "\"replayed\": false";
-  const size_t at = first.find(flag);
-  ASSERT_NE(at, std::string::npos) << first;
-  first.replace(at, flag.size(), "\"replayed\": true");
-  EXPECT_EQ(first, second);
+  EXPECT_EQ(first, ReadTextFile(dir + "/replayed.json"));
 
-  const std::string log = ReadFile(dir + "/recorded.log");
+  const std::string log = ReadTextFile(dir + "/recorded.log");
   EXPECT_FALSE(log.empty());
-  EXPECT_EQ(log, ReadFile(dir + "/replayed.log"));
+  EXPECT_EQ(log, ReadTextFile(dir + "/replayed.log"));
 }
 
 TEST_F(Program, AReplayReplacesTheScriptedHands) {
   std::ofstream(dir + "/nothing.txt") << "# overheat input recording: frame, then the event\n";
   const ProgramRun run = Run("empty", "--replay " + dir + "/nothing.txt");
   ASSERT_EQ(run.status, 0) << run.output;
-  const std::string report = ReadFile(dir + "/empty.json");
+  const std::string report = ReadTextFile(dir + "/empty.json");
   EXPECT_NE(report.find("\"clicks\": 0"), std::string::npos) << report;
   EXPECT_NE(report.find("\"events\": 0"), std::string::npos) << report;
 }
 
 TEST_F(Program, WithoutADisplayTheProgramSaysHowToGetOneAndExitsOne) {
-  const ProgramRun run = Overheat("--scene " + SourcePath("assets/samples/render_showcase.json") +
-                                      " --max-frames 5 --data-dir " + dir,
-                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  const ProgramRun run =
+      RunOverheat("--scene " + SourcePath("assets/samples/render_showcase.json") +
+                      " --max-frames 5 --data-dir " + dir,
+                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("no display can be opened"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("xvfb-run -a build/overheat"), std::string::npos) << run.output;
@@ -104,19 +71,19 @@ TEST_F(Program, WithoutADisplayTheProgramSaysHowToGetOneAndExitsOne) {
 
 TEST_F(Program, AScreenshotNeedsAWindow) {
   const ProgramRun run =
-      Overheat("--headless --scene " + SourcePath("assets/samples/render_showcase.json") +
-               " --max-frames 5 --data-dir " + dir + " --screenshot " + dir + "/shot.png");
+      RunOverheat("--headless --scene " + SourcePath("assets/samples/render_showcase.json") +
+                  " --max-frames 5 --data-dir " + dir + " --screenshot " + dir + "/shot.png");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("--screenshot needs a window"), std::string::npos) << run.output;
   EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png"));
 }
 
 TEST_F(Program, TheShowcaseRunsHeadless) {
-  const ProgramRun run =
-      Overheat("--headless --quiet --scene " + SourcePath("assets/samples/render_showcase.json") +
-               " --max-frames 60 --data-dir " + dir + " --report " + dir + "/r.json");
+  const ProgramRun run = RunOverheat(
+      "--headless --quiet --scene " + SourcePath("assets/samples/render_showcase.json") +
+      " --max-frames 60 --data-dir " + dir + " --report " + dir + "/r.json");
   ASSERT_EQ(run.status, 0) << run.output;
-  const std::string report = ReadFile(dir + "/r.json");
+  const std::string report = ReadTextFile(dir + "/r.json");
   EXPECT_NE(report.find("\"backend\": \"headless\""), std::string::npos) << report;
   EXPECT_EQ(report.find("\"particles\": 0,"), std::string::npos) << report;  // the fountain runs
 }
