@@ -3,7 +3,6 @@
 // tells the state.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +18,7 @@
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
 #include "tests/game/support/game_world.h"
+#include "tests/support/program_run.h"
 
 namespace game::test {
 namespace {
@@ -121,10 +121,10 @@ TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
   const std::string dir = engine::test::MakeTempDir("main-scene-run");
   std::ofstream(dir + "/input.txt") << "30 pointer-down 0 4 4\n31 pointer-up 0 4 4\n"
                                        "90 pointer-down 1 4 4\n91 pointer-up 1 4 4\n";
-  const std::string command = std::string(OVERHEAT_BINARY_DIR) +
-                              "/overheat --headless --quiet --max-frames 600 --data-dir " + dir +
-                              " --replay " + dir + "/input.txt --report " + dir + "/r.json";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const engine::test::ProgramRun run = engine::test::RunOverheat(
+      "--headless --quiet --max-frames 600 --assets " + engine::test::SourcePath("assets") +
+      " --data-dir " + dir + " --replay " + dir + "/input.txt --report " + dir + "/r.json");
+  ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(dir + "/r.json");
   const nlohmann::json report = nlohmann::json::parse(in);
   const nlohmann::json& g = report.at("game");
