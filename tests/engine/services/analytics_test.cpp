@@ -32,12 +32,14 @@ std::vector<Json> ReadLines(const std::string& path) {
   return lines;
 }
 
-// A collector on 127.0.0.1 at a port of the system's choosing: answers each POST with
-// `status` and keeps the bodies. It serves at most `maxRequests` requests and stops by itself
-// after a few seconds.
+// A collector on 127.0.0.1 at a port of the system's choosing: answers the POSTs with
+// `statuses` in turn (the last one from then on) and keeps the bodies. It serves at most
+// `maxRequests` requests and stops by itself after a few seconds.
 class Collector {
  public:
-  explicit Collector(int status, int maxRequests = 8) : status_(status) {
+  explicit Collector(int status, int maxRequests = 8)
+      : Collector(std::vector<int>{status}, maxRequests) {}
+  Collector(std::vector<int> statuses, int maxRequests) : statuses_(std::move(statuses)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -99,17 +101,19 @@ class Collector {
       if (request.size() >= expected) break;
     }
     const size_t headEnd = request.find("\r\n\r\n");
+    int status;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      status = statuses_[std::min(heads_.size(), statuses_.size() - 1)];
       heads_.push_back(request.substr(0, headEnd));
       bodies_.push_back(headEnd == std::string::npos ? "" : request.substr(headEnd + 4));
     }
-    const std::string reply = "HTTP/1.1 " + std::to_string(status_) +
+    const std::string reply = "HTTP/1.1 " + std::to_string(status) +
                               " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
   }
 
-  int status_;
+  std::vector<int> statuses_;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -225,6 +229,43 @@ TEST_F(AnalyticsTest, ACollectorOnTheLoopbackReceivesTheBatch) {
   EXPECT_TRUE(batch["events"][0]["params"]["level"].is_number_integer());
   EXPECT_EQ(batch["events"][1]["params"]["result"], "win");
   EXPECT_FALSE(fs::exists(lines()));
+}
+
+TEST_F(AnalyticsTest, AFullOutboxGoesOutInBatchesInOrder) {
+  Collector collector(200);
+  SettingsStore::Current().SetString("analytics.url", collector.url());
+  AnalyticsClient client;
+  ASSERT_TRUE(client.Open(folder));
+  const int events = AnalyticsClient::kBatchSize * 2 + 50;
+  for (int i = 0; i < events; ++i) client.Report("level_start", {{"level", i}});
+  EXPECT_EQ(client.Flush(), events);
+  EXPECT_EQ(client.Pending(), 0);
+  const auto bodies = collector.bodies();
+  ASSERT_EQ(bodies.size(), 3u);
+  int next = 0;
+  for (const std::string& body : bodies) {
+    const Json batch = Json::parse(body);
+    for (const Json& event : batch["events"]) EXPECT_EQ(event["params"]["level"], next++);
+  }
+  EXPECT_EQ(next, events);
+}
+
+TEST_F(AnalyticsTest, ABatchRefusedMidFlushIsSentAgainButTheTakenOnesAreNot) {
+  Collector collector({200, 503, 200}, 8);
+  SettingsStore::Current().SetString("analytics.url", collector.url());
+  AnalyticsClient client;
+  ASSERT_TRUE(client.Open(folder));
+  const int events = AnalyticsClient::kBatchSize + 10;
+  for (int i = 0; i < events; ++i) client.Report("level_start", {{"level", i}});
+  EXPECT_EQ(client.Flush(), AnalyticsClient::kBatchSize);
+  EXPECT_EQ(client.Pending(), 10);
+  EXPECT_EQ(client.Flush(), 10);
+  const auto bodies = collector.bodies();
+  ASSERT_EQ(bodies.size(), 3u);
+  const Json refused = Json::parse(bodies[1]), resent = Json::parse(bodies[2]);
+  EXPECT_EQ(refused, resent) << "the refused batch is sent again as it was";
+  ASSERT_EQ(resent["events"].size(), 10u);
+  EXPECT_EQ(resent["events"][0]["params"]["level"], AnalyticsClient::kBatchSize);
 }
 
 TEST_F(AnalyticsTest, ACollectorThatFailsKeepsTheEventsForTheNextFlush) {
