@@ -1,6 +1,8 @@
 // OpenAL Soft: one buffer per clip (made on its first play), one source per sound that plays.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <unordered_map>
 
@@ -10,6 +12,28 @@
 
 namespace engine {
 namespace {
+// Holds the process's error output closed while it lives. Looking for a sound device on a
+// machine without one makes the system's sound libraries print lines of their own; the mixer
+// says it in one line instead.
+class QuietErrorOutput {
+ public:
+  QuietErrorOutput() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietErrorOutput() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietErrorOutput(const QuietErrorOutput&) = delete;
+  QuietErrorOutput& operator=(const QuietErrorOutput&) = delete;
+
+ private:
+  int saved_;
+};
+
 class OpenAlBackend final : public AudioBackend {
  public:
   OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
@@ -108,7 +132,11 @@ class OpenAlBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateOpenAlBackend(std::string& error) {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = nullptr;
+  {
+    QuietErrorOutput quiet;
+    device = alcOpenDevice(nullptr);
+  }
   if (!device) {
     error = "no sound device opens";
     return nullptr;
