@@ -15,6 +15,8 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;
   bool visible = true;
+  /// An OpenGL ES 3.0 context, as phones and browsers give, instead of OpenGL 3.3 core.
+  bool gles = false;
 };
 
 /// The program's link to the device: the window and its GL context (none when headless), and
@@ -32,8 +34,9 @@ class PlatformShell : public EngineSystem {
 
 /// No window and no device: the screen is `width` x `height` pixels and no events come.
 std::unique_ptr<PlatformShell> CreateHeadlessShell(int width, int height);
-/// An SDL2 window with an OpenGL 3.3 core context, made current on this thread; Screen gets its
-/// size. Null with `error` (one line, saying how to get a display) when none can be opened.
+/// An SDL2 window with an OpenGL 3.3 core (or ES 3.0) context, made current on this thread;
+/// Screen gets its size. Null with `error` (one line, saying how to get a display) when none can
+/// be opened.
 std::unique_ptr<PlatformShell> CreateSdlShell(const WindowOptions& options, std::string& error);
 
 }  // namespace engine

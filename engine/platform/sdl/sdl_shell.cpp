@@ -1,5 +1,5 @@
-// The desktop shell over SDL2: one window with an OpenGL 3.3 core context, and the device's
-// events turned into the engine's input and lifecycle moments.
+// The desktop shell over SDL2: one window with an OpenGL 3.3 core (or ES 3.0) context, and the
+// device's events turned into the engine's input and lifecycle moments.
 #include <SDL.h>
 
 #include <string>
@@ -65,8 +65,9 @@ class SdlShell final : public PlatformShell, public RenderSurface {
       return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -82,7 +83,8 @@ class SdlShell final : public PlatformShell, public RenderSurface {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
-      error = std::string("no OpenGL 3.3 context can be made (") + SDL_GetError() +
+      error = std::string("no ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3") +
+              " context can be made (" + SDL_GetError() +
               "); under xvfb-run Mesa's software renderer provides one";
       return false;
     }

@@ -10,8 +10,10 @@
 namespace engine {
 namespace {
 
-// The only line a GLES 3.0 build changes.
-constexpr const char* kVersionLine = "#version 330 core\n";
+// The only line that differs between OpenGL 3.3 core and OpenGL ES 3.0: the shaders are
+// written for both.
+constexpr const char* kDesktopVersionLine = "#version 330 core\n";
+constexpr const char* kEsVersionLine = "#version 300 es\n";
 
 constexpr const char* kCommon = R"(
 precision highp float;
@@ -148,10 +150,11 @@ struct Program {
   }
 };
 
-bool Link(Program& p, const char* vertex, const char* fragment, bool common, std::string& error) {
+bool Link(Program& p, const char* versionLine, const char* vertex, const char* fragment,
+          bool common, std::string& error) {
   GLuint vs = 0, fs = 0;
   const std::string prefix =
-      std::string(kVersionLine) + (common ? kCommon : "precision highp float;\n");
+      std::string(versionLine) + (common ? kCommon : "precision highp float;\n");
   if (!Compile(GL_VERTEX_SHADER, prefix + vertex, vs, error) ||
       !Compile(GL_FRAGMENT_SHADER, prefix + fragment, fs, error))
     return false;
@@ -380,15 +383,19 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string& error) {
-  if (epoxy_gl_version() < 33) {
-    error = "render: OpenGL 3.3 is needed, the context offers " +
-            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+  const bool es = !epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if (version < (es ? 30 : 33)) {
+    error = std::string("render: ") + (es ? "OpenGL ES 3.0" : "OpenGL 3.3") +
+            " is needed, the context offers " + std::to_string(version / 10) + "." +
+            std::to_string(version % 10);
     return false;
   }
   Impl& g = *impl_;
-  if (!Link(g.mesh, kMeshVertex, kMeshFragment, true, error) ||
-      !Link(g.quad, kQuadVertex, kQuadFragment, true, error) ||
-      !Link(g.flat, kFlatVertex, kFlatFragment, false, error))
+  const char* versionLine = es ? kEsVersionLine : kDesktopVersionLine;
+  if (!Link(g.mesh, versionLine, kMeshVertex, kMeshFragment, true, error) ||
+      !Link(g.quad, versionLine, kQuadVertex, kQuadFragment, true, error) ||
+      !Link(g.flat, versionLine, kFlatVertex, kFlatFragment, false, error))
     return false;
   g.UploadMeshes();
   Impl::MakeVertexArray(g.quadVao, g.quadBuffer, 3, sizeof(QuadVertex));

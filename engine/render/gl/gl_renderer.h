@@ -1,6 +1,6 @@
 #pragma once
-// The OpenGL 3.3 core back end (GLSL written so that OpenGL ES 3.0 needs only another version
-// line). Internal to engine/render; GL types stay in the .cpp.
+// The OpenGL back end: 3.3 core on desktops, ES 3.0 on phones and in browsers (the shaders differ
+// only in their version line). Internal to engine/render; GL types stay in the .cpp.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ class GlRenderer {
  public:
   GlRenderer();
   ~GlRenderer();
-  /// Compiles the shaders and uploads the meshes into the current context; false with `error`.
+  /// Compiles the shaders (for the current context's kind of GL) and uploads the meshes into it;
+  /// false with `error`.
   bool Init(std::string& error);
   /// Draws a frame into the default framebuffer (`width` x `height` pixels): sky, opaque
   /// batches, the transparent pass, then the interface in window pixels (`uiWidth` x `uiHeight`).

@@ -1,6 +1,8 @@
 // Frames drawn by OpenGL into a window and read back: fog, sky, light, transparency, shared
-// materials, texture offsets, the interface on top. Needs a display (xvfb-run -a provides one
-// with Mesa's software renderer); each test skips, saying so, where none can be opened.
+// materials, texture offsets, the interface on top. Each is drawn twice, with OpenGL 3.3 core
+// and with OpenGL ES 3.0 (as on phones and in browsers), by the same shaders but for their
+// version line. Needs a display (xvfb-run -a provides one with Mesa's software renderer); each
+// test skips, saying so, where none can be opened.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,7 +29,8 @@ namespace {
 
 constexpr int kSize = 128;
 
-class Screenshot : public ::testing::Test {
+// The parameter: draw with OpenGL ES 3.0 instead of OpenGL 3.3 core.
+class Screenshot : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     RegisterRenderTypes();
@@ -38,8 +41,11 @@ class Screenshot : public ::testing::Test {
     window.height = kSize;
     window.resizable = false;
     window.vsync = false;
+    window.gles = GetParam();
     std::string error;
     shell_ = CreateSdlShell(window, error);
+    if (!shell_ && error.find("context") != std::string::npos)
+      GTEST_SKIP() << "the display offers no such GL context: " << error;
     if (!shell_) GTEST_SKIP() << "no display for a GL window: " << error;
     render_ = std::make_unique<RenderSystem>(shell_->surface());
     ASSERT_TRUE(render_->Init(error)) << error;
@@ -106,7 +112,7 @@ void ExpectColour(const Color& got, const Color& want, float tolerance = 3.0f / 
 
 float Brightness(const Color& c) { return c.r + c.g + c.b; }
 
-TEST_F(Screenshot, FogReachesItsColourPastItsEnd) {
+TEST_P(Screenshot, FogReachesItsColourPastItsEnd) {
   Load(
       R"({"name": "Fog", "components": [{"type": "FogSettings", "fog": true, "fogColor": [0.2, 0.8, 0.3, 1],
                                            "fogStart": 5, "fogEnd": 20}]},
@@ -122,7 +128,7 @@ TEST_F(Screenshot, FogReachesItsColourPastItsEnd) {
   EXPECT_LT(middle.r, 0.7f);
 }
 
-TEST_F(Screenshot, TheSkyGradientPaintsItsTopAndBottomColours) {
+TEST_P(Screenshot, TheSkyGradientPaintsItsTopAndBottomColours) {
   Load(R"({"name": "Nothing"})",
        R"(, {"type": "SkyGradient", "colors": [[1, 0, 0, 1], [0, 1, 0, 1], [0, 0, 1, 1]]})");
   const ImagePixels image = Shot();
@@ -132,7 +138,7 @@ TEST_F(Screenshot, TheSkyGradientPaintsItsTopAndBottomColours) {
   ExpectColour(At(image, 3, kSize / 4), {0.5f, 0.5f, 0, 1}, 0.03f);
 }
 
-TEST_F(Screenshot, AFaceTurnedToTheLightIsBrighterThanOneTurnedFromIt) {
+TEST_P(Screenshot, AFaceTurnedToTheLightIsBrighterThanOneTurnedFromIt) {
   Load(R"({"name": "Sun", "rotation": [0, 90, 0], "components": [
              {"type": "DirectionalLight", "color": [1, 1, 1, 1], "intensity": 1, "ambient": [0.2, 0.2, 0.2, 1]}]},
           {"name": "Block", "position": [0, 0, 3], "rotation": [0, 45, 0],
@@ -146,7 +152,7 @@ TEST_F(Screenshot, AFaceTurnedToTheLightIsBrighterThanOneTurnedFromIt) {
   ExpectColour(AtWorld(image, {0, 1, 3}), {0, 0, 0, 1});  // above it: the background
 }
 
-TEST_F(Screenshot, ATransparentObjectShowsWhatIsBehindIt) {
+TEST_P(Screenshot, ATransparentObjectShowsWhatIsBehindIt) {
   // The panel comes first in the file: the transparent pass still draws it after the block.
   Load(R"({"name": "Panel", "position": [0.5, 0, 3], "scale": [1, 2, 1],
            "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": "mat:test/half-blue"}]},
@@ -162,7 +168,7 @@ TEST_F(Screenshot, ATransparentObjectShowsWhatIsBehindIt) {
   ExpectColour(block, {0.9f, 0.22f, 0.18f, 1}, 0.02f);
 }
 
-TEST_F(Screenshot, AColourChangeShowsOnEveryObjectSharingTheMaterial) {
+TEST_P(Screenshot, AColourChangeShowsOnEveryObjectSharingTheMaterial) {
   Load(
       R"({"name": "Left", "position": [-1, 0, 5], "components": [{"type": "MeshRenderer", "material": "mat:materials/blue.json"}]},
           {"name": "Right", "position": [1, 0, 5], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "mat:materials/blue.json"}]},
@@ -178,7 +184,7 @@ TEST_F(Screenshot, AColourChangeShowsOnEveryObjectSharingTheMaterial) {
   ExpectColour(AtWorld(image, {0, 1.5f, 4.5f}), {0.98f, 0.8f, 0.2f, 1});  // not its material
 }
 
-TEST_F(Screenshot, TheTextureOffsetMovesTheTexture) {
+TEST_P(Screenshot, TheTextureOffsetMovesTheTexture) {
   Load(R"({"name": "Belt", "position": [0, 0, 0.8], "components": [
              {"type": "MeshRenderer", "mesh": "Quad", "material": "mat:test/half-black"}]})");
   Material* belt = GameObject::Find("Belt")->GetComponent<MeshRenderer>()->material();
@@ -193,7 +199,7 @@ TEST_F(Screenshot, TheTextureOffsetMovesTheTexture) {
   ExpectColour(At(image, right, kSize / 2), {0, 0, 0, 1}, 0.02f);
 }
 
-TEST_F(Screenshot, TheInterfaceIsDrawnOverTheScene) {
+TEST_P(Screenshot, TheInterfaceIsDrawnOverTheScene) {
   Load(R"({"name": "Block", "position": [0, 0, 3], "scale": [3, 3, 1],
            "components": [{"type": "MeshRenderer", "material": "mat:materials/red.json"}]})");
   UiDrawList::AddRect(0, {0, 0}, {kSize / 2.0f, kSize / 2.0f}, {0, 0}, {1, 1}, {1, 1, 0, 1});
@@ -202,7 +208,7 @@ TEST_F(Screenshot, TheInterfaceIsDrawnOverTheScene) {
   ExpectColour(At(image, kSize * 3 / 4, kSize * 3 / 4), {0.9f, 0.22f, 0.18f, 1});
 }
 
-TEST_F(Screenshot, ParticlesAndWorldTextAreDrawn) {
+TEST_P(Screenshot, ParticlesAndWorldTextAreDrawn) {
   Load(
       R"({"name": "Sparks", "position": [-0.6, 0, 3], "components": [{"type": "ParticleSystem", "playOnAwake": false,
              "startSpeed": 0, "startLifetime": 10, "startSize": 0.8, "endSize": 0.8, "startColor": [0, 1, 0, 1], "endColor": [0, 1, 0, 1]}]},
@@ -218,6 +224,11 @@ TEST_F(Screenshot, ParticlesAndWorldTextAreDrawn) {
       if (Brightness(At(image, x, y)) > 2.7f) ++white;
   EXPECT_GT(white, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, Screenshot, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OpenGlEs3" : "OpenGl33Core");
+                         });
 
 }  // namespace
 }  // namespace engine::test
