@@ -7,15 +7,6 @@
 
 namespace game {
 
-void OffsetSetup::Describe(engine::RecordBuilder<OffsetSetup>& t) {
-  t.Field("xOffset", &OffsetSetup::xOffset)
-      .Field("yOffset", &OffsetSetup::yOffset)
-      .Field("zOffset", &OffsetSetup::zOffset)
-      .Field("xRotationOffset", &OffsetSetup::xRotationOffset)
-      .Field("yRotationOffset", &OffsetSetup::yRotationOffset)
-      .Field("zRotationOffset", &OffsetSetup::zRotationOffset);
-}
-
 void CameraController::Describe(engine::TypeBuilder<CameraController>& t) {
   t.Field("target", &CameraController::target)
       .Field("targetOffset", &CameraController::targetOffset)

@@ -5,21 +5,9 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/data/registry.h"
+#include "game/camera/offset_setup.h"
 
 namespace game {
-
-/// One camera set-up: the camera's offset from its target (world axes) and its world rotation
-/// as Euler angles in degrees.
-struct OffsetSetup {
-  static void Describe(engine::RecordBuilder<OffsetSetup>& t);
-
-  float xOffset = 0.0f;
-  float yOffset = 0.0f;
-  float zOffset = 0.0f;
-  float xRotationOffset = 0.0f;
-  float yRotationOffset = 0.0f;
-  float zRotationOffset = 0.0f;
-};
 
 /// Moves the scene's camera after a target node, keeping the offset and rotation of the set-up
 /// in use from its table of set-ups.

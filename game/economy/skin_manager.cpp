@@ -11,13 +11,6 @@
 
 namespace game {
 
-void SkinItem::Describe(engine::RecordBuilder<SkinItem>& t) {
-  t.Field("name", &SkinItem::name)
-      .Field("image", &SkinItem::image)
-      .Field("unlocked", &SkinItem::unlocked)
-      .Field("mainColor", &SkinItem::mainColor);
-}
-
 void SkinManager::Describe(engine::TypeBuilder<SkinManager>& t) {
   // The keys, the selection and the skin-changed event belong to the component.
   t.Field("skinPrice", &SkinManager::skinPrice)

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/data/registry.h"
+#include "game/economy/skin_item.h"
 
 namespace engine {
 class Button;
@@ -17,18 +18,6 @@ class TextLabel;
 }  // namespace engine
 
 namespace game {
-
-/// One skin of the shop.
-struct SkinItem {
-  static void Describe(engine::RecordBuilder<SkinItem>& t);
-
-  /// Identifies the skin when a random unlock is applied.
-  std::string name;
-  /// Shown on the skin's shop button once unlocked.
-  engine::Sprite* image = nullptr;
-  bool unlocked = false;
-  engine::Color mainColor{1.0f};
-};
 
 /// The skin shop: the skin list, the selection ("CurrentSkin"), the unlocked flags ("Skin" +
 /// index), the shop's buttons and outlines, the random-unlock button, and the skin-changed

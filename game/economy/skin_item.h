@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/data/registry.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace game {
+
+/// One skin of the shop.
+struct SkinItem {
+  static void Describe(engine::RecordBuilder<SkinItem>& t);
+
+  /// Identifies the skin when a random unlock is applied.
+  std::string name;
+  /// Shown on the skin's shop button once unlocked.
+  engine::Sprite* image = nullptr;
+  bool unlocked = false;
+  engine::Color mainColor{1.0f};
+};
+
+}  // namespace game
