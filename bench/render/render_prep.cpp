@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_list.h"
+#include "engine/render/render_list_builder.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sky_gradient.h"
 

@@ -41,8 +41,6 @@ Camera* Camera::main() {
   return Cameras().empty() ? nullptr : Cameras().front();
 }
 
-const std::vector<Camera*>& Camera::all() { return Cameras(); }
-
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f); }
 
 void Camera::SetClipPlanes(float nearClip, float farClip) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -21,8 +20,6 @@ class Camera : public Component {
   /// The enabled camera on an active object tagged "MainCamera", else the first enabled one;
   /// null when there is none.
   static Camera* main();
-  /// Every enabled camera on an active object, in the order they were enabled.
-  static const std::vector<Camera*>& all();
 
   float fieldOfView() const { return fieldOfView_; }
   /// Vertical field of view in degrees, kept within 1..179.

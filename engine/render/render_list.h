@@ -3,14 +3,10 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/font.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/ui_draw.h"
 
 namespace engine {
-
-class Camera;
 
 /// What one frame looks like from its camera, independent of the graphics API.
 struct FrameSetup {
@@ -88,26 +84,6 @@ struct RenderList {
   size_t DrawCalls() const;
   /// Objects drawn by the mesh batches.
   size_t MeshInstances() const;
-};
-
-/// Builds render lists from the live renderers (MeshRenderer, ParticleSystem, TrailRenderer,
-/// SpriteRenderer, WorldText) as seen from a camera. Plain C++: runs headless.
-class RenderListBuilder {
- public:
-  /// Fills `out` for `camera` drawing a `width` x `height` frame. Opaque objects with the same
-  /// mesh and texture share a batch; objects outside the view are left out; transparent
-  /// objects are sorted farthest first, neighbours with the same mesh and texture merged.
-  void Build(const Camera& camera, int width, int height, RenderList& out);
-
- private:
-  struct TransparentMesh {
-    PrimitiveMesh mesh;
-    TextureId texture;
-    MeshInstance instance;
-  };
-  std::vector<int> slotOf_;  // batch index by texture slot x mesh, rebuilt each frame
-  std::vector<TransparentMesh> pendingTransparent_;
-  std::vector<GlyphQuad> glyphs_;
 };
 
 }  // namespace engine

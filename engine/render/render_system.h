@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/image_file.h"
-#include "engine/render/render_list.h"
+#include "engine/render/render_list_builder.h"
 #include "engine/render/render_surface.h"
 #include "engine/render/ui_draw.h"
 
@@ -46,12 +46,9 @@ class RenderSystem : public EngineSystem {
   /// quit, if that comes first) to a PNG at `path`, before presenting it. A failure to draw or
   /// write it is printed and ends the run with exit status 1.
   void SaveScreenshot(const std::string& path, long frame);
-  /// True once the screenshot asked for was written.
-  bool screenshotSaved() const { return screenshotSaved_; }
 
   const RenderList& lastList() const { return list_; }
   const RenderStats& stats() const { return stats_; }
-  bool headless() const { return !gl_; }
 
  private:
   void Prepare();

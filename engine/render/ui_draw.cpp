@@ -51,8 +51,6 @@ uint64_t UiDrawList::TextureVersion(TextureId id) {
   return id < s.textures.size() ? s.textures[id].version : 0;
 }
 
-size_t UiDrawList::textureCount() { return State().textures.size(); }
-
 void UiDrawList::AddTriangles(TextureId texture, const UiVertex* vertices, size_t count) {
   DrawState& s = State();
   if (count < 3) return;

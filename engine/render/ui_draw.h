@@ -37,7 +37,6 @@ class UiDrawList {
   static const std::vector<uint8_t>* TexturePixels(TextureId id, int* width, int* height);
   /// Grows whenever a texture is made or changed (the GL back end re-uploads then).
   static uint64_t TextureVersion(TextureId id);
-  static size_t textureCount();
 
   /// Queues triangles (a multiple of three vertices) drawn with `texture`.
   static void AddTriangles(TextureId texture, const UiVertex* vertices, size_t count);
