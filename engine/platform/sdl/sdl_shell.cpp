@@ -145,7 +145,7 @@ class SdlShell final : public PlatformShell, public RenderSurface {
     while (SDL_PollEvent(&e)) Handle(e);
     // A minimised window is an app in the background: wait for it to come back instead of
     // drawing frames nobody sees.
-    while (paused_ && minimised_ && !Engine::Get().quitRequested() && SDL_WaitEvent(&e)) Handle(e);
+    while (minimised_ && !Engine::Get().quitRequested() && SDL_WaitEvent(&e)) Handle(e);
   }
 
   void WriteReport(Report& report) const override {
@@ -160,7 +160,10 @@ class SdlShell final : public PlatformShell, public RenderSurface {
     Screen::SetSize(w, h);
   }
 
-  void SetPaused(bool paused) {
+  // The application is paused while its window is minimised or the system has sent it to the
+  // background, and resumes only when neither holds.
+  void UpdatePause() {
+    const bool paused = minimised_ || background_;
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) ++pauses_;
@@ -189,11 +192,13 @@ class SdlShell final : public PlatformShell, public RenderSurface {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND:
-        SetPaused(true);
+        background_ = true;
+        UpdatePause();
         break;
       case SDL_APP_WILLENTERFOREGROUND:
       case SDL_APP_DIDENTERFOREGROUND:
-        SetPaused(false);
+        background_ = false;
+        UpdatePause();
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -202,15 +207,13 @@ class SdlShell final : public PlatformShell, public RenderSurface {
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
             minimised_ = true;
-            SetPaused(true);
+            UpdatePause();
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_SHOWN:
-            if (minimised_) {
-              minimised_ = false;
-              SetPaused(false);
-            }
+            minimised_ = false;
+            UpdatePause();
             break;
           case SDL_WINDOWEVENT_CLOSE:
             Engine::Get().RequestQuit(0);
@@ -268,6 +271,7 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   bool videoStarted_ = false;
   bool paused_ = false;
   bool minimised_ = false;
+  bool background_ = false;
   bool toldTouchScreen_ = false;
   long pauses_ = 0;
   std::vector<SDL_FingerID> fingers_;

@@ -152,6 +152,18 @@ TEST_F(SdlShell, MinimisingAndTheBackgroundPauseTheApplication) {
   Push(e);
   world_->Frames(1);
   EXPECT_EQ(probe_->seen, (std::vector<bool>{true, false, true, false}));
+
+  // Sent to the background, then minimised and restored: still in the background, still paused.
+  e.type = SDL_APP_DIDENTERBACKGROUND;
+  Push(e);
+  PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+  PushWindow(SDL_WINDOWEVENT_RESTORED);
+  world_->Frames(1);
+  EXPECT_EQ(probe_->seen, (std::vector<bool>{true, false, true, false, true}));
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  Push(e);
+  world_->Frames(1);
+  EXPECT_EQ(probe_->seen, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 TEST_F(SdlShell, ClosingTheWindowAsksTheEngineToQuit) {
