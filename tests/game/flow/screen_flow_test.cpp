@@ -75,6 +75,30 @@ TEST_F(ScreenFlowTest, NextLevelLoadsTheFollowingSceneAndStopsAtTheLast) {
   EXPECT_EQ(engine::Debug::CountCaptured("core: no scene has build index 2"), 1);
 }
 
+TEST(ScreenFlowOutsideTheBuildList, RetryReloadsTheSceneByItsPathAndNextLevelStays) {
+  GameWorld game;
+  game.PutTemplate("test/pop-up", R"({"object": {"name": "PopUp"}})");
+  const std::string path = game.WriteScene("loose", FlowScene("Loose"));
+  ASSERT_TRUE(game.engine().LoadSceneNow(path));  // opened by its path, as with --scene
+  game.Frames(1);
+  ASSERT_EQ(game.engine().activeSceneBuildIndex(), -1);
+  const uint64_t before = GameManager::instance->instanceId();
+  const int loads = game.engine().sceneLoads();
+  UIManager::instance->Retry();
+  game.Frames(2);
+  EXPECT_EQ(game.engine().sceneLoads(), loads + 1);
+  EXPECT_EQ(game.engine().activeScenePath(), path);
+  ASSERT_NE(GameManager::instance, nullptr);
+  EXPECT_NE(GameManager::instance->instanceId(), before);
+
+  UIManager::instance->NextLevel();
+  game.Frames(2);
+  EXPECT_EQ(game.engine().sceneLoads(), loads + 1);
+  EXPECT_EQ(engine::Debug::CountCaptured("game: UIManager: the scene " + path +
+                                         " is not in the build list, so no scene follows it"),
+            1);
+}
+
 TEST_F(ScreenFlowTest, WaitAndRetryShowsTheCoinsThenReloadsOnceAfterTwoRealSeconds) {
   GameManager::instance->Win();  // time frozen, as on the win screen
   ui->WaitAndRetryWithCoins();
