@@ -74,7 +74,7 @@ struct RenderList {
   FrameSetup frame;
   std::vector<MeshBatch> opaque;
   std::vector<MeshBatch> transparentMeshes;
-  std::vector<QuadBatch> quads;
+  std::vector<QuadBatch> quads;  // some left empty, merged into a neighbour
   std::vector<TransparentItem> transparent;
   /// Objects left out because they were outside the camera's view.
   size_t culled = 0;

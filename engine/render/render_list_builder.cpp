@@ -243,12 +243,22 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
       order.push_back({d, TransparentItem::Kind::Quads, i});
   }
 
-  // The transparent pass, farthest first; neighbouring objects with one mesh and texture
-  // share a batch.
+  // The transparent pass, farthest first; neighbours that draw alike share a batch (one mesh
+  // and texture, or pictures with one texture and blend), drawn in the same order within it.
   std::stable_sort(order.begin(), order.end(),
                    [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
   for (const Entry& p : order) {
     if (p.kind == TransparentItem::Kind::Quads) {
+      QuadBatch& batch = out.quads[p.index];
+      if (!out.transparent.empty() && out.transparent.back().kind == TransparentItem::Kind::Quads) {
+        QuadBatch& previous = out.quads[out.transparent.back().index];
+        if (previous.texture == batch.texture && previous.additive == batch.additive) {
+          previous.vertices.insert(previous.vertices.end(), batch.vertices.begin(),
+                                   batch.vertices.end());
+          batch.vertices.clear();
+          continue;
+        }
+      }
       out.transparent.push_back({p.kind, p.index, p.distance});
       continue;
     }

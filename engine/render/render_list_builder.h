@@ -14,7 +14,7 @@ class RenderListBuilder {
  public:
   /// Fills `out` for `camera` drawing a `width` x `height` frame. Opaque objects with the same
   /// mesh and texture share a batch; objects outside the view are left out; transparent
-  /// objects are sorted farthest first, neighbours with the same mesh and texture merged.
+  /// objects are sorted farthest first, neighbours that draw alike merged.
   void Build(const Camera& camera, int width, int height, RenderList& out);
 
  private:

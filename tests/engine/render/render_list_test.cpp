@@ -81,6 +81,28 @@ TEST_F(RenderTest, TransparentObjectsComeFarthestFirstAndNeighboursShareABatch) 
   EXPECT_EQ(list.DrawCalls(), 4u);
 }
 
+TEST_F(RenderTest, NeighbouringPicturesWithOneTextureShareADrawCall) {
+  Assets::Put("sprite:test/dot", std::make_unique<Sprite>(0, Vec2(0.0f), Vec2(1.0f), Vec2(50, 50)));
+  auto sprite = [](const char* name, float z) {
+    return std::string(R"({"name": ")") + name + R"(", "position": [0, 0, )" + std::to_string(z) +
+           R"(], "components": [{"type": "SpriteRenderer", "sprite": "sprite:test/dot"}]})";
+  };
+  LoadWithCamera(sprite("near", 10) + "," + sprite("behind it", 11) + "," + sprite("far", 30) +
+                 "," + R"({"name": "sparks", "position": [0, 0, 20], "components": [
+                      {"type": "ParticleSystem", "playOnAwake": false, "startSpeed": 0, "startLifetime": 5}]})");
+  GameObject::Find("sparks")->GetComponent<ParticleSystem>()->Emit(2);
+  const RenderList& list = Frame();
+  // Far to near: the far sprite, the sparks between, then the two near sprites in one batch.
+  ASSERT_EQ(list.transparent.size(), 3u);
+  EXPECT_EQ(list.quads[list.transparent[0].index].vertices.size(), 6u);
+  EXPECT_EQ(list.quads[list.transparent[1].index].vertices.size(), 2u * 6u);
+  const auto& pair = list.quads[list.transparent[2].index].vertices;
+  ASSERT_EQ(pair.size(), 12u);
+  EXPECT_NEAR(pair[0].position.z, 11.0f, 1e-4f);  // the farther one first, as it is drawn
+  EXPECT_NEAR(pair[6].position.z, 10.0f, 1e-4f);
+  EXPECT_EQ(list.DrawCalls(), 3u);
+}
+
 TEST_F(RenderTest, ObjectsOutOfViewAreLeftOut) {
   LoadWithCamera(Renderer("behind", {0, 0, -10}, "Box", "red") + "," +
                  Renderer("beyond far", {0, 0, 2000}, "Box", "red") + "," +
