@@ -58,6 +58,26 @@ TEST_F(Program, AReplayReplacesTheScriptedHands) {
   EXPECT_NE(report.find("\"events\": 0"), std::string::npos) << report;
 }
 
+TEST_F(Program, ARecordingThatCannotBeWrittenOrReadStopsTheRunWithOneLine) {
+  std::ofstream(dir + "/bad.txt") << "5 pointer-down 0 10 10\n7 wave hands\n";
+  const struct {
+    std::string input;
+    std::string says;
+  } cases[] = {
+      {"--record " + dir + "/no/such/folder/input.txt",
+       "cannot write the recording " + dir + "/no/such/folder/input.txt"},
+      {"--replay " + dir + "/missing.txt", dir + "/missing.txt: the recording cannot be read"},
+      {"--replay " + dir + "/bad.txt",
+       dir + "/bad.txt: line 2: not a recorded event: 7 wave hands"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = Run("bad", c.input);
+    EXPECT_EQ(run.status, 1) << c.input << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.input << "\n" << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  }
+}
+
 TEST_F(Program, WithoutADisplayTheProgramSaysHowToGetOneAndExitsOne) {
   const ProgramRun run =
       RunOverheat("--scene " + SourcePath("assets/samples/render_showcase.json") +
