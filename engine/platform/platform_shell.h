@@ -14,7 +14,6 @@ struct WindowOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
-  bool visible = true;
   /// An OpenGL ES 3.0 context, as phones and browsers give, instead of OpenGL 3.3 core.
   bool gles = false;
 };
