@@ -11,9 +11,8 @@ bool LoadImageAsset(const std::string& assetPath, ImagePixels& out, std::string&
   std::string bytes;
   if (!Assets::ReadFile(assetPath, bytes, error)) return false;
   int w = 0, h = 0, channels = 0;
-  unsigned char* data =
-      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                            static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     error = "the image \"" + assetPath + "\" cannot be read: " + stbi_failure_reason();
     return false;
