@@ -25,12 +25,10 @@ void Apply(internal::BodyRec* rec) {
 // The push of an explosion on a centre of mass at `point`.
 Vec3 ExplosionPush(float force, const Vec3& centre, float radius, float upwardsModifier,
                    const Vec3& point) {
+  // Nothing lies within a radius of 0 (or less), not even the centre itself.
   const float distance = glm::length(point - centre);
-  float falloff = 1.0f;
-  if (radius > 0.0f) {
-    if (distance >= radius) return Vec3(0.0f);
-    falloff = 1.0f - distance / radius;
-  }
+  if (!(distance < radius)) return Vec3(0.0f);
+  const float falloff = 1.0f - distance / radius;
   const Vec3 from = centre - Vec3(0.0f, upwardsModifier, 0.0f);
   const Vec3 direction = point - from;
   const float length = glm::length(direction);

@@ -82,8 +82,8 @@ class Rigidbody : public Component {
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   /// A push away from `position`: force × (1 − d / radius) for a centre of mass at distance
-  /// d < radius, nothing beyond (with radius 0 the full force at any distance). The direction
-  /// runs from `position` lowered by `upwardsModifier` to the centre of mass.
+  /// d < radius, nothing beyond (so nothing at all with a radius of 0). The direction runs from
+  /// `position` lowered by `upwardsModifier` to the centre of mass.
   void AddExplosionForce(float force, const Vec3& position, float radius,
                          float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
   /// Moves the body to a world position during the next physics step (a kinematic body carries

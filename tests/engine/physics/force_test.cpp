@@ -72,8 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExplosionCase{"NearTheEdge", {0, -3, 0}, 4, 0, ForceMode::Impulse, {0, -1.25f, 0}},
         ExplosionCase{"AtTheEdge", {4, 0, 0}, 4, 0, ForceMode::Impulse, {0, 0, 0}},
         ExplosionCase{"Beyond", {0, 0, 5}, 4, 0, ForceMode::Impulse, {0, 0, 0}},
-        // Radius 0: the whole force, however far.
-        ExplosionCase{"RadiusZero", {0, 0, 30}, 0, 0, ForceMode::Impulse, {0, 0, 5}},
+        // Nothing lies within a radius of 0: no push near or far, lifted or not.
+        ExplosionCase{"RadiusZero", {0, 0, 30}, 0, 0, ForceMode::Impulse, {0, 0, 0}},
+        ExplosionCase{"RadiusZeroAtTheCentre", {0, 0, 0}, 0, 2, ForceMode::Impulse, {0, 0, 0}},
         // Lowered by 1, the centre sits at (0, -1, 0): the push runs along (0, 1, 1).
         ExplosionCase{"UpwardModifier",
                       {0, 0, 1},
