@@ -14,13 +14,14 @@ bool ReadSettings(const std::string& json, PhysicsSettings& out, std::string& er
   return PhysicsSettings::Read(DataValue(&doc), "project.json", out, error);
 }
 
+// The game's own physics settings, as assets/project.json gives them.
 PhysicsSettings GameLayers() {
+  std::ifstream in(SourcePath("assets/project.json"));
+  const nlohmann::json doc = nlohmann::json::parse(in);
   PhysicsSettings s;
   std::string error;
-  EXPECT_TRUE(ReadSettings(R"({
-    "layers": {"PlayerBones": 9, "DestructiblePieces": 11, "BotBones": 16, "PieceBreakers": 17},
-    "ignoreCollisions": [["PlayerBones", "BotBones"], [11, 11]]})",
-                           s, error))
+  EXPECT_TRUE(doc.contains("physics"));
+  EXPECT_TRUE(PhysicsSettings::Read(DataValue(&doc["physics"]), "assets/project.json", s, error))
       << error;
   return s;
 }
@@ -31,6 +32,7 @@ class Layers : public PhysicsTest {
 };
 
 struct PairCase {
+  const char* name;
   int ball;
   int ground;
   bool meet;
@@ -38,7 +40,7 @@ struct PairCase {
 
 class LayerPairs : public Layers, public ::testing::WithParamInterface<PairCase> {};
 
-TEST_P(LayerPairs, TheMatrixDecidesWhoMeets) {
+TEST_P(LayerPairs, TheGamesMatrixDecidesWhoMeets) {
   const PairCase c = GetParam();
   world.Load(R"({"objects": [
     {"name": "Ground", "layer": )" +
@@ -59,13 +61,23 @@ TEST_P(LayerPairs, TheMatrixDecidesWhoMeets) {
   EXPECT_EQ(Get<ContactProbe>("Ground")->collisions.size(), c.meet ? 1u : 0u);
   EXPECT_EQ(Get<ContactProbe>("Pad")->triggers.size(), c.meet ? 1u : 0u)
       << "triggers obey the matrix too";
+  EXPECT_EQ(Physics::LayersCollide(c.ball, c.ground), c.meet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, LayerPairs,
-                         ::testing::Values(PairCase{9, 16, false}, PairCase{16, 9, false},
-                                           PairCase{9, 0, true}, PairCase{16, 16, true},
-                                           PairCase{11, 11, false}, PairCase{11, 17, true},
-                                           PairCase{17, 11, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Matrix, LayerPairs,
+    ::testing::Values(
+        // The player's ragdoll and the bots' race through each other.
+        PairCase{"PlayerThroughBots", 9, 16, false}, PairCase{"BotsThroughPlayer", 16, 9, false},
+        // A ragdoll's bones meet each other, the level and whatever else.
+        PairCase{"PlayerBonesMeet", 9, 9, true}, PairCase{"BotBonesMeet", 16, 16, true},
+        PairCase{"PlayerOnTheLevel", 9, 0, true}, PairCase{"BotsOnTheLevel", 16, 0, true},
+        // Wall pieces ignore their neighbours but meet their breakers and the ragdolls.
+        PairCase{"PiecesThroughPieces", 11, 11, false},
+        PairCase{"BreakersReachPieces", 17, 11, true},
+        PairCase{"PiecesReachBreakers", 11, 17, true}, PairCase{"PlayerReachesPieces", 9, 11, true},
+        PairCase{"BotsReachPieces", 16, 11, true}),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Layers, AnObjectThatChangesLayerFollowsTheMatrixAtOnce) {
   world.Load(R"({"objects": [
@@ -81,12 +93,13 @@ TEST_F(Layers, AnObjectThatChangesLayerFollowsTheMatrixAtOnce) {
   EXPECT_LT(PositionOf("Ball").y, 0.0f);
 }
 
-TEST_F(Layers, NamesComeFromTheSettings) {
+TEST_F(Layers, TheGamesLayersHaveTheirNames) {
+  EXPECT_EQ(Physics::NameToLayer("PlayerBones"), 9);
+  EXPECT_EQ(Physics::NameToLayer("DestructiblePieces"), 11);
   EXPECT_EQ(Physics::NameToLayer("BotBones"), 16);
+  EXPECT_EQ(Physics::NameToLayer("PieceBreakers"), 17);
   EXPECT_EQ(Physics::NameToLayer("Default"), 0);
   EXPECT_EQ(Physics::NameToLayer("Nothing"), -1);
-  EXPECT_FALSE(Physics::LayersCollide(9, 16));
-  EXPECT_TRUE(Physics::LayersCollide(9, 9));
 }
 
 // Three colliders stacked under a ray: a solid on layer 0 lowest, a solid on layer 9 above it
@@ -201,21 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{R"({"solverIterations": 0})",
                     "project.json: physics.solverIterations: expected a whole number from 1 to "
                     "200"}));
-
-TEST(ProjectPhysics, TheGameProjectReadsAndNamesTheGameLayers) {
-  std::ifstream in(SourcePath("assets/project.json"));
-  const nlohmann::json doc = nlohmann::json::parse(in);
-  ASSERT_TRUE(doc.contains("physics"));
-  PhysicsSettings s;
-  std::string error;
-  ASSERT_TRUE(PhysicsSettings::Read(DataValue(&doc["physics"]), "assets/project.json", s, error))
-      << error;
-  EXPECT_EQ(s.LayerNamed("PlayerBones"), 9);
-  EXPECT_EQ(s.LayerNamed("BotBones"), 16);
-  EXPECT_EQ(s.LayerNamed("DestructiblePieces"), 11);
-  EXPECT_EQ(s.LayerNamed("PieceBreakers"), 17);
-  EXPECT_TRUE(s.Collide(11, 17)) << "breakers must reach the pieces";
-}
 
 }  // namespace
 }  // namespace engine::test
