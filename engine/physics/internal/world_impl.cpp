@@ -743,9 +743,12 @@ void WorldImpl::WriteBack() {
   for (BodyRec* body : rigidOrder_) {
     if (body->kinematic || !body->inWorld) continue;
     const btRigidBody* b = body->rigid();
-    if (!b->isActive() && body->preStepVelocity.isZero()) continue;
-    const btTransform t = b->getWorldTransform() * body->comOffset.inverse();
     Node& n = body->owner->node();
+    // A body at rest keeps its pose; its node is written only when a parent body's write has
+    // just carried it away.
+    if (!b->isActive() && body->preStepVelocity.isZero() && CleanVersion(n) == body->seenVersion)
+      continue;
+    const btTransform t = b->getWorldTransform() * body->comOffset.inverse();
     n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
     body->seenVersion = CleanVersion(n);
     for (ColliderRec* part : body->parts)

@@ -229,6 +229,25 @@ TEST_F(Bodies, NestedBodiesComeOutRightWhenWrittenBack) {
   EXPECT_NEAR(PositionOf("Child").z, start.z, 0.01f) << "the parent's turn does not drag it";
 }
 
+TEST_F(Bodies, AChildBodyAtRestStaysPutWhenItsParentBodyMoves) {
+  world.Load(R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0],
+     "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Cart", "position": [0, 5, 0],
+     "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider"}],
+     "children": [{"name": "Crate", "position": [3, -4.5, 0],
+                   "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]}]}
+  ]})");
+  Steps(250);
+  ASSERT_TRUE(Get<Rigidbody>("Crate")->IsSleeping());
+  const Vec3 rest = PositionOf("Crate");
+  Get<Rigidbody>("Cart")->SetVelocity(Vec3(0, 0, 1));
+  Steps(20);
+  EXPECT_NEAR(PositionOf("Cart").z, 0.4f, 1e-3f);
+  EXPECT_EQ(PositionOf("Crate"), rest) << "the sleeping crate is not dragged along";
+  EXPECT_TRUE(Get<Rigidbody>("Crate")->IsSleeping());
+}
+
 TEST_F(Bodies, DisablingAnObjectTakesItsBodyOutAndBack) {
   world.Load(kGroundAndBall);
   GameObject* ball = Find("Ball");
