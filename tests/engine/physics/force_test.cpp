@@ -8,10 +8,13 @@
 namespace engine::test {
 namespace {
 
+std::string Join(const Vec3& v) {
+  return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
+}
+
 // A 2 kg ball floating free at `at`, with no drag.
 std::string FloatingBall(const Vec3& at) {
-  return R"({"objects": [{"name": "Ball", "position": [)" + std::to_string(at.x) + "," +
-         std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "components": [
+  return R"({"objects": [{"name": "Ball", "position": [)" + Join(at) + R"(], "components": [
     {"type": "Rigidbody", "mass": 2, "useGravity": false, "angularDrag": 0},
     {"type": "SphereCollider", "radius": 0.5}]}]})";
 }
@@ -87,6 +90,46 @@ INSTANTIATE_TEST_SUITE_P(
         // As a force it acts over one step: 7.5 N × 0.02 s on 2 kg.
         ExplosionCase{"AsAForce", {1, 0, 0}, 4, 0, ForceMode::Force, {0.075f, 0, 0}}),
     [](const ::testing::TestParamInfo<ExplosionCase>& info) {
+      return std::string(info.param.name);
+    });
+
+struct ConstantCase {
+  const char* name;
+  Vec3 force, relativeForce, torque;
+  Vec3 velocity, angularVelocity;  // after five steps on a 2 kg ball of radius 0.5, turned 90°
+};
+
+class ConstantForces : public PhysicsTest, public ::testing::WithParamInterface<ConstantCase> {};
+
+TEST_P(ConstantForces, PushEveryStepWhileEnabled) {
+  const ConstantCase c = GetParam();
+  world.Load(R"({"objects": [{"name": "Ball", "rotation": [0, 90, 0], "components": [
+    {"type": "Rigidbody", "mass": 2, "useGravity": false, "angularDrag": 0},
+    {"type": "SphereCollider", "radius": 0.5},
+    {"type": "ConstantForce", "force": [)" +
+             Join(c.force) + R"(], "relativeForce": [)" + Join(c.relativeForce) +
+             R"(], "torque": [)" + Join(c.torque) + R"(]}]}]})");
+  Rigidbody* rb = Get<Rigidbody>("Ball");
+  Steps(5);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(rb->velocity()[axis], c.velocity[axis], 1e-4f) << axis;
+    EXPECT_NEAR(rb->angularVelocity()[axis], c.angularVelocity[axis], 1e-4f) << axis;
+  }
+  Get<ConstantForce>("Ball")->SetEnabled(false);
+  Steps(5);
+  EXPECT_NEAR(glm::length(rb->velocity() - c.velocity), 0.0f, 1e-4f) << "disabled, it stops";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConstantForces,
+    ::testing::Values(
+        // 10 N on 2 kg for five steps of 0.02 s: 0.5 units/s.
+        ConstantCase{"AlongTheWorldAxes", {0, 10, 0}, {}, {}, {0, 0.5f, 0}, {}},
+        // The ball's forward is turned to the world's right.
+        ConstantCase{"AlongTheBodysOwnAxes", {}, {0, 0, 10}, {}, {0.5f, 0, 0}, {}},
+        // 1 N·m on an inertia of 2/5 × 2 × 0.5² = 0.2 for 0.1 s: 0.5 rad/s.
+        ConstantCase{"Torque", {}, {}, {0, 1, 0}, {}, {0, 0.5f, 0}}),
+    [](const ::testing::TestParamInfo<ConstantCase>& info) {
       return std::string(info.param.name);
     });
 
