@@ -60,6 +60,30 @@ TEST_F(Contacts, AColliderOnAChildReportsToItselfAndToItsBody) {
   EXPECT_EQ(Get<ContactProbe>("Body")->triggers, Names{"Gem"});
 }
 
+TEST_F(Contacts, ABodyOfSeveralCollidersNamesTheOneThatTouched) {
+  world.Load(R"({"objects": [
+    {"name": "Post", "position": [1, 0, 3], "components": [
+      {"type": "SphereCollider", "radius": 0.3, "isTrigger": true}, {"type": "ContactProbe"}]},
+    {"name": "Cart", "components": [{"type": "Rigidbody", "useGravity": false},
+                                    {"type": "ContactProbe"}],
+     "children": [
+       {"name": "Left", "position": [-1, 0, 0],
+        "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "ContactProbe"}]},
+       {"name": "Right", "position": [1, 0, 0],
+        "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "ContactProbe"}]}]}
+  ]})");
+  Get<Rigidbody>("Cart")->SetVelocity(Vec3(0, 0, 3));
+  Steps(60);
+  EXPECT_EQ(Get<ContactProbe>("Post")->triggers, Names{"Right"});
+  EXPECT_EQ(Get<ContactProbe>("Right")->triggers, Names{"Post"});
+  EXPECT_TRUE(Get<ContactProbe>("Left")->triggers.empty());
+  EXPECT_EQ(Get<ContactProbe>("Cart")->triggers, Names{"Post"});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(PositionOf("Left") + Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.gameObject->name(), "Left");
+  EXPECT_EQ(hit.rigidbody, Get<Rigidbody>("Cart"));
+}
+
 TEST_F(Contacts, DisabledComponentsAndInactiveObjectsHearNothing) {
   world.Load(R"({"objects": [
     {"name": "Gate", "components": [
