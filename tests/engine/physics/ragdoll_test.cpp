@@ -86,7 +86,19 @@ TEST_F(Ragdolls, AKneeBendsOnlyBackwards) {
       << "the shin still hangs from the thigh";
 }
 
-TEST_F(Ragdolls, ATwistStaysWithinItsUnevenLimits) {
+struct LimitCase {
+  const char* name;
+  Vec3 spin;  // rad/s, world axes
+  int about;  // the world axis whose turn is measured: 0 x, 1 y, 2 z
+  float low, high;
+};
+
+class CharacterJointLimits : public PhysicsTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// An arm hangs from a post by its top: it twists about y (-10..50 degrees), swings 20 degrees
+// either way about x (the swing axis) and 45 degrees either way about z.
+TEST_P(CharacterJointLimits, HoldTheArmWithinEachRange) {
+  const LimitCase c = GetParam();
   world.Load(R"({"objects": [
     {"id": "post", "name": "Post", "position": [0, 2, 0],
      "components": [{"type": "Rigidbody", "isKinematic": true},
@@ -96,16 +108,23 @@ TEST_F(Ragdolls, ATwistStaysWithinItsUnevenLimits) {
       {"type": "CapsuleCollider", "radius": 0.1, "height": 0.8},
       {"type": "CharacterJoint", "connectedBody": "#post/Rigidbody", "anchor": [0, 0.45, 0],
        "axis": [0, 1, 0], "swingAxis": [1, 0, 0], "lowTwistLimit": -10, "highTwistLimit": 50,
-       "swing1Limit": 20, "swing2Limit": 20}]}
+       "swing1Limit": 20, "swing2Limit": 45}]}
   ]})");
-  auto twist = [&] {
+  auto turn = [&] {
     const Quat q = glm::inverse(Find("Post")->node().rotation()) * Find("Arm")->node().rotation();
-    return glm::degrees(2.0f * std::atan2(q.y, q.w));
+    return glm::degrees(2.0f * std::atan2(q[c.about], q.w));
   };
-  const auto [lo, hi] = SwingRange(world, *Get<Rigidbody>("Arm"), Vec3(0, 4, 0), twist);
-  EXPECT_NEAR(hi, 50.0f, 5.0f);
-  EXPECT_NEAR(lo, -10.0f, 5.0f);
+  const auto [lo, hi] = SwingRange(world, *Get<Rigidbody>("Arm"), c.spin, turn);
+  EXPECT_NEAR(hi, c.high, 5.0f);
+  EXPECT_NEAR(lo, c.low, 5.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CharacterJointLimits,
+    ::testing::Values(LimitCase{"UnevenTwist", {0, 4, 0}, 1, -10, 50},
+                      LimitCase{"SwingAboutTheSwingAxis", {12, 0, 0}, 0, -20, 20},
+                      LimitCase{"SwingAboutTheNormal", {0, 0, 12}, 2, -45, 45}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // Loads the sample room and gives the ragdoll's spine a jetpack whose push swings round.
 class JetpackRun : public PhysicsTest {
