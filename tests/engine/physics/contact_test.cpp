@@ -157,6 +157,35 @@ TEST_F(Contacts, AHandlerMayDisableWhatItTouches) {
   EXPECT_EQ(physics.stats().bodies, 0);
 }
 
+TEST_F(Contacts, AHandlerMayBringInABodyAndPushItAtOnce) {
+  // As a glass panel does with its shards: they wait inactive, and the first entry shows them
+  // and blows them away.
+  class Shatter : public Component {
+   public:
+    void OnTriggerEnter(Collider&) override {
+      shard->SetActive(true);
+      shard->GetComponent<Rigidbody>()->AddExplosionForce(10, Vec3(0, 0, -1), 2.5f, 1,
+                                                          ForceMode::Impulse);
+    }
+    GameObject* shard = nullptr;
+  };
+  world.Load(R"({"objects": [
+    {"name": "Panel", "components": [{"type": "BoxCollider", "size": [2, 2, 0.2], "isTrigger": true}]},
+    {"name": "Shard", "components": [
+      {"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.3, 0.3, 0.05]}]},
+    {"name": "Ball", "position": [0, 0, -3], "components": [
+      {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.2}]}
+  ]})");
+  GameObject* shard = Find("Shard");
+  shard->SetActive(false);
+  Find("Panel")->AddComponent<Shatter>()->shard = shard;
+  Get<Rigidbody>("Ball")->SetVelocity(Vec3(0, 0, 10));
+  Steps(30);
+  ASSERT_TRUE(shard->activeSelf());
+  EXPECT_GT(PositionOf("Shard").z, 0.5f) << "blown forward";
+  EXPECT_GT(Get<Rigidbody>("Shard")->velocity().z, 1.0f);
+}
+
 // At 50 units/s a body moves a whole unit per step: a 0.5-unit trigger can lie between two
 // steps' poses.
 // How the shot moves: with a velocity, by MovePosition, or by code moving its node.
