@@ -22,7 +22,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/data/scene_loader.h"
-#include "engine/physics/internal/records.h"
+#include "engine/physics/internal/body_rec.h"
 #include "engine/physics/internal/world_impl.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_module.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Bullet shapes for collision objects, made from their colliders.
-#include "engine/physics/internal/records.h"
+#include "engine/physics/internal/body_rec.h"
+#include "engine/physics/internal/collider_rec.h"
 
 namespace engine::internal {
 

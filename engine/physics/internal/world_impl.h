@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/physics/internal/body_rec.h"
+#include "engine/physics/internal/collider_rec.h"
 #include "engine/physics/internal/contact_tracker.h"
-#include "engine/physics/internal/records.h"
+#include "engine/physics/internal/joint_rec.h"
 #include "engine/physics/internal/slot_map.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_settings.h"
@@ -32,7 +34,6 @@ class WorldImpl {
 
   const PhysicsSettings& settings() const { return settings_; }
   btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
-  const btContactSolverInfo& solverInfo() const { return world_->getSolverInfo(); }
 
   // --- components join and leave ------------------------------------------------------------
   void AddRigidbody(Rigidbody& rb);

@@ -1,5 +1,5 @@
 #pragma once
-// What the physics world keeps for each collision object, collider and joint.
+// What the physics world keeps for each Bullet collision object.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include "engine/core/math.h"
 
 namespace engine {
-class Collider;
-class Joint;
 class Rigidbody;
 }  // namespace engine
 
@@ -59,36 +57,6 @@ struct BodyRec {
   btRigidBody* rigid() const {
     return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
   }
-};
-
-struct ColliderRec {
-  Collider* collider = nullptr;
-  const Node* node = nullptr;  // the collider's node (it never changes)
-  uint64_t handle = 0;
-  uint64_t order = 0;             // enabling order: queries list results by it
-  BodyRec* attached = nullptr;    // the body it belongs to; null: static
-  BodyRec* host = nullptr;        // the collision object carrying its shape
-  std::unique_ptr<BodyRec> solo;  // its own collision object (static or follower)
-  uint64_t seenVersion = 0;
-  Vec3 seenScale{1.0f};
-  Vec3 seenOffset{0.0f};  // part on a child node: its place in the body's node
-  Quat seenTurn{1.0f, 0.0f, 0.0f, 0.0f};
-  bool resolve = true;  // find the body it belongs to again
-  bool soloDirty = true;
-};
-
-struct JointRec {
-  Joint* joint = nullptr;
-  uint64_t handle = 0;
-  BodyRec* a = nullptr;
-  BodyRec* b = nullptr;  // null: tied to the world
-  std::unique_ptr<btTypedConstraint> constraint;
-  bool framesKnown = false;
-  uint64_t framedWith = 0;  // instance id of the connected body of the rest pose
-  btTransform frameA = btTransform::getIdentity();  // joint frame in A's node frame
-  btTransform frameB = btTransform::getIdentity();  // in B's node frame, or in the world
-  bool dirty = true;
-  bool warned = false;
 };
 
 }  // namespace engine::internal

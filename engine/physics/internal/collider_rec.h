@@ -1,0 +1,33 @@
+#pragma once
+// What the physics world keeps for each collider.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/physics/internal/body_rec.h"
+
+namespace engine {
+class Collider;
+class Node;
+}  // namespace engine
+
+namespace engine::internal {
+
+/// One enabled collider: the body it belongs to and the collision object that carries its shape.
+struct ColliderRec {
+  Collider* collider = nullptr;
+  const Node* node = nullptr;  // the collider's node (it never changes)
+  uint64_t handle = 0;
+  uint64_t order = 0;             // enabling order: queries list results by it
+  BodyRec* attached = nullptr;    // the body it belongs to; null: static
+  BodyRec* host = nullptr;        // the collision object carrying its shape
+  std::unique_ptr<BodyRec> solo;  // its own collision object (static or follower)
+  uint64_t seenVersion = 0;
+  Vec3 seenScale{1.0f};
+  Vec3 seenOffset{0.0f};  // part on a child node: its place in the body's node
+  Quat seenTurn{1.0f, 0.0f, 0.0f, 0.0f};
+  bool resolve = true;  // find the body it belongs to again
+  bool soloDirty = true;
+};
+
+}  // namespace engine::internal
