@@ -45,8 +45,9 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints c) {
 /// physics step; a kinematic one follows its node (or MovePosition) and pushes dynamic ones. A
 /// node moved by code takes its body along (a teleport: moving a kinematic body's node carries
 /// nothing with it, MovePosition does). Fast bodies never slip through triggers unreported (a
-/// kinematic body's node moved over 4 units in one step was put there, and tells only the
-/// triggers where it lands); bodies that no joint holds are also kept from passing through thin
+/// kinematic body's node that code moves over 4 units at once, after leaving it still for a few
+/// frames, was put there, and tells only the triggers where it lands; one moved on every frame is
+/// swept however far it goes); bodies that no joint holds are also kept from passing through thin
 /// solid colliders.
 class Rigidbody : public Component {
  public:

@@ -53,6 +53,7 @@ struct BodyRec {
   btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};
   btTransform sweepFrom = btTransform::getIdentity();
   bool sweeping = false;
+  long codeMoveFrame = -100;  // the frame in which code last moved its node (kinematic)
 
   btRigidBody* rigid() const {
     return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/debug.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/hinge_joint.h"
@@ -29,9 +30,12 @@ constexpr float kSleepAngular = 0.1f;
 constexpr float kTouchDistance = 0.005f;
 constexpr float kNearDistance = 0.02f;
 constexpr float kMinMass = 1e-4f;
-// A kinematic body whose node code moves further than this in one step was put somewhere new,
-// not moved there: triggers on the way are not told.
+// A kinematic body whose node code moves further than this at once, after leaving it still for
+// more than kMovingFrames frames, was put somewhere new, not moved there: triggers on the way
+// are not told. A node moved on (nearly) every frame is on its way, however far one frame takes
+// it (a long frame of a fast flight).
 constexpr float kTeleportDistance = 4.0f;
+constexpr long kMovingFrames = 2;
 // Rays asked to go on forever stop here.
 constexpr float kMaxRayLength = 1e5f;
 
@@ -645,9 +649,12 @@ void WorldImpl::SyncFromNodes() {
     if (n.poseVersion() == b->seenVersion) continue;
     const btTransform was = b->object->getWorldTransform();
     Teleport(*b);
-    if (b->kind == BodyRec::Kind::Rigid && b->kinematic && !b->sweeping && !triggers_.empty()) {
+    if (b->kind == BodyRec::Kind::Rigid && b->kinematic) {
+      const bool moving = Time::frameCount() - b->codeMoveFrame <= kMovingFrames;
+      b->codeMoveFrame = Time::frameCount();
       const float moved = (b->object->getWorldTransform().getOrigin() - was.getOrigin()).length();
-      if (moved > b->sweepRadius && moved < kTeleportDistance) {
+      if (!b->sweeping && !triggers_.empty() && moved > b->sweepRadius &&
+          (moving || moved < kTeleportDistance)) {
         b->sweepFrom = was;
         b->sweeping = true;
       }

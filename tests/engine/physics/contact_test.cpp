@@ -187,7 +187,7 @@ TEST_F(Contacts, AHandlerMayBringInABodyAndPushItAtOnce) {
 }
 
 // At 50 units/s a body moves a whole unit per step: a 0.5-unit trigger can lie between two
-// steps' poses.
+// steps' poses. Each shot starts five and a half steps' travel before the line.
 // How the shot moves: with a velocity, by MovePosition, or by code moving its node.
 enum class Drive { Velocity, MovePosition, NodeMoved };
 
@@ -203,11 +203,14 @@ class FastBodies : public PhysicsTest, public ::testing::WithParamInterface<Fast
 
 TEST_P(FastBodies, AreReportedByThinTriggersTheyCross) {
   const FastCase c = GetParam();
+  const float travel = c.speed * Engine::kFixedStep;
+  const float start = -5.5f * travel;
   const std::string scene = R"({"objects": [
     {"name": "Line", "components": [{"type": "BoxCollider", "size": [10, 10, )" +
                             std::to_string(c.thickness) + R"(], "isTrigger": true},
                                     {"type": "ContactProbe"}]},
-    {"name": "Shot", "position": [0, 0, -5.5], "components": [
+    {"name": "Shot", "position": [0, 0, )" +
+                            std::to_string(start) + R"(], "components": [
       {"type": "Rigidbody", "useGravity": false, "isKinematic": )" +
                             std::string(c.drive == Drive::Velocity ? "false" : "true") + R"(},
       {"type": "SphereCollider", "radius": )" +
@@ -218,7 +221,7 @@ TEST_P(FastBodies, AreReportedByThinTriggersTheyCross) {
   Rigidbody* shot = Get<Rigidbody>("Shot");
   if (c.drive == Drive::Velocity) shot->SetVelocity(Vec3(0, 0, c.speed));
   for (int i = 1; i <= 12; ++i) {
-    const Vec3 next(0, 0, -5.5f + c.speed * Engine::kFixedStep * static_cast<float>(i));
+    const Vec3 next(0, 0, start + travel * static_cast<float>(i));
     if (c.drive == Drive::MovePosition) shot->MovePosition(next);
     if (c.drive == Drive::NodeMoved) Find("Shot")->node().SetPosition(next);
     Steps(1);
@@ -233,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FastCase{"Sphere50ThroughHalfUnit", 0.1f, 0.5f, 50.0f, Drive::Velocity},
                       FastCase{"Sphere80ThroughSheet", 0.05f, 0.02f, 80.0f, Drive::Velocity},
                       FastCase{"KinematicMover50", 0.1f, 0.5f, 50.0f, Drive::MovePosition},
-                      FastCase{"KinematicNodeMoved50", 0.1f, 0.5f, 50.0f, Drive::NodeMoved}),
+                      FastCase{"KinematicNodeMoved50", 0.1f, 0.5f, 50.0f, Drive::NodeMoved},
+                      // Six units a frame, as a shot moved by code on a long frame: it moves on
+                      // every frame, so it is swept, not put somewhere new.
+                      FastCase{"KinematicNodeMoved300", 0.1f, 0.5f, 300.0f, Drive::NodeMoved}),
     [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, AKinematicBodyPutFarAwayIsNotSweptThroughTriggersOnTheWay) {
