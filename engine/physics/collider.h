@@ -16,6 +16,9 @@ class WorldImpl;
 /// The base of every collider: a shape on its object's node, solid or a trigger volume, offset by
 /// `center` (in the node's local space, scaled with it). A collider belongs to the nearest
 /// Rigidbody on its object or above it; with none it is static. The shape scales with the node.
+/// The collision matrix takes the colliders that make up a body's shape on the layer of the
+/// body's object, and a static collider (or a trigger riding on a body with solid colliders) on
+/// its own object's layer; queries test each collider's own object's layer.
 class Collider : public Component {
  public:
   /// A trigger reports entries (OnTriggerEnter) and lets bodies pass.
