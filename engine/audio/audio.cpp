@@ -8,7 +8,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/debug.h"
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -36,11 +36,6 @@ struct Mixer {
 Mixer& State() {
   static Mixer mixer;
   return mixer;
-}
-
-double Now() {
-  Engine* e = Engine::Current();
-  return e ? e->realTime() : 0.0;
 }
 
 PlayRecord* RecordOf(const Voice& v) {
@@ -78,7 +73,7 @@ Voice* Live(uint64_t voice) {
   Mixer& m = State();
   auto it = m.voices.find(voice);
   if (it == m.voices.end()) return nullptr;
-  if (Advance(it->second, Now())) {
+  if (Advance(it->second, Time::realtimeSinceStartup())) {
     m.backend->Stop(it->second.sound);
     m.voices.erase(it);
     return nullptr;
@@ -108,7 +103,7 @@ std::string Audio::Open(bool headless) {
 
 void Audio::Close() {
   Mixer& m = State();
-  const double now = Now();
+  const double now = Time::realtimeSinceStartup();
   std::vector<uint64_t> ids;
   for (auto& [id, v] : m.voices) ids.push_back(id);
   for (uint64_t id : ids)
@@ -131,7 +126,7 @@ uint64_t Audio::Play(const AudioClip& clip, float volume, float pitch, bool loop
   v.length = clip.length();
   v.pitch = pitch;
   v.loop = loop;
-  v.since = Now();
+  v.since = Time::realtimeSinceStartup();
   v.record = m.playedOffset + m.played.size();
   PlayRecord r;
   r.voice = id;
@@ -148,7 +143,7 @@ uint64_t Audio::Play(const AudioClip& clip, float volume, float pitch, bool loop
 }
 
 void Audio::Stop(uint64_t voice) {
-  if (Live(voice)) End(voice, Now());
+  if (Live(voice)) End(voice, Time::realtimeSinceStartup());
 }
 
 bool Audio::IsPlaying(uint64_t voice) { return Live(voice) != nullptr; }

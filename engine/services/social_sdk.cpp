@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/debug.h"
-#include "engine/core/engine.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -21,10 +21,6 @@ SdkState& State() {
   return state;
 }
 
-long FrameNow() {
-  Engine* e = Engine::Current();
-  return e ? e->frameCount() : 0;
-}
 }  // namespace
 
 bool SocialSdk::IsInitialized() { return State().initialized; }
@@ -32,7 +28,7 @@ bool SocialSdk::IsInitialized() { return State().initialized; }
 void SocialSdk::Initialize(std::function<void()> onComplete) {
   SdkState& s = State();
   ++s.initializeCalls;
-  if (s.pending.empty()) s.requestFrame = FrameNow();
+  if (s.pending.empty()) s.requestFrame = Time::frameCount();
   if (!s.initialized && !s.initializing) {
     s.initializing = true;
     Debug::Log("social: initialising the SDK");
@@ -50,7 +46,7 @@ int SocialSdk::InitializeCalls() { return State().initializeCalls; }
 
 void SocialSdk::Update() {
   SdkState& s = State();
-  if (FrameNow() <= s.requestFrame) return;
+  if (Time::frameCount() <= s.requestFrame) return;
   if (s.initializing) {
     s.initializing = false;
     s.initialized = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/node.h"
 
@@ -83,11 +84,6 @@ void Finish(Tween& t) {
   }
 }
 
-long FrameNow() {
-  Engine* e = Engine::Current();
-  return e ? e->frameCount() : 0;
-}
-
 Vec3 Toward(const Vec3& from, const Vec3& to, float p) { return from + (to - from) * p; }
 }  // namespace
 
@@ -157,7 +153,7 @@ TweenHandle Tweens::Add(TweenSpec&& spec) {
   t->begin = std::move(spec.begin);
   t->apply = std::move(spec.apply);
   t->duration = spec.duration;
-  t->createdFrame = FrameNow();
+  t->createdFrame = Time::frameCount();
   table.byId[t->id] = t.get();
   const uint64_t id = t->id;
   table.tweens.push_back(std::move(t));
