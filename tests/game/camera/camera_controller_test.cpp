@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/debug.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/render/sky_gradient.h"
@@ -230,6 +231,24 @@ TEST_F(CameraFixture, TheViewTestStopsWhileTimeIsFrozen) {
   engine::Engine::Get().SetTimeScale(1.0f);
   ViewTests(1);
   EXPECT_EQ(controller().GetTargetOffset(), kSecondaryOffset);
+}
+
+TEST(CameraTable, ASetUpMissingFromTheTableIsIgnoredWithAWarning) {
+  GameWorld game(kFrame);
+  game.Load(R"({"objects": [
+    {"name": "Managers", "components": [{"type": "GameManager"}, {"type": "GameplayLoop"}]},
+    {"id": "target", "name": "Target", "position": [0, 1, 0]},
+    {"name": "Camera", "components": [{"type": "CameraController", "target": "#target",
+      "movementSpeed": 10, "offsets": [{"yOffset": 2, "zOffset": -6}]}]}]})");
+  game.Frames(1);
+  GameManager::instance->StartGame();
+  game.Frames(2 * kFramesPerViewTest);
+  EXPECT_EQ(CameraController::instance->GetTargetOffset(), kStartOffset);
+  EXPECT_EQ(game.Find("Camera")->node().position(), kTargetStart + kStartOffset);
+  EXPECT_EQ(engine::Debug::CountCaptured(
+                "game: CameraController on Camera: no set-up 1 (the table holds 1)"),
+            1)
+      << "the race start asks for it; the view test does not repeat the warning";
 }
 
 TEST(CameraShake, AddsOnTopOfTheFollowWithoutDisturbingIt) {

@@ -120,6 +120,20 @@ TEST(Background, ARandomSetUpIsDrawnFromTheSharedSequence) {
   }
 }
 
+TEST(Background, AnEmptyListChangesNothingAndSaysWhy) {
+  GameWorld game;
+  game.Load(R"({"objects": [{"name": "Background", "components": [
+    {"type": "Background", "randomizeBG": true, "backgrounds": []}]}]})");
+  game.Frames(1);
+  PressL();
+  game.Frames(1);
+  EXPECT_FALSE(engine::RenderSettings::fog());
+  EXPECT_EQ(engine::Debug::CountCaptured(
+                "game: Background on Background: no set-up 0 (the list holds 0)"),
+            2)
+      << "at start and on the key";
+}
+
 TEST(RandomizeBackgroundElements, EachChildIsShiftedTurnedAndStretchedInDrawOrder) {
   GameWorld game;
   game.Load(R"({"objects": [{"name": "Props", "components": [{"type": "RandomizeBackgroundElements",
