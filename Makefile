@@ -27,3 +27,23 @@ bench: build
 
 clean:
 	@rm -rf $(BUILD)
+
+# The web build: WebAssembly in build-web/ (index.html, index.js, index.wasm, index.data), with
+# the libraries scripts/setup-web builds once. serve-web serves it on localhost.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: setup-web web serve-web test-web bench-web
+
+setup-web:
+	@bash scripts/setup-web
+
+web: setup-web
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target overheat
+	@echo "web: $(WEB_BUILD)/index.html"
+
+serve-web: web
+	@echo "serving $(WEB_BUILD) at http://localhost:$(WEB_PORT)/"
+	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1

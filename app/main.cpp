@@ -14,6 +14,7 @@
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
+#include "engine/platform/main_loop.h"
 #include "engine/storage/settings_store.h"
 
 namespace {
@@ -76,44 +77,66 @@ int main(int argc, char** argv) {
     clock = std::make_unique<engine::VirtualClock>(options.frameDt);
   else
     clock = std::make_unique<engine::RealClock>();
-  int status = 0;
-  {
-    engine::Engine engine(std::move(clock));
-    engine.SetBuildList(engine::Project::Scenes());
-    engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
-
+  // The engine and the modules outlive main's stack: a browser runs the frames after main
+  // returns.
+  struct Program {
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<std::unique_ptr<engine::EngineModule>> modules;
     size_t started = 0;
-    for (; started < modules.size(); ++started)
-      if (!modules[started]->Start(engine, options)) {
-        status = 1;
-        break;
-      }
-
-    std::string scene = options.scene;
-    if (status == 0 && scene.empty()) {
-      if (engine::Project::Scenes().empty()) {
-        std::fprintf(stderr, "overheat: no --scene given and %s lists no scenes\n",
-                     engine::Project::file().c_str());
-        status = 2;
-      } else {
-        scene = engine::Project::Scenes().front();
-      }
+    // Stops the started modules, then the engine goes, then what outlived it.
+    void End() {
+      for (size_t i = started; i-- > 0;) modules[i]->Stop(*engine);
+      engine.reset();
+      engine::Assets::Clear();
+      engine::Debug::CloseFile();
     }
-    if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
+  };
+  auto program = std::make_shared<Program>();
+  program->engine = std::make_unique<engine::Engine>(std::move(clock));
+  program->modules = std::move(modules);
+  engine::Engine& engine = *program->engine;
+  engine.SetBuildList(engine::Project::Scenes());
+  engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
 
-    if (status == 0) {
-      while (!engine.quitRequested() &&
-             (options.maxFrames < 0 || engine.frameCount() < options.maxFrames))
-        engine.Frame();
-      status = engine.exitCode();
-      engine.ApplicationQuit();
-      if (!options.reportFile.empty() && WriteReportFile(engine, options.reportFile) != 0 &&
-          status == 0)
-        status = 1;
+  int status = 0;
+  for (; program->started < program->modules.size(); ++program->started)
+    if (!program->modules[program->started]->Start(engine, options)) {
+      status = 1;
+      break;
     }
-    for (size_t i = started; i-- > 0;) modules[i]->Stop(engine);
+
+  std::string scene = options.scene;
+  if (status == 0 && scene.empty()) {
+    if (engine::Project::Scenes().empty()) {
+      std::fprintf(stderr, "overheat: no --scene given and %s lists no scenes\n",
+                   engine::Project::file().c_str());
+      status = 2;
+    } else {
+      scene = engine::Project::Scenes().front();
+    }
   }
-  engine::Assets::Clear();
-  engine::Debug::CloseFile();
-  return status;
+  if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
+  if (status != 0) {
+    program->End();
+    return status;
+  }
+
+  return engine::RunMainLoop(
+      [program, options] {
+        engine::Engine& e = *program->engine;
+        if (e.quitRequested() || (options.maxFrames >= 0 && e.frameCount() >= options.maxFrames))
+          return false;
+        e.Frame();
+        return true;
+      },
+      [program, options] {
+        engine::Engine& e = *program->engine;
+        int exitStatus = e.exitCode();
+        e.ApplicationQuit();
+        if (!options.reportFile.empty() && WriteReportFile(e, options.reportFile) != 0 &&
+            exitStatus == 0)
+          exitStatus = 1;
+        program->End();
+        return exitStatus;
+      });
 }

@@ -5,8 +5,28 @@
 #include <ctime>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// In a browser the files live in memory until the page copies them to IndexedDB: each commit
+// asks for that copy (the page runs one at a time). The hook takes the place of SQLite's
+// automatic checkpoint, so it checkpoints at the same size.
+int SyncAfterCommit(void*, sqlite3* db, const char* name, int pages) {
+  if (pages >= 1000)
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  EM_ASM({
+    if (Module.overheatSyncSaves) Module.overheatSyncSaves();
+  });
+  return SQLITE_OK;
+}
+}  // namespace
+#endif
 
 sqlite3* OpenCheckedDatabase(const std::string& path, const char* schema) {
   sqlite3* db = nullptr;
@@ -24,7 +44,12 @@ sqlite3* OpenCheckedDatabase(const std::string& path, const char* schema) {
   sqlite3_finalize(st);
   healthy = healthy && ExecSql(db, "PRAGMA journal_mode=WAL") &&
             ExecSql(db, "PRAGMA synchronous=FULL") && ExecSql(db, schema);
-  if (healthy) return db;
+  if (healthy) {
+#ifdef __EMSCRIPTEN__
+    sqlite3_wal_hook(db, &SyncAfterCommit, nullptr);
+#endif
+    return db;
+  }
   sqlite3_close(db);
   return nullptr;
 }
