@@ -47,3 +47,11 @@ web: setup-web
 serve-web: web
 	@echo "serving $(WEB_BUILD) at http://localhost:$(WEB_PORT)/"
 	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The web build in headless Chromium at 390x844 with touch, beside the native build.
+test-web: build web
+	@node tests/web/web_test.js
+
+# Size, first frame and frame rate of the web build in headless Chromium.
+bench-web: web
+	@node bench/web/web_bench.js

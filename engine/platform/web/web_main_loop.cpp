@@ -14,6 +14,9 @@ struct Loop {
 };
 
 // clang-format off
+EM_JS(void, overheat_tell_frame, (), {
+  Module.overheatFrames++;
+});
 EM_JS(void, overheat_tell_exit, (int status), {
   if (Module.overheatExited) Module.overheatExited(status);
 });
@@ -21,7 +24,10 @@ EM_JS(void, overheat_tell_exit, (int status), {
 
 void RunFrame(void* arg) {
   Loop* loop = static_cast<Loop*>(arg);
-  if (loop->frame()) return;
+  if (loop->frame()) {
+    overheat_tell_frame();
+    return;
+  }
   emscripten_cancel_main_loop();
   const int status = loop->finish();
   delete loop;

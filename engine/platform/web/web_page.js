@@ -29,6 +29,8 @@
     addRunDependency('saves');
     FS.syncfs(true, function (error) {
       if (error) Module.printErr('saves: the browser storage cannot be read (' + error + ')');
+      // A page that embeds the game (or a test) may put files in place before it starts.
+      if (typeof window.overheatBeforeStart === 'function') window.overheatBeforeStart(FS);
       removeRunDependency('saves');
     });
   });
@@ -66,6 +68,7 @@
     document.addEventListener(type, resumeSound, true);
   });
 
+  Module.overheatFrames = 0;
   Module.overheatEvents = [];
   Module.overheatEvent = function (what) { Module.overheatEvents.push(what); };
   Module.overheatExited = function (status) {
