@@ -54,4 +54,4 @@ test-web: build web
 
 # Size, first frame and frame rate of the web build in headless Chromium.
 bench-web: web
-	@node bench/web/web_bench.js
+	@node tests/web/web_bench.js

@@ -15,7 +15,7 @@ struct Loop {
 
 // clang-format off
 EM_JS(void, overheat_tell_frame, (), {
-  Module.overheatFrames++;
+  if (++Module.overheatFrames === 1) Module.overheatFirstFrameAt = performance.now();
 });
 EM_JS(void, overheat_tell_exit, (int status), {
   if (Module.overheatExited) Module.overheatExited(status);
