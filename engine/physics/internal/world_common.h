@@ -32,13 +32,6 @@ inline int Depth(const Node& node) {
   return d;
 }
 
-/// The node's pose version, to compare with a later one. A clean node gets a new version when
-/// anything above it moves.
-inline uint64_t CleanVersion(const Node& node) {
-  node.position();
-  return node.poseVersion();
-}
-
 template <class T>
 void EraseValue(std::vector<T>& v, const T& value) {
   v.erase(std::remove(v.begin(), v.end(), value), v.end());

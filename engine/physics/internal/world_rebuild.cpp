@@ -125,7 +125,7 @@ void WorldImpl::RebuildRigid(BodyRec& body) {
     }
     c->host = &body;
     c->soloDirty = false;
-    c->seenVersion = CleanVersion(*c->node);
+    c->seenVersion = c->node->poseVersion();
   }
   if (!solid.empty())
     for (ColliderRec* c : triggers) {
@@ -146,7 +146,7 @@ void WorldImpl::RebuildRigid(BodyRec& body) {
   const btTransform frame = NodeFrame(*body.owner) * body.comOffset;
   body.rigid()->setWorldTransform(frame);
   body.rigid()->setInterpolationWorldTransform(frame);
-  body.seenVersion = CleanVersion(body.owner->node());
+  body.seenVersion = body.owner->node().poseVersion();
   ApplySettings(body);
   if (!body.created) {
     body.created = true;
@@ -252,7 +252,7 @@ void WorldImpl::RebuildSolo(ColliderRec& c) {
   s.object->forceActivationState(follower ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   s.object->setWorldTransform(NodeFrame(*s.owner) * s.comOffset);
   c.host = &s;
-  s.seenVersion = CleanVersion(s.owner->node());
+  s.seenVersion = s.owner->node().poseVersion();
   c.seenVersion = s.seenVersion;
   AddToWorld(s);
   if (!follower) WakeAround(*s.object);

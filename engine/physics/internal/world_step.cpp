@@ -27,8 +27,9 @@ void WorldImpl::SyncFromNodes() {
   bool changed = false;
   colliders_.ForEach([&](ColliderRec& c) {
     const Node& n = *c.node;
-    if (n.poseVersion() == c.seenVersion) return;
-    c.seenVersion = CleanVersion(n);
+    const uint64_t version = n.poseVersion();
+    if (version == c.seenVersion) return;
+    c.seenVersion = version;
     if (FindAttachment(*c.collider) != c.attached) {
       c.resolve = true;
       changed = true;
@@ -63,7 +64,8 @@ void WorldImpl::SyncFromNodes() {
       AddToWorld(*b);
     }
     const Node& n = b->owner->node();
-    if (n.poseVersion() == b->seenVersion) continue;
+    const uint64_t version = n.poseVersion();
+    if (version == b->seenVersion) continue;
     const btTransform was = b->object->getWorldTransform();
     Teleport(*b);
     if (b->kind == BodyRec::Kind::Rigid && b->kinematic) {
@@ -76,7 +78,7 @@ void WorldImpl::SyncFromNodes() {
         b->sweeping = true;
       }
     }
-    b->seenVersion = CleanVersion(n);
+    b->seenVersion = version;
     // A body moved under another body's node is written back after it from now on.
     if (b->kind == BodyRec::Kind::Rigid && Depth(n) != b->depth) orderDirty_ = true;
   }
@@ -137,7 +139,7 @@ void WorldImpl::ApplyMoves() {
     }
     world_->updateSingleAabb(b);
     n.SetPose(p, q);
-    body->seenVersion = CleanVersion(n);
+    body->seenVersion = n.poseVersion();
   }
 }
 
@@ -170,14 +172,14 @@ void WorldImpl::WriteBack() {
     Node& n = body->owner->node();
     // A body at rest keeps its pose; its node is written only when a parent body's write has
     // just carried it away.
-    if (!b->isActive() && body->preStepVelocity.isZero() && CleanVersion(n) == body->seenVersion)
+    if (!b->isActive() && body->preStepVelocity.isZero() && n.poseVersion() == body->seenVersion)
       continue;
     const btTransform t = b->getWorldTransform() * body->comOffset.inverse();
     n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
-    body->seenVersion = CleanVersion(n);
+    body->seenVersion = n.poseVersion();
     for (ColliderRec* part : body->parts)
       if (part)
-        part->seenVersion = part->node == &n ? body->seenVersion : CleanVersion(*part->node);
+        part->seenVersion = part->node == &n ? body->seenVersion : part->node->poseVersion();
   }
 }
 
