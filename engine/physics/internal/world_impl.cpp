@@ -216,6 +216,7 @@ WorldImpl::Counts WorldImpl::counts() const {
   c.colliders = colliders_.size();
   joints_.ForEach([&](const JointRec& j) { c.joints += j.constraint ? 1 : 0; });
   c.contacts = contacts_.touching();
+  c.pairs = broadphase_->getOverlappingPairCache()->getNumOverlappingPairs();
   c.steps = steps_;
   c.triggerEntries = triggerEntries_;
   c.collisionEntries = collisionEntries_;

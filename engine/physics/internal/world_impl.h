@@ -76,7 +76,7 @@ class WorldImpl {
                                        bool hitTriggers);
 
   struct Counts {
-    int bodies = 0, colliders = 0, joints = 0, contacts = 0;
+    int bodies = 0, colliders = 0, joints = 0, contacts = 0, pairs = 0;
     long steps = 0, triggerEntries = 0, collisionEntries = 0;
   };
   Counts counts() const;
