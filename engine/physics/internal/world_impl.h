@@ -62,7 +62,7 @@ class WorldImpl {
   // --- the step ------------------------------------------------------------------------------
   /// Builds what changed since the last step.
   void Flush() {
-    if (structureDirty_) RebuildStructure();
+    if (structureDirty_ || jointedMassesDirty_) RebuildStructure();
   }
   /// Takes the poses of nodes moved by code (and builds what changed).
   void SyncFromNodes();
@@ -98,6 +98,10 @@ class WorldImpl {
   void RebuildRigid(BodyRec& body);
   void RebuildSolo(ColliderRec& c);
   void UpdateContinuous(BodyRec& body);
+  /// The mass Bullet is given: the component's, within the limit of its jointed group.
+  float SimulatedMass(const BodyRec& body) const;
+  /// Sets each jointed body's mass limit from the lightest body of its group.
+  void LimitJointedMasses();
   void RebuildJoint(JointRec& j);
   void DestroyConstraint(JointRec& j);
   void MarkHostDirty(ColliderRec& c);
@@ -139,6 +143,7 @@ class WorldImpl {
   bool structureDirty_ = false;
   bool resolveAll_ = false;
   bool orderDirty_ = false;
+  bool jointedMassesDirty_ = false;
   uint64_t nextOrder_ = 1;
   float stepDt_ = Engine::kFixedStep;
 

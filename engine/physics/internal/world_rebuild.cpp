@@ -2,6 +2,8 @@
 // in the world.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "engine/core/debug.h"
 #include "engine/physics/collider.h"
@@ -20,6 +22,9 @@ namespace {
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 constexpr float kMinMass = 1e-4f;
+// Bodies tied by joints (directly or through others) are simulated within this ratio of the
+// lightest of them: Bullet's solver gives non-finite poses to a chain of far unequal masses.
+constexpr float kMaxJointedMassRatio = 1000.0f;
 
 // Bullet damps v by (1 - d)^dt; we want v / (1 + drag × dt) per step.
 float DampingFor(float drag, float dt) {
@@ -92,6 +97,7 @@ void WorldImpl::RebuildStructure() {
     if (JointRec* j = joints_.Find(h); j && j->dirty) RebuildJoint(*j);
 
   if (orderDirty_) SortRigidOrder();
+  if (jointedMassesDirty_) LimitJointedMasses();
 }
 
 void WorldImpl::SortRigidOrder() {
@@ -178,7 +184,19 @@ void WorldImpl::ApplySettings(BodyRec& body) {
                                rb.freezePositionZ_ ? 0 : 1));
   b->setAngularFactor(btVector3(rb.freezeRotationX_ ? 0 : 1, rb.freezeRotationY_ ? 0 : 1,
                                 rb.freezeRotationZ_ ? 0 : 1));
-  const float mass = std::max(rb.mass_, kMinMass);
+  if (!body.joints.empty() && (switched || rb.mass_ != body.groupedMass))
+    jointedMassesDirty_ = true;
+  const float mass = SimulatedMass(body);
+  body.appliedMass = mass;
+  if (mass != rb.mass_ && rb.mass_ >= kMinMass && !body.warnedMass) {
+    body.warnedMass = true;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  ": mass %g is more than %g times that of a body jointed to it; simulated as %g",
+                  static_cast<double>(rb.mass_), static_cast<double>(kMaxJointedMassRatio),
+                  static_cast<double>(mass));
+    Debug::Warn("physics", "Rigidbody on " + body.owner->name() + line);
+  }
   if (body.kinematic)
     b->setMassProps(0.0f, btVector3(0, 0, 0));
   else
@@ -208,6 +226,48 @@ void WorldImpl::ApplySettings(BodyRec& body) {
     b->activate(true);
   }
   if (readd) AddToWorld(body);
+}
+
+float WorldImpl::SimulatedMass(const BodyRec& body) const {
+  return std::min(std::max(body.rigidbody->mass_, kMinMass), body.massLimit);
+}
+
+void WorldImpl::LimitJointedMasses() {
+  jointedMassesDirty_ = false;
+  // Each group of bodies tied together by joints, found by walking the joints.
+  std::vector<BodyRec*> all;
+  bodies_.ForEach([&](BodyRec& b) {
+    b.massGroup = 0;
+    all.push_back(&b);
+  });
+  uint64_t group = 0;
+  for (BodyRec* start : all) {
+    if (start->massGroup || start->joints.empty()) continue;
+    ++group;
+    std::vector<BodyRec*> members{start};
+    start->massGroup = group;
+    for (size_t i = 0; i < members.size(); ++i)
+      for (const JointRec* j : members[i]->joints)
+        for (BodyRec* other : {j->a, j->b})
+          if (other && !other->massGroup) {
+            other->massGroup = group;
+            members.push_back(other);
+          }
+    // A kinematic body holds whatever weighs on it.
+    float lightest = std::numeric_limits<float>::max();
+    for (const BodyRec* m : members)
+      if (!m->rigidbody->isKinematic_)
+        lightest = std::min(lightest, std::max(m->rigidbody->mass_, kMinMass));
+    for (BodyRec* m : members)
+      m->massLimit = lightest < std::numeric_limits<float>::max() / kMaxJointedMassRatio
+                         ? lightest * kMaxJointedMassRatio
+                         : std::numeric_limits<float>::max();
+  }
+  for (BodyRec* b : all) {
+    if (!b->massGroup) b->massLimit = std::numeric_limits<float>::max();
+    b->groupedMass = b->rigidbody->mass_;
+    if (b->rigid() && !b->kinematic && SimulatedMass(*b) != b->appliedMass) ApplySettings(*b);
+  }
 }
 
 void WorldImpl::UpdateContinuous(BodyRec& body) {
@@ -267,6 +327,7 @@ void WorldImpl::DestroyConstraint(JointRec& j) {
     if (body) {
       EraseValue(body->joints, &j);
       UpdateContinuous(*body);
+      jointedMassesDirty_ = true;
     }
   j.a = j.b = nullptr;
 }
@@ -314,6 +375,7 @@ void WorldImpl::RebuildJoint(JointRec& j) {
     if (body) {
       body->joints.push_back(&j);
       UpdateContinuous(*body);
+      jointedMassesDirty_ = true;
       body->rigid()->activate(true);
     }
 }

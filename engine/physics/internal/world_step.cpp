@@ -2,6 +2,7 @@
 // bodies written back to their nodes.
 #include <cmath>
 
+#include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/convert.h"
@@ -19,6 +20,12 @@ namespace {
 // it (a long frame of a fast flight).
 constexpr float kTeleportDistance = 4.0f;
 constexpr long kMovingFrames = 2;
+
+bool FinitePose(const Node& n) {
+  const Vec3 p = n.position();
+  const Quat q = n.rotation();
+  return std::isfinite(p.x + p.y + p.z + q.x + q.y + q.z + q.w);
+}
 
 }  // namespace
 
@@ -66,6 +73,15 @@ void WorldImpl::SyncFromNodes() {
     const Node& n = b->owner->node();
     const uint64_t version = n.poseVersion();
     if (version == b->seenVersion) continue;
+    b->seenVersion = version;
+    if (!FinitePose(n)) {
+      if (!b->warnedPlacement)
+        Debug::Warn("physics", "the node of " + b->owner->name() +
+                                   " was placed where no finite number says; its collision " +
+                                   "object stays where it was");
+      b->warnedPlacement = true;
+      continue;
+    }
     const btTransform was = b->object->getWorldTransform();
     Teleport(*b);
     if (b->kind == BodyRec::Kind::Rigid && b->kinematic) {
@@ -78,7 +94,6 @@ void WorldImpl::SyncFromNodes() {
         b->sweeping = true;
       }
     }
-    b->seenVersion = version;
     // A body moved under another body's node is written back after it from now on.
     if (b->kind == BodyRec::Kind::Rigid && Depth(n) != b->depth) orderDirty_ = true;
   }
