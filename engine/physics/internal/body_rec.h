@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
+class PhysicsMaterial;
 class Rigidbody;
 }  // namespace engine
 
@@ -38,6 +39,8 @@ struct BodyRec {
   float sweepRadius = 0.0f;      // moves longer than this in a step are swept for triggers
   size_t listIndex = SIZE_MAX;   // place in WorldImpl's list of collision objects
   bool warnedPlacement = false;  // its node was once placed at a non-finite pose
+  const PhysicsMaterial* material = nullptr;  // applied; null: the defaults
+  uint64_t materialVersion = 0;               // of the material when it was applied
 
   // --- Rigid only -----------------------------------------------------------------------
   uint64_t handle = 0;

@@ -150,6 +150,11 @@ void WorldImpl::ColliderChanged(Collider& collider) {
   structureDirty_ = true;
 }
 
+void WorldImpl::MaterialChanged(Collider& collider) {
+  ColliderRec* rec = colliders_.Find(collider.handle_);
+  if (rec && rec->host) ApplyMaterial(*rec->host);
+}
+
 void WorldImpl::AddJoint(Joint& joint) {
   if (joints_.Find(joint.handle_)) return;
   auto rec = std::make_unique<JointRec>();

@@ -42,6 +42,8 @@ class WorldImpl {
   void RemoveCollider(Collider& collider);
   /// The collider's shape, centre or trigger flag changed.
   void ColliderChanged(Collider& collider);
+  /// The collider names another physics material.
+  void MaterialChanged(Collider& collider);
   void AddJoint(Joint& joint);
   void RemoveJoint(Joint& joint);
   /// `reframe`: take the rest pose again (a new connected body).
@@ -98,6 +100,10 @@ class WorldImpl {
   void RebuildRigid(BodyRec& body);
   void RebuildSolo(ColliderRec& c);
   void UpdateContinuous(BodyRec& body);
+  /// Gives the collision object the friction and bounciness of its first part's material.
+  void ApplyMaterial(BodyRec& body);
+  /// Applies materials again when any material changed since the last step.
+  void FollowMaterials();
   /// The mass Bullet is given: the component's, within the limit of its jointed group.
   float SimulatedMass(const BodyRec& body) const;
   /// Sets each jointed body's mass limit from the lightest body of its group.
@@ -144,6 +150,7 @@ class WorldImpl {
   bool resolveAll_ = false;
   bool orderDirty_ = false;
   bool jointedMassesDirty_ = false;
+  uint64_t materialChanges_ = 0;
   uint64_t nextOrder_ = 1;
   float stepDt_ = Engine::kFixedStep;
 

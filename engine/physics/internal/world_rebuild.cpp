@@ -13,6 +13,7 @@
 #include "engine/physics/internal/world_common.h"
 #include "engine/physics/internal/world_impl.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics_material.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::internal {
@@ -154,6 +155,7 @@ void WorldImpl::RebuildRigid(BodyRec& body) {
   body.rigid()->setInterpolationWorldTransform(frame);
   body.seenVersion = body.owner->node().poseVersion();
   ApplySettings(body);
+  ApplyMaterial(body);
   if (!body.created) {
     body.created = true;
     if (!body.kinematic) {
@@ -270,6 +272,28 @@ void WorldImpl::LimitJointedMasses() {
   }
 }
 
+void WorldImpl::ApplyMaterial(BodyRec& body) {
+  if (!body.object) return;
+  const PhysicsMaterial* material = nullptr;
+  for (const ColliderRec* part : body.parts)
+    if (part) {
+      material = part->collider->material();
+      break;
+    }
+  body.object->setFriction(material ? material->friction() : PhysicsMaterial::kDefaultFriction);
+  body.object->setRestitution(material ? material->bounciness()
+                                       : PhysicsMaterial::kDefaultBounciness);
+  body.material = material;
+  body.materialVersion = material ? material->version() : 0;
+}
+
+void WorldImpl::FollowMaterials() {
+  if (materialChanges_ == PhysicsMaterial::changes()) return;
+  materialChanges_ = PhysicsMaterial::changes();
+  for (BodyRec* b : objects_)
+    if (b->material && b->material->version() != b->materialVersion) ApplyMaterial(*b);
+}
+
 void WorldImpl::UpdateContinuous(BodyRec& body) {
   // Bullet stops a fast body at the first thing in its way, which tears jointed bodies from
   // their joints: those are left to their joints (fast triggers are swept for them all the
@@ -311,6 +335,7 @@ void WorldImpl::RebuildSolo(ColliderRec& c) {
   s.object->setCollisionFlags(flags);
   s.object->forceActivationState(follower ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   s.object->setWorldTransform(NodeFrame(*s.owner) * s.comOffset);
+  ApplyMaterial(s);
   c.host = &s;
   s.seenVersion = s.owner->node().poseVersion();
   c.seenVersion = s.seenVersion;

@@ -9,6 +9,7 @@
 #include "engine/physics/internal/shape_builder.h"
 #include "engine/physics/internal/world_common.h"
 #include "engine/physics/internal/world_impl.h"
+#include "engine/physics/physics_material.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::internal {
@@ -201,6 +202,7 @@ void WorldImpl::WriteBack() {
 void WorldImpl::Step(float dt) {
   stepDt_ = dt;
   SyncFromNodes();
+  FollowMaterials();
   ApplyMoves();
   PrepareStep();
   if (settings_.substeps > 1)
