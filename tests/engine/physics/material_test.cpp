@@ -110,6 +110,7 @@ TEST_F(Materials, AChangeToASharedMaterialIsFeltByEveryColliderUsingIt) {
     {"name": "Right", "position": [3, 0.5, 0], "components": [
       {"type": "Rigidbody", "velocity": [0, 0, 4]},
       {"type": "BoxCollider", "material": "physmat:test/rubber"}]}]})");
+  Steps(1);
   std::string error;
   Assets::Get<PhysicsMaterial>("test/rubber", error)->SetFriction(0.0f);
   Steps(50);
