@@ -156,10 +156,8 @@ bool AnalyticsClient::OpenIn(const std::string& folder) {
   folder_ = folder;
   std::error_code ec;
   fs::create_directories(folder, ec);
+  // The outbox says in one line why it cannot be written, when it cannot.
   const bool opened = impl_->outbox.Open((fs::path(folder) / kDatabase).string());
-  if (!opened)
-    Debug::Warn("analytics", "cannot write the outbox in " + folder +
-                                 "; events are kept only until the game quits");
   impl_->nextId =
       std::max(impl_->outbox.LastUsedId(), LastIdInFile((fs::path(folder) / kLinesFile).string())) +
       1;
