@@ -140,6 +140,10 @@ bool EventOutbox::Open(const std::string& path) {
                                  "game quits");
       return false;
     case FileState::kLocked:
+      if (opened.db) {
+        impl_->lastUsedAtOpen = Impl::LastUsed(opened.db);
+        sqlite3_close(opened.db);
+      }
       Debug::Warn("storage", "the event outbox " + path + " is locked by another program (" +
                                  opened.cause +
                                  "); left untouched, new events are kept only until the game "

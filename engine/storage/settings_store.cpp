@@ -157,10 +157,14 @@ struct SettingsStore::Impl {
                    : "it cannot be read either; playing from defaults"));
         return false;
       }
-      case FileState::kLocked:
+      case FileState::kLocked: {
+        const bool read = opened.db && ReadAll(opened.db);
+        if (opened.db) sqlite3_close(opened.db);
         Warn("the settings file " + path + " is locked by another program (" + opened.cause +
-             "); playing from defaults and saving nothing over it");
+             "); playing " + (read ? "with the values it holds" : "from defaults") +
+             " and saving nothing over it");
         return false;
+      }
       case FileState::kDamaged:
       case FileState::kUnavailable:
         break;

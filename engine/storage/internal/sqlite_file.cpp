@@ -121,6 +121,12 @@ bool HasJournal(const std::string& path) {
 
 OpenedDatabase OpenDatabase(const std::string& path, const char* schema, const char* check) {
   OpenedDatabase opened = Try(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, schema, check);
+  if (opened.state == FileState::kLocked) {
+    // A lock that keeps writers out may still let readers in.
+    OpenedDatabase reader = Try(path, SQLITE_OPEN_READONLY, nullptr, check);
+    opened.db = reader.db;
+    return opened;
+  }
   if (opened.state != FileState::kReadOnly) return opened;
   const std::string cause = opened.cause;
   opened = Try(path, SQLITE_OPEN_READONLY, nullptr, check);

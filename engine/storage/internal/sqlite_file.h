@@ -16,7 +16,8 @@ enum class FileState {
   kUnavailable,  ///< cannot be opened at all (no folder, no space, ...); left untouched
 };
 
-/// The outcome of OpenDatabase: `db` is open in the kWritable and kReadOnly states only.
+/// The outcome of OpenDatabase: `db` is open in the kWritable and kReadOnly states, and for
+/// reading in the kLocked state when the other program's lock still lets readers in.
 struct OpenedDatabase {
   sqlite3* db = nullptr;
   FileState state = FileState::kUnavailable;

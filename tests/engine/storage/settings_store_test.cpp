@@ -217,6 +217,29 @@ TEST(SettingsStoreLock, AFileThatStaysLockedIsLeftAsItIsAndReadAgainNextStart) {
   fs::remove_all(dir);
 }
 
+TEST(SettingsStoreLock, AWritersLockStillLetsTheValuesBeRead) {
+  // A file from before the write-ahead journal, while another program writes to it.
+  const std::string dir = MakeTempDir("settings-writer-lock");
+  const std::string file = dir + "/settings.db";
+  RawSql(file,
+         "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind "
+         "INTEGER NOT NULL, value); INSERT INTO settings VALUES('Money', 0, 17)");
+  {
+    LockHolder holder(file, -1, kWriterLock);
+    ASSERT_TRUE(holder.locked());
+    Debug::ClearCaptured();
+    SettingsStore store;
+    EXPECT_FALSE(store.Open(dir));
+    EXPECT_EQ(store.GetInt("Money", 5), 17);
+    EXPECT_EQ(LinesWith("is locked by another program"), 1);
+    EXPECT_EQ(LinesWith("playing with the values it holds and saving nothing over it"), 1);
+  }
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(dir));
+  EXPECT_EQ(next.GetInt("Money", 5), 17);
+  fs::remove_all(dir);
+}
+
 struct ReadOnlyCase {
   const char* name;
   fs::perms file;

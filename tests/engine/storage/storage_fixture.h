@@ -18,12 +18,18 @@
 
 namespace engine::test {
 
-/// Another process that opens a database file and holds an exclusive lock on it (as a second
-/// copy of the game or a backup tool would): nothing else can read or write it until the lock is
-/// released, after `holdMs` milliseconds or when the holder is destroyed (`holdMs` < 0).
+/// An exclusive lock: nothing else can read or write the file.
+constexpr const char* kExclusiveLock =
+    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS holder_mark(x)";
+/// A writer's lock on a file with a rollback journal: others may read, but not write.
+constexpr const char* kWriterLock = "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS holder_mark(x)";
+
+/// Another process that opens a database file and holds a lock on it (as a second copy of the
+/// game or a backup tool would), taken by `lockSql`, until it is released after `holdMs`
+/// milliseconds or when the holder is destroyed (`holdMs` < 0).
 class LockHolder {
  public:
-  LockHolder(const std::string& path, int holdMs) {
+  LockHolder(const std::string& path, int holdMs, const char* lockSql = kExclusiveLock) {
     int ready[2];
     if (pipe(ready) != 0 || pipe(release_) != 0) return;
     pid_ = fork();
@@ -33,10 +39,7 @@ class LockHolder {
       sqlite3* db = nullptr;
       char ok = 0;
       if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-          sqlite3_exec(db,
-                       "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                       "CREATE TABLE IF NOT EXISTS holder_mark(x)",
-                       nullptr, nullptr, nullptr) == SQLITE_OK)
+          sqlite3_exec(db, lockSql, nullptr, nullptr, nullptr) == SQLITE_OK)
         ok = 1;
       if (write(ready[1], &ok, 1) != 1) _exit(2);
       if (holdMs >= 0) {
