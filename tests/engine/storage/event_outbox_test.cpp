@@ -59,7 +59,7 @@ TEST_F(EventOutboxTest, ALockedOutboxIsLeftUntouchedAndReadAgainNextStart) {
 TEST_F(EventOutboxTest, AReadOnlyOutboxKeepsItsEventsAndGivesItsLastId) {
   const std::string before = FileBytes(file);
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const std::string seen = AsOrdinaryUser([&] {
+  const std::string seen = AsOrdinaryUser(dir, [&] {
     Debug::ClearCaptured();
     EventOutbox outbox;
     const bool open = outbox.Open(file);

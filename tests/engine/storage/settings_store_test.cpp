@@ -258,7 +258,7 @@ TEST_P(SettingsStoreReadOnly, GivesTheStoredValuesAndSaysProgressCannotBeSaved) 
   const std::string before = FileBytes(file);
   fs::permissions(file, c.file);
   fs::permissions(dir, c.folder);
-  const std::string seen = AsOrdinaryUser([&] {
+  const std::string seen = AsOrdinaryUser(dir, [&] {
     Debug::ClearCaptured();
     SettingsStore store;
     const bool saving = store.Open(dir);

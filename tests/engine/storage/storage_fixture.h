@@ -79,14 +79,16 @@ class LockHolder {
 
 /// Runs `body` in a child process as an ordinary user, for whom file permissions hold (root
 /// drops to the user "nobody"), and returns the text it returned. Empty when no ordinary user
-/// could be had.
-inline std::string AsOrdinaryUser(const std::function<std::string()>& body) {
+/// could be had, or when that user cannot reach the folder `dir` (a private temporary folder).
+inline std::string AsOrdinaryUser(const std::string& dir,
+                                  const std::function<std::string()>& body) {
   int out[2];
   if (pipe(out) != 0) return "";
   const pid_t child = fork();
   if (child == 0) {
     close(out[0]);
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (access(dir.c_str(), R_OK | X_OK) != 0) _exit(5);
     const std::string text = body();
     if (write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(4);
     _exit(0);
