@@ -196,11 +196,11 @@ struct SettingsStore::Impl {
     for (auto it = values.begin(); written && it != values.end(); ++it)
       written = Write(it->first, it->second);
     written = written && ExecSql(db, "COMMIT");
+    const std::string cause = written ? "" : sqlite3_errmsg(db);
     if (!written) ExecSql(db, "ROLLBACK");
     Warn("the settings file " + path + " was removed while the game ran; " +
          (written ? "made it again with every value"
-                  : "made it again, but cannot write the values (" +
-                        std::string(sqlite3_errmsg(db)) + ")"));
+                  : "made it again, but cannot write the values (" + cause + ")"));
     return false;
   }
 
