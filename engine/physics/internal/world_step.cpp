@@ -1,5 +1,7 @@
 // One physics step: poses taken from nodes moved by code, moves, the simulation, and dynamic
 // bodies written back to their nodes.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <cmath>
 
 #include "engine/core/debug.h"
@@ -118,15 +120,17 @@ void WorldImpl::Teleport(BodyRec& body) {
 }
 
 void WorldImpl::WakeAround(const btCollisionObject& object) {
-  struct Waker : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(true);
-      return true;
-    }
-  } waker;
   const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-  if (proxy) broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+  if (!proxy) return;
+  // The bodies a broadphase query over the object's bounds would find, found among the bodies
+  // alone: asking the broadphase would visit every static collider piled at the same place.
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  bodies_.ForEach([&](BodyRec& body) {
+    btRigidBody* b = body.rigid();
+    if (!b || !body.inWorld || b->isStaticOrKinematicObject()) return;
+    const auto* handle = static_cast<const btDbvtProxy*>(b->getBroadphaseHandle());
+    if (handle && handle->leaf && Intersect(handle->leaf->volume, bounds)) b->activate(true);
+  });
 }
 
 void WorldImpl::ApplyMoves() {
