@@ -4,7 +4,8 @@
 //
 //   bench physics.nN.engine_ms   ms per physics step, the whole engine frame included
 //   bench physics.nN.bullet_ms   ms per step of the bare Bullet world
-//   bench physics.nN.ratio       engine / bullet (goal at N = 32: at most 1.15)
+//   bench physics.nN.ratio       engine / bullet (goal: at most 1.10 at each N in the median of
+//                                three runs; a single run above 1.15 at N = 32 fails)
 //   bench physics.nN.engine_us_per_ragdoll
 //   bench physics.stability.*    largest joint stretch and bodies gone non-finite
 //   bench physics.static_pile.*  ms per step and pairs made with N static boxes at one place,

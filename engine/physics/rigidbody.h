@@ -57,7 +57,8 @@ class Rigidbody : public Component {
  public:
   static void Describe(TypeBuilder<Rigidbody>& t);
 
-  /// Kilograms (> 0).
+  /// Kilograms (> 0). A body tied by joints to others is simulated at no more than 1000 times
+  /// the lightest of them (with a warning), else the solver loses them; mass() stays as set.
   float mass() const { return mass_; }
   void SetMass(float mass);
   /// Linear damping per second: each step velocity is divided by (1 + drag × step time).

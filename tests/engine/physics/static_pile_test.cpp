@@ -1,5 +1,6 @@
 // Many static colliders at one place: pairs of things that never move are never made, so the
-// narrow phase never sees them, however many there are; a body among them pairs with each.
+// narrow phase never sees them, however many there are; a body among them pairs with each, and
+// a pile moved by code wakes the bodies on it and no others.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +58,24 @@ TEST_F(StaticPile, ABallOnThePilePairsWithEachBlockAndOnlyThat) {
   Steps(30);
   EXPECT_EQ(physics.stats().pairs, kBlocks);
   EXPECT_NEAR(PositionOf("Ball").y, 1.0f, 0.05f) << "the ball rests on the pile";
+}
+
+TEST_F(StaticPile, MovingThePileWakesTheBallOnItAndNotOneElsewhere) {
+  LoadPile(kBlocks, false, R"({"name": "Ball", "position": [0, 1.2, 0],
+     "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]},
+    {"name": "Floor", "position": [10, -0.5, 0],
+     "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]},
+    {"name": "Far", "position": [10, 0.7, 0],
+     "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]})");
+  Steps(250);
+  ASSERT_TRUE(Get<Rigidbody>("Ball")->IsSleeping());
+  ASSERT_TRUE(Get<Rigidbody>("Far")->IsSleeping());
+  Find("Rig")->node().SetPosition(Vec3(0, -2, 0));
+  Steps(1);
+  EXPECT_FALSE(Get<Rigidbody>("Ball")->IsSleeping());
+  EXPECT_TRUE(Get<Rigidbody>("Far")->IsSleeping());
+  Steps(60);
+  EXPECT_NEAR(PositionOf("Ball").y, -1.0f, 0.05f) << "the ball fell onto the moved pile";
 }
 
 }  // namespace
