@@ -14,8 +14,14 @@
 #include "game/economy/skin_setup.h"
 #include "game/economy/skin_shop_listener.h"
 #include "game/economy/upgrades_manager.h"
+#include "game/finish/aim_arrow.h"
+#include "game/finish/final_mini_games.h"
+#include "game/finish/finish_line.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/finish/multiplier_wall_section.h"
+#include "game/finish/randomize_final_mini_game.h"
+#include "game/finish/snap_to_finish_line.h"
+#include "game/finish/snap_to_opponents.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
@@ -59,6 +65,7 @@ class GameModule final : public engine::EngineModule {
     engine::Registry& r = engine::Registry::Get();
     r.RegisterRecord<OffsetSetup>("OffsetSetup");
     r.RegisterRecord<SkinItem>("SkinItem");
+    r.RegisterRecord<FinalMiniGames>("FinalMiniGames");
     r.RegisterRecord<PositionTarget>("PositionTarget");
     r.RegisterRecord<ScalingTarget>("ScalingTarget");
 
@@ -101,6 +108,11 @@ class GameModule final : public engine::EngineModule {
     r.Register<CameraController>("CameraController", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
     r.Register<MultiplierWallSection>("MultiplierWallSection", kDefault);
+    r.Register<FinishLine>("FinishLine", kDefault);
+    r.Register<SnapToFinishLine>("SnapToFinishLine", kDefault);
+    r.Register<SnapToOpponents>("SnapToOpponents", kDefault);
+    r.Register<AimArrow>("AimArrow", kDefault);
+    r.Register<RandomizeFinalMiniGame>("RandomizeFinalMiniGame", kDefault);
     r.Register<Jetpack>("Jetpack", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
   }
