@@ -21,6 +21,8 @@
 namespace game::test {
 namespace {
 
+using engine::Vec3;
+
 std::string Bot(const std::string& name) {
   return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "tag": "Bot", "components": [
       {"type": "BotAI", "decisionTimer": 0.5}], "children": [
@@ -251,6 +253,40 @@ TEST_F(FinishLineTest, TheDataActionsFreezeReleaseAndStillTheRagdoll) {
   ASSERT_TRUE(engine::Registry::CallAction(*finish, "SetKinematicBones", false, &error));
   EXPECT_FALSE(Body("Leg").isKinematic());
   EXPECT_EQ(Body("Leg").velocity(), engine::Vec3(0.0f));
+}
+
+TEST_F(FinishLineTest, PutInCannonCarriesTheHipWithTheRobotHandThenStartsTheAim) {
+  world = std::make_unique<GameWorld>();
+  std::string scene = EndingScene(0.5f, 0.3f, 0.4f);
+  const std::string fields = R"("playerLayer": 9,)";
+  scene.replace(scene.find(fields), fields.size(),
+                fields + R"( "robotHand": "#hand", "putInCannonAnimationWaitTime": 0.4,
+                "putInCannonAnimationLength": 1, "putInCannonAnimationSpeed": 2,)");
+  const std::string finishObject = R"({"name": "Finish")";
+  scene.insert(scene.find(finishObject),
+               R"({"id": "hand", "name": "Hand", "position": [0, 9, 65]},)"
+               "\n  ");
+  world->Load(scene);
+  world->Frames(1);
+  finish = world->FindComponent<FinishLine>("Finish");
+  engine::Time::SetTimeScale(0.0f);  // the carry runs on real time
+  std::string error;
+  ASSERT_TRUE(engine::Registry::CallAction(*finish, "PutInCannon", std::monostate{}, &error));
+  world->RunFor(0.15);
+  EXPECT_EQ(Clip("Door"), "") << "waits 0.4 / 2 s";
+  world->RunFor(0.1);
+  EXPECT_EQ(Clip("Door"), "DoorOpen");
+  EXPECT_TRUE(Body("Leg").isKinematic());
+  world->Find("Hand")->node().SetPosition({1, 9, 66});
+  world->Frames(1);
+  EXPECT_EQ(world->Find("Hip")->node().position(), Vec3(1, 9, 66));
+  EXPECT_FALSE(world->FindComponent<AimArrow>("Arrow")->IsAiming());
+  world->RunFor(0.5);
+  EXPECT_TRUE(world->FindComponent<AimArrow>("Arrow")->IsAiming());
+  EXPECT_EQ(CameraController::instance->GetTargetOffset(), Vec3(0, 7, -3));
+  engine::Time::SetTimeScale(1.0f);  // the shrink is a tween on game time
+  world->RunFor(0.3);
+  EXPECT_EQ(world->Find("Hip")->node().localScale(), Vec3(0.0f)) << "shrunk into the cannon";
 }
 
 }  // namespace
