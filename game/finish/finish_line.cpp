@@ -62,8 +62,7 @@ void FinishLine::Awake() {
 
 void FinishLine::OnTriggerEnter(engine::Collider& other) {
   const int layer = other.gameObject()->layer();
-  if (layer == playerLayer) {
-    if (triggered) return;
+  if (layer == playerLayer && !triggered) {
     if (GameplayLoop::instance) GameplayLoop::instance->Ending();
     triggered = true;
     StartCoroutine(CenterRagdoll());
