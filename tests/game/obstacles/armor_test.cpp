@@ -56,7 +56,7 @@ Json ArmoredRagdoll() {
 
 // The race's managers, a camera with a shaker, the ragdoll standing on a floor, a destructor
 // (a small kinematic trigger, parked out of the way) and the interface of the damage display.
-Json ArmorScene(float cooldown) {
+Json ArmorScene(float cooldown, bool trigger) {
   Json records = Json::array();
   for (const std::string& key : kArmored)
     records.push_back({{"key", key},
@@ -84,6 +84,7 @@ Json ArmorScene(float cooldown) {
       {"type": "ArmorDestructor"}]}
   ]})");
   scene["objects"][3]["components"][2]["cooldown"] = cooldown;
+  scene["objects"][3]["components"][1]["isTrigger"] = trigger;
   scene["objects"][0]["components"].push_back(
       {{"type", "DamageSystem"},
        {"UIDamagedColor", {1, 0, 0, 1}},
@@ -115,12 +116,12 @@ Json ArmorScene(float cooldown) {
 
 class Armor : public ::testing::Test {
  protected:
-  void Open(float cooldown = 0.0f) {
+  void Open(float cooldown = 0.0f, bool trigger = true) {
     game.PutTemplate(
         "test/sfx-player",
         R"({"object": {"name": "SfxPlayer", "components": [{"type": "AudioSource"}]}})");
     game.PutTemplate("test/effect", R"({"object": {"name": "Effect"}})");
-    game.Load(ArmorScene(cooldown).dump());
+    game.Load(ArmorScene(cooldown, trigger).dump());
     game.Frames(1);
     destructor = game.Find("Destructor");
     ASSERT_NE(DamageSystem::instance, nullptr);
@@ -197,6 +198,15 @@ TEST_F(Armor, TheFirstContactAfterLoadKnocksThePieceOffAndEverythingReacts) {
   ASSERT_NE(engine::GameObject::Find("Effect"), nullptr) << "the effect where the piece came off";
   game.RunFor(1.05);
   EXPECT_EQ(engine::GameObject::Find("Effect"), nullptr) << "removed 1 s later";
+}
+
+TEST_F(Armor, ASolidDestructorKnocksThePieceOffTheBoneItTouches) {
+  Open(0.0f, false);
+  StartRace();
+  Touch("UpperArm.L");
+  EXPECT_TRUE(Piece("UpperArm.L")->IsDestroyed());
+  EXPECT_FALSE(Piece("Head")->IsDestroyed());
+  EXPECT_EQ(DamageSystem::instance->PartsLeft(), 2);
 }
 
 TEST_F(Armor, WithinTheCooldownASecondContactDoesNothingAtAll) {
