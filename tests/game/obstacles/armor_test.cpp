@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
+#include "engine/core/debug.h"
+#include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
@@ -291,6 +293,28 @@ TEST_F(Armor, TheLastPieceStillReactsAndTheRunEndsHalfASecondOfRealTimeLater) {
   EXPECT_EQ(GameManager::instance->CurrentGameState(), State::Play);
   game.RunFor(0.15);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), State::GameOver);
+}
+
+TEST_F(Armor, AKeyWithNoRecordCountsAgainstTheFirstRecordAndIsLogged) {
+  Open();
+  StartRace();
+  engine::Debug::ClearCaptured();
+  DamageSystem::instance->DestroyPart("boot");
+  EXPECT_EQ(IconColour("head"), engine::Color(1, 0, 0, 1)) << "the first record took the loss";
+  EXPECT_EQ(DamageSystem::instance->PartsLeft(), 2);
+  EXPECT_EQ(engine::Debug::CountCaptured(
+                "game: DamageSystem: no armor record has the key \"boot\"; the first record "
+                "takes the loss"),
+            1);
+}
+
+TEST_F(Armor, TheRunReportCountsThePiecesLeft) {
+  Open();
+  StartRace();
+  Touch("Head");
+  engine::Report report;
+  DamageSystem::instance->WriteReport(report);
+  EXPECT_EQ(std::get<long long>(report.sections().at("game").at("armorPartsLeft")), 2);
 }
 
 }  // namespace

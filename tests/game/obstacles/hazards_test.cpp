@@ -8,12 +8,14 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/debug.h"
+#include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
 #include "engine/services/haptics.h"
 #include "game/economy/money_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/obstacles/gem.h"
 #include "tests/game/support/game_world.h"
 
 namespace game::test {
@@ -250,6 +252,9 @@ TEST_F(Hazards, AGemPaysTheFirstPlayerContactOnceAndIgnoresBots) {
   EXPECT_EQ(MoneyManager::instance->Money(), before + 1) << "paid once";
   EXPECT_EQ(Played("clip:sounds/collect_gem.wav"), 1);
   EXPECT_NE(engine::GameObject::Find("Gem"), nullptr) << "the gem does not hide itself";
+  engine::Report report;
+  game.FindComponent<Gem>("Gem")->WriteReport(report);
+  EXPECT_EQ(std::get<long long>(report.sections().at("game").at("gemsTaken")), 1);
 }
 
 TEST_F(Hazards, ADoorTriggerFiresForTheFirstObjectOnItsLayerOnly) {
