@@ -89,21 +89,27 @@ const char* kTrigger =
     R"("components": [{"type": "BoxCollider", "size": [2, 2, 0.2], "isTrigger": true})";
 
 TEST_F(Hazards, AHazardEndsTheRunAtOnceForThePlayerAndLetsABotPass) {
-  Open(std::string(R"({"name": "Saw", )") + kTrigger +
-       R"(, {"type": "Hazard", "playerLayer": 9}]}, )" + Ball("Bot", kBot, -0.5f) + ", " +
-       Ball("Player", kPlayer, -3.0f));
+  // Two real ragdolls drop through a hazard lying on the floor: the bot's (its bones on the
+  // bots' layer) first, the player's a little later.
+  Open(R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+         {"type": "BoxCollider", "size": [20, 1, 20]}]},
+       {"name": "Saw", "position": [0, 0.5, 0], "components": [
+         {"type": "BoxCollider", "size": [6, 1, 2], "isTrigger": true},
+         {"type": "Hazard", "playerLayer": 9}]},
+       {"name": "BotRagdoll", "template": "tpl:templates/ragdoll.json", "layer": 16,
+        "position": [-1.5, 0.3, 0]},
+       {"name": "PlayerRagdoll", "template": "tpl:templates/ragdoll.json", "position": [1.5, 2, 0]})");
   GameManager::instance->StartGame();
   game.Frames(10);
-  EXPECT_EQ(GameState(), State::Play) << "the bot passed unharmed";
-  EXPECT_GT(game.Find("Bot")->node().position().z, 0.3f);
+  EXPECT_EQ(GameState(), State::Play) << "the bot's bones are in the hazard, unharmed";
   int frames = 0;
-  while (GameState() == State::Play && frames < 20) {
+  while (GameState() == State::Play && frames < 60) {
     game.Frames(1);
     ++frames;
   }
   EXPECT_EQ(GameState(), State::GameOver);
-  EXPECT_LT(game.Find("Player")->node().position().z, 0.5f)
-      << "over in the step the player entered: any delay would have carried it on";
+  EXPECT_GT(game.Find("PlayerRagdoll")->node().GetChild(0)->position().y, 1.5f)
+      << "over in the step the player's lowest bone entered, with no delay: the hip is still up";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
