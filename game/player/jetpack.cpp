@@ -18,6 +18,16 @@
 namespace game {
 namespace {
 constexpr float kWarningTweenSeconds = 0.2f;
+// Heat is summed in steps of 0.02 s, which float does not hold exactly: fifty of them fall a
+// hair short of 1. Heat this close to an end counts as the end, so that firing for exactly the
+// capacity overheats and cooling for exactly the cooldown unlocks.
+constexpr float kHeatTolerance = 1e-4f;
+
+float ClampHeat(float heat, float capacity) {
+  if (heat >= capacity - kHeatTolerance) return capacity;
+  if (heat <= kHeatTolerance) return 0.0f;
+  return heat;
+}
 constexpr const char* kFinishLineTag = "FinishLine";
 }  // namespace
 
@@ -76,7 +86,7 @@ void Jetpack::Activate() {
   }
   jetpackForceInUse = midSpine->node().position().y > maxY ? reducedJetpackForce : jetpackForce;
   ThrusterParticle(true);
-  overheat = std::clamp(overheat + engine::Time::fixedDeltaTime(), 0.0f, overheatingTimer);
+  overheat = ClampHeat(overheat + engine::Time::fixedDeltaTime(), overheatingTimer);
   if (overheat != overheatingTimer) {
     const float length = glm::length(jetpackForceVector);
     if (length > 0.0f) midSpine->AddForce(jetpackForceVector / length * jetpackForceInUse);
@@ -93,8 +103,8 @@ void Jetpack::Activate() {
 
 void Jetpack::Stop() {
   ThrusterParticle(false);
-  overheat = std::clamp(overheat - engine::Time::fixedDeltaTime() * overheatingCooldownSpeed, 0.0f,
-                        overheatingTimer);
+  overheat =
+      ClampHeat(overheat - engine::Time::fixedDeltaTime() * overheatingCooldownSpeed, overheatingTimer);
   if (overheat == 0.0f) hasOverheated = false;
   SetupOverheatingUI();
   if (isPlayer && SFXController::instance) SFXController::instance->JetpackStopped();
