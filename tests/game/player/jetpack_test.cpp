@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
+#include "engine/core/report.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
@@ -318,6 +319,25 @@ TEST(JetpackDisplay, WithoutAGaugeOnTheInterfaceThePlayersJetpackStillFlies) {
   Rig rig(R"(, "isPlayer": true)");
   EXPECT_GT(rig.UpwardSpeedGain(&Jetpack::Activate), 0.0f);
   EXPECT_NEAR(rig.jetpack->Heat(), 0.02f, 1e-6f);
+}
+
+TEST(JetpackReport, ThePlayersJetpackReportsItsHighestHeatAndWhetherItOverheated) {
+  for (bool isPlayer : {true, false}) {
+    SCOPED_TRACE(isPlayer ? "player" : "bot");
+    Rig rig(std::string(R"(, "overheat": 0.9, "isPlayer": )") + (isPlayer ? "true" : "false"));
+    for (int i = 0; i < 6; ++i) rig.jetpack->Activate();
+    for (int i = 0; i < 10; ++i) rig.jetpack->Stop();
+    engine::Report report;
+    rig.jetpack->WriteReport(report);
+    const auto game = report.sections().find("game");
+    if (!isPlayer) {
+      EXPECT_EQ(game, report.sections().end()) << "only the player's jetpack reports";
+      continue;
+    }
+    ASSERT_NE(game, report.sections().end());
+    EXPECT_NEAR(std::get<double>(game->second.at("jetpackHighestHeat")), 1.0, 1e-6);
+    EXPECT_TRUE(std::get<bool>(game->second.at("jetpackOverheated")));
+  }
 }
 
 }  // namespace
