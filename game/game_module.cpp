@@ -32,6 +32,24 @@
 #include "game/flow/slow_motion_manager.h"
 #include "game/flow/to_load_level_checker.h"
 #include "game/flow/ui_manager.h"
+#include "game/obstacles/armor_destructor.h"
+#include "game/obstacles/armor_part.h"
+#include "game/obstacles/armor_part_reference.h"
+#include "game/obstacles/bomb.h"
+#include "game/obstacles/ceiling.h"
+#include "game/obstacles/damage_system.h"
+#include "game/obstacles/destructible_element.h"
+#include "game/obstacles/destructible_element_part.h"
+#include "game/obstacles/gem.h"
+#include "game/obstacles/glass_panel.h"
+#include "game/obstacles/hazard.h"
+#include "game/obstacles/move_treadmill.h"
+#include "game/obstacles/player_armor_showcase.h"
+#include "game/obstacles/robot_hand_joint.h"
+#include "game/obstacles/rotate.h"
+#include "game/obstacles/trigger_animator_on_collision.h"
+#include "game/obstacles/up_down_motion.h"
+#include "game/obstacles/waypoint_movement.h"
 #include "game/player/bot_ai.h"
 #include "game/player/detector.h"
 #include "game/player/jetpack.h"
@@ -68,6 +86,7 @@ class GameModule final : public engine::EngineModule {
     r.RegisterRecord<BGSetup>("BGSetup");
     r.RegisterRecord<ColorPallet>("ColorPallet");
     r.RegisterRecord<SkinItem>("SkinItem");
+    r.RegisterRecord<ArmorPartReference>("ArmorPartReference");
 
     r.Register<GameManager>("GameManager", kDefault);
     r.Register<GameplayLoop>("GameplayLoop", kDefault);
@@ -115,6 +134,24 @@ class GameModule final : public engine::EngineModule {
     r.Register<BotAI>("BotAI", kDefault);
     r.Register<Detector>("Detector", kDefault);
     r.Register<KeepOffset>("KeepOffset", kDefault);
+
+    r.Register<DamageSystem>("DamageSystem", kDefault);
+    r.Register<ArmorPart>("ArmorPart", kDefault);
+    r.Register<ArmorDestructor>("ArmorDestructor", kDefault);
+    r.Register<PlayerArmorShowcase>("PlayerArmorShowcase", kDefault);
+    r.Register<Hazard>("Hazard", kDefault);
+    r.Register<Bomb>("Bomb", kDefault);
+    r.Register<GlassPanel>("GlassPanel", kDefault);
+    r.Register<Ceiling>("Ceiling", kDefault);
+    r.Register<RobotHandJoint>("RobotHandJoint", kDefault);
+    r.Register<Gem>("Gem", kDefault);
+    r.Register<TriggerAnimatorOnCollision>("TriggerAnimatorOnCollision", kDefault);
+    r.Register<DestructibleElement>("DestructibleElement", kDefault);
+    r.Register<DestructibleElementPart>("DestructibleElementPart", kDefault);
+    r.Register<MoveTreadmill>("MoveTreadmill", kDefault);
+    r.Register<Rotate>("Rotate", kDefault);
+    r.Register<UpDownMotion>("UpDownMotion", kDefault);
+    r.Register<WaypointMovement>("WaypointMovement", kDefault);
   }
 };
 

@@ -190,12 +190,15 @@ bool TreeBuilder::SetFields() {
         return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
       if (!field->read(owner, DataValue(&*it), ctx_)) return false;
     }
-    for (const FieldInfo& field : p.type->fields) {
-      if (!field.required || !field.isEmpty(owner)) continue;
-      ctx_.SetField(p.type->name + "." + field.name);
-      return ctx_.Fail(field.typeName.rfind("list", 0) == 0
-                           ? "needs at least one entry, and no null entry"
-                           : "needs a value; it may not be left out or null");
+  }
+  // Rules may look at other components' fields, so they wait until every field is set.
+  for (const PendingComponent& p : pending_) {
+    const void* owner = p.type->toOwner(p.component);
+    for (const FieldRule& rule : p.type->rules) {
+      if (rule.holds(owner)) continue;
+      ctx_.SetObjectPath(p.path);
+      ctx_.SetField(p.type->name + "." + rule.field);
+      return ctx_.Fail(rule.problem);
     }
   }
   ctx_.SetField("");
