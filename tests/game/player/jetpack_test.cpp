@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/report.h"
 #include "engine/input/input.h"
@@ -182,6 +183,23 @@ TEST(JetpackThrust, TheReducedForceOnlyStrictlyAboveTheHeightLimit) {
     EXPECT_FLOAT_EQ(rig.jetpack->ForceInUse(), c.force);
     EXPECT_NEAR(gain, c.force * kStep / kMass, 1e-3f);
   }
+}
+
+TEST(JetpackThrust, WithoutAFinishLineTheThrustIsNeverReduced) {
+  GameWorld game{kStep};
+  game.Load(R"({"objects": [
+    {"id": "spine", "name": "Spine", "position": [0, 500, 0], "components": [
+      {"type": "Rigidbody", "mass": 2, "useGravity": false}, {"type": "SphereCollider"}]},
+    {"name": "Pilot", "components": [{"type": "Jetpack", "midSpine": "#spine/Rigidbody",
+      "jetpackForceVector": [0, 1, 0], "jetpackForce": 100, "reducedJetpackForce": 10,
+      "overheatingTimer": 1}]}]})");
+  game.Frames(1);
+  auto* jetpack = game.FindComponent<Jetpack>("Pilot");
+  jetpack->Activate();
+  EXPECT_FLOAT_EQ(jetpack->ForceInUse(), kFullForce);
+  EXPECT_EQ(engine::Debug::CountCaptured(
+                "game: Jetpack on Pilot: no object tagged FinishLine; the thrust is never reduced"),
+            1);
 }
 
 TEST(JetpackThrust, TheDirectionIsNormalisedAndTheFlamesBurnOnlyWhileFiring) {
