@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -141,6 +142,22 @@ struct AnalyticsClient::Impl {
     return true;
   }
   int Count() const { return outbox.Count() + static_cast<int>(memory.size()); }
+
+  // The network time that flushes close together share (seconds): a wait more than the window
+  // after the last one starts afresh.
+  bool WindowOver() const {
+    return std::chrono::steady_clock::now() - lastNetworkWait >
+           std::chrono::duration<double>(kNetworkWindowSeconds);
+  }
+  double NetworkSecondsLeft() const {
+    return WindowOver() ? kNetworkSeconds : kNetworkSeconds - networkSpent;
+  }
+  void SpendNetwork(double seconds) {
+    networkSpent = (WindowOver() ? 0.0 : networkSpent) + seconds;
+    lastNetworkWait = std::chrono::steady_clock::now();
+  }
+  double networkSpent = 0.0;
+  std::chrono::steady_clock::time_point lastNetworkWait{};
 };
 
 AnalyticsClient::AnalyticsClient() : impl_(std::make_unique<Impl>()) {}
@@ -161,10 +178,8 @@ bool AnalyticsClient::OpenIn(const std::string& folder) {
   folder_ = folder;
   std::error_code ec;
   fs::create_directories(folder, ec);
+  // The outbox says in one line why it cannot be written, when it cannot.
   const bool opened = impl_->outbox.Open((fs::path(folder) / kDatabase).string());
-  if (!opened)
-    Debug::Warn("analytics", "cannot write the outbox in " + folder +
-                                 "; events are kept only until the game quits");
   impl_->nextId =
       std::max(impl_->outbox.LastUsedId(), LastIdInFile((fs::path(folder) / kLinesFile).string())) +
       1;
@@ -248,28 +263,42 @@ int AnalyticsClient::Flush() {
 }
 
 bool AnalyticsClient::Post(const std::string& url, std::vector<Row> batch) {
+  const double secondsLeft = impl_->NetworkSecondsLeft();
+  if (secondsLeft <= 0.0) {
+    Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
+                                 " had all the time the network may hold the game; " +
+                                 std::to_string(Pending()) + " events kept for the next flush");
+    return false;
+  }
   Json body = Json::object();
   body["events"] = Json::array();
   for (const Row& r : batch) body["events"].push_back(EventJson(r.event));
   impl_->posting = true;
   impl_->lastPostTaken = false;
   impl_->inPost = true;
+  const auto started = std::chrono::steady_clock::now();
   std::weak_ptr<bool> alive = impl_->alive;
-  PostJson(url, Dump(body), [this, alive, url, batch](const PostAnswer& answer) {
-    if (alive.expired()) return;  // the client went while the POST was on its way
-    impl_->posting = false;
-    if (answer.status < 200 || answer.status > 299) {
-      Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
-                                   (answer.status ? " answered " + std::to_string(answer.status)
-                                                  : " did not answer (" + answer.error + ")") +
-                                   "; " + std::to_string(Pending()) +
-                                   " events kept for the next flush");
-      return;
-    }
-    impl_->lastPostTaken = Delivered(batch);
-    // An answer that came later goes on with the rest of the outbox.
-    if (!impl_->inPost && impl_->lastPostTaken) Flush();
-  });
+  PostJson(
+      url, Dump(body), static_cast<long>(std::ceil(secondsLeft * 1000.0)),
+      [this, alive, url, batch, started](const PostAnswer& answer) {
+        if (alive.expired()) return;  // the client went while the POST was on its way
+        impl_->posting = false;
+        // Only an answer waited for held the game; one that came later did not.
+        if (impl_->inPost)
+          impl_->SpendNetwork(
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (answer.status < 200 || answer.status > 299) {
+          Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
+                                       (answer.status ? " answered " + std::to_string(answer.status)
+                                                      : " did not answer (" + answer.error + ")") +
+                                       "; " + std::to_string(Pending()) +
+                                       " events kept for the next flush");
+          return;
+        }
+        impl_->lastPostTaken = Delivered(batch);
+        // An answer that came later goes on with the rest of the outbox.
+        if (!impl_->inPost && impl_->lastPostTaken) Flush();
+      });
   impl_->inPost = false;
   return !impl_->posting && impl_->lastPostTaken;
 }

@@ -1,13 +1,12 @@
 // POSTs on the desktop through libcurl; the answer comes before PostJson returns.
 #include <curl/curl.h>
 
+#include <algorithm>
+
 #include "engine/services/http_post.h"
 
 namespace engine {
 namespace {
-constexpr long kConnectTimeoutMs = 3000;
-constexpr long kTimeoutMs = 10000;
-
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 void InitOnce() {
@@ -15,7 +14,7 @@ void InitOnce() {
   (void)done;
 }
 
-PostAnswer Post(const std::string& url, const std::string& json) {
+PostAnswer Post(const std::string& url, const std::string& json, long timeoutMs) {
   PostAnswer answer;
   if (!IsHttpUrl(url)) {
     answer.error = "not an http:// or https:// URL";
@@ -33,8 +32,10 @@ PostAnswer Post(const std::string& url, const std::string& json) {
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTimeoutMs);
+  // curl reads 0 as no limit at all.
+  const long limitMs = std::max(1L, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limitMs);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, json.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json.size()));
@@ -53,9 +54,9 @@ PostAnswer Post(const std::string& url, const std::string& json) {
 }
 }  // namespace
 
-void PostJson(const std::string& url, const std::string& json,
+void PostJson(const std::string& url, const std::string& json, long timeoutMs,
               std::function<void(const PostAnswer&)> answered) {
-  answered(Post(url, json));
+  answered(Post(url, json, timeoutMs));
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ std::map<int, Answered>& Waiting() {
 }
 
 // clang-format off
-EM_JS(void, overheat_fetch_post, (int id, const char* url, const char* body), {
+EM_JS(void, overheat_fetch_post, (int id, const char* url, const char* body, int timeoutMs), {
   var done = false;
   var answer = function(status, why) {
     if (done) return;
@@ -25,7 +25,7 @@ EM_JS(void, overheat_fetch_post, (int id, const char* url, const char* body), {
     _overheat_post_answered(id, status, why);
   };
   var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
-  var timer = setTimeout(function() { if (controller) controller.abort(); answer(0, 2); }, 10000);
+  var timer = setTimeout(function() { if (controller) controller.abort(); answer(0, 2); }, Math.max(1, timeoutMs));
   fetch(UTF8ToString(url), {
     method: 'POST', headers: {'Content-Type': 'application/json'}, body: UTF8ToString(body),
     keepalive: true, redirect: 'manual', signal: controller ? controller.signal : undefined
@@ -42,7 +42,7 @@ const char* WhyNoAnswer(int why) {
     case 1:
       return "the browser could not reach it or was refused by its CORS answer";
     case 2:
-      return "no answer within 10 s";
+      return "no answer in the time it was given";
     case 3:
       return "it answered with a redirect, which is not followed";
     default:
@@ -51,7 +51,7 @@ const char* WhyNoAnswer(int why) {
 }
 }  // namespace
 
-void PostJson(const std::string& url, const std::string& json, Answered answered) {
+void PostJson(const std::string& url, const std::string& json, long timeoutMs, Answered answered) {
   if (!IsHttpUrl(url)) {
     answered({0, "not an http:// or https:// URL"});
     return;
@@ -59,7 +59,7 @@ void PostJson(const std::string& url, const std::string& json, Answered answered
   static int nextId = 1;
   const int id = nextId++;
   Waiting()[id] = std::move(answered);
-  overheat_fetch_post(id, url.c_str(), json.c_str());
+  overheat_fetch_post(id, url.c_str(), json.c_str(), static_cast<int>(timeoutMs));
 }
 
 }  // namespace engine
