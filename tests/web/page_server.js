@@ -5,14 +5,32 @@ const fs = require('fs');
 const path = require('path');
 
 const kTypes = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.json': 'application/json',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; resolves to {url, close}.
+// Serves `root` on 127.0.0.1 at a free port; resolves to {url, close, collector}. POSTs to
+// /collect are an analytics collector: each body is kept in collector.posts with the status it
+// was answered with, collector.status (200 to begin with).
 function servePage(root) {
   const base = path.resolve(root);
+  const collector = {status: 200, posts: []};
   const server = http.createServer((request, response) => {
+    if (request.method === 'POST' && request.url === '/collect') {
+      let body = '';
+      request.on('data', (chunk) => {
+        body += chunk;
+      });
+      request.on('end', () => {
+        collector.posts.push({status: collector.status, body: JSON.parse(body)});
+        response.writeHead(collector.status).end();
+      });
+      return;
+    }
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.resolve(base, '.' + (name === '/' ? '/index.html' : name));
     if (!file.startsWith(base + path.sep)) {
@@ -35,10 +53,11 @@ function servePage(root) {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
+        collector,
         close: () => new Promise((done) => server.close(done)),
       });
     });
   });
 }
 
-module.exports = { servePage };
+module.exports = {servePage};

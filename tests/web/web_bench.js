@@ -6,8 +6,8 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
-const { servePage } = require('./page_server');
+const {chromium} = require('playwright-core');
+const {servePage} = require('./page_server');
 
 const kWebBuild = path.resolve(__dirname, '../..', process.env.WEB_BUILD || 'build-web');
 const kFpsSeconds = 5;
@@ -22,20 +22,25 @@ function chromiumPath() {
 async function main() {
   const wasm = fs.readFileSync(path.join(kWebBuild, 'index.wasm'));
   console.log(`bench web.wasm_kb ${(wasm.length / 1024).toFixed(0)} KiB`);
-  console.log(`bench web.wasm_gzip_kb ${(zlib.gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KiB`);
+  console.log(
+      `bench web.wasm_gzip_kb ${(zlib.gzipSync(wasm, {level: 9}).length / 1024).toFixed(0)} KiB`);
 
   const server = await servePage(kWebBuild);
-  const browser = await chromium.launch({ executablePath: chromiumPath(),
-                                          args: ['--use-angle=swiftshader',
-                                                 '--enable-unsafe-swiftshader'] });
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']
+  });
   try {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 },
-                                               deviceScaleFactor: 1, hasTouch: true,
-                                               isMobile: true });
+    const context = await browser.newContext({
+      viewport: {width: 390, height: 844},
+      deviceScaleFactor: 1,
+      hasTouch: true,
+      isMobile: true
+    });
     const page = await context.newPage();
     await page.goto(server.url);
-    await page.waitForFunction(() => window.Module && Module.overheatFirstFrameAt !== undefined,
-                               null, { timeout: 60000 });
+    await page.waitForFunction(
+        () => window.Module && Module.overheatFirstFrameAt !== undefined, null, {timeout: 60000});
     const firstFrame = await page.evaluate(() => Module.overheatFirstFrameAt);
     console.log(`bench web.first_frame_ms ${firstFrame.toFixed(0)} ms`);
 
