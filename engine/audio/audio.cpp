@@ -8,6 +8,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/debug.h"
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -33,10 +34,7 @@ struct Mixer {
   uint64_t nextVoice = 1;
 };
 
-Mixer& State() {
-  static Mixer mixer;
-  return mixer;
-}
+Mixer& State() { return RunState<Mixer>(); }
 
 PlayRecord* RecordOf(const Voice& v) {
   Mixer& m = State();

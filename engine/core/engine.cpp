@@ -49,6 +49,7 @@ Engine::~Engine() {
     if (GameObject* o = w.get()) FreeObject(o);
   for (auto& r : routines_)
     if (r && r->handle) r->handle.destroy();
+  runStates_.Clear();
   current = saved == this ? previous_ : saved;
 }
 
@@ -58,6 +59,12 @@ Engine& Engine::Get() {
 }
 
 Engine* Engine::Current() { return current; }
+
+RunStates& CurrentRunStates() {
+  if (current) return current->runStates();
+  static RunStates detached;
+  return detached;
+}
 
 // --- the frame ---------------------------------------------------------------------------
 
@@ -411,11 +418,20 @@ void Engine::ResumeRoutines(bool physicsStep) {
       ready = w.kind == Wait::Kind::NextPhysicsStep;
     } else if (frameCount_ > w.frame) {
       switch (w.kind) {
-        case Wait::Kind::NextFrame: ready = true; break;
-        case Wait::Kind::GameSeconds: ready = gameTime_ + 1e-9 >= w.until; break;
-        case Wait::Kind::RealSeconds: ready = realTime_ + 1e-9 >= w.until; break;
-        case Wait::Kind::None: ready = true; break;
-        case Wait::Kind::NextPhysicsStep: break;
+        case Wait::Kind::NextFrame:
+          ready = true;
+          break;
+        case Wait::Kind::GameSeconds:
+          ready = gameTime_ + 1e-9 >= w.until;
+          break;
+        case Wait::Kind::RealSeconds:
+          ready = realTime_ + 1e-9 >= w.until;
+          break;
+        case Wait::Kind::None:
+          ready = true;
+          break;
+        case Wait::Kind::NextPhysicsStep:
+          break;
       }
     }
     if (ready) Resume(*r);

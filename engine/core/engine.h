@@ -8,6 +8,7 @@
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/report.h"
+#include "engine/core/run_state.h"
 
 namespace engine {
 
@@ -51,6 +52,9 @@ class Engine {
   /// The current engine; asserts there is one.
   static Engine& Get();
   static Engine* Current();
+
+  /// The run state this engine keeps for its modules (input, sound, the log, ...).
+  RunStates& runStates() { return runStates_; }
 
   Clock& clock() { return *clock_; }
   /// Runs one frame.
@@ -191,6 +195,7 @@ class Engine {
   bool quitCalled_ = false;
   int exitCode_ = 0;
   Engine* previous_ = nullptr;
+  RunStates runStates_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
+#include "engine/core/run_state.h"
 #include "engine/data/json_text.h"
 #include "engine/data/tree_builder.h"
 
@@ -15,12 +16,12 @@ struct Prefab::Impl {
 
 namespace {
 // Templates being loaded or built right now, to refuse a template that contains itself.
-std::set<std::string>& InProgress() {
-  static std::set<std::string> files;
-  return files;
-}
+struct TemplateBuild {
+  std::set<std::string> files;
+  int nesting = 0;
+};
+std::set<std::string>& InProgress() { return RunState<TemplateBuild>().files; }
 constexpr int kMaxNesting = 32;
-int nesting = 0;
 }  // namespace
 
 Prefab::Prefab() : impl_(std::make_unique<Impl>()) {}
@@ -44,6 +45,7 @@ bool Prefab::Parse(const std::string& text, const std::string& file, std::string
 }
 
 GameObject* Prefab::Build(Node* parent, std::string& error) const {
+  int& nesting = RunState<TemplateBuild>().nesting;
   if (nesting >= kMaxNesting) {
     error = file_ + ": templates nest more than " + std::to_string(kMaxNesting) + " deep";
     return nullptr;

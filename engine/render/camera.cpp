@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/run_state.h"
 #include "engine/core/screen.h"
 #include "engine/render/live_list.h"
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+std::vector<Camera*>& Cameras() { return RunList<Camera>(); }
 }  // namespace
 
 void Camera::Describe(TypeBuilder<Camera>& t) {

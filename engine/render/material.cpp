@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/run_state.h"
 #include "engine/data/data_value.h"
 #include "engine/data/json_text.h"
 #include "engine/data/load_context.h"
@@ -10,9 +11,13 @@
 
 namespace engine {
 namespace {
-// Materials that name the same image share its texture.
+// Materials that name the same image share its texture (made in this run's draw lists).
+struct LoadedTextures {
+  std::map<std::string, TextureId> byPath;
+};
+
 TextureId TextureFor(const std::string& path, std::string& error) {
-  static std::map<std::string, TextureId> loaded;
+  std::map<std::string, TextureId>& loaded = RunState<LoadedTextures>().byPath;
   if (auto it = loaded.find(path); it != loaded.end()) return it->second;
   ImagePixels image;
   if (!LoadImageAsset(path, image, error)) return 0;

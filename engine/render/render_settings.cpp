@@ -1,5 +1,7 @@
 #include "engine/render/render_settings.h"
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
 struct Settings {
@@ -9,10 +11,7 @@ struct Settings {
   float fogEnd = 300.0f;
   Color ambient{0.4f, 0.42f, 0.48f, 1.0f};
 };
-Settings& State() {
-  static Settings settings;
-  return settings;
-}
+Settings& State() { return RunState<Settings>(); }
 }  // namespace
 
 bool RenderSettings::fog() { return State().fog; }

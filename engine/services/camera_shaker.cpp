@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/run_state.h"
 #include "engine/services/perlin_noise.h"
 
 namespace engine {
@@ -11,10 +12,7 @@ namespace engine {
 CameraShaker* CameraShaker::instance = nullptr;
 
 namespace {
-std::vector<CameraShaker*>& Shakers() {
-  static std::vector<CameraShaker*> shakers;
-  return shakers;
-}
+std::vector<CameraShaker*>& Shakers() { return RunList<CameraShaker>(); }
 
 // Strength of a shake `age` seconds old: up over the fade-in, then down over the fade-out.
 float Envelope(float age, float fadeIn, float fadeOut) {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/node.h"
+#include "engine/core/run_state.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -56,10 +57,7 @@ struct TweenTable {
   uint64_t nextId = 1;
 };
 
-TweenTable& Table() {
-  static TweenTable table;
-  return table;
-}
+TweenTable& Table() { return RunState<TweenTable>(); }
 
 Tween* Find(uint64_t id) {
   auto& byId = Table().byId;

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/core/debug.h"
+#include "engine/core/run_state.h"
 #include "engine/storage/internal/sqlite_file.h"
 
 namespace engine {
@@ -93,7 +94,8 @@ bool SettingsStore::Open(const std::string& folder) {
   path_ = (fs::path(folder) / "settings.db").string();
   if (impl_->OpenFile(path_)) return true;
   if (!fs::exists(path_)) {
-    Debug::Warn("storage", "cannot write settings in " + folder + "; progress is kept only until the game quits");
+    Debug::Warn("storage", "cannot write settings in " + folder +
+                               "; progress is kept only until the game quits");
     return false;
   }
   // Not a settings database we can read: keep it for inspection, start again from defaults.
@@ -164,10 +166,7 @@ void SettingsStore::DeleteAll() {
   if (impl_->db) ExecSql(impl_->db, "DELETE FROM settings");
 }
 
-SettingsStore& SettingsStore::Current() {
-  static SettingsStore store;
-  return store;
-}
+SettingsStore& SettingsStore::Current() { return RunState<SettingsStore>(); }
 
 std::string SettingsStore::DefaultFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
