@@ -10,7 +10,6 @@
 #include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
-#include "game/game_module.h"
 
 namespace game::test {
 
@@ -21,9 +20,6 @@ GameWorld::GameWorld(double frameSeconds) : world_(frameSeconds) {
   options.headless = true;
   options.dataDir = dataDir_;
   modules_ = CreateModules();
-  bool hasGame = false;
-  for (auto& m : modules_) hasGame = hasGame || std::string(m->name()) == "game";
-  if (!hasGame) modules_.push_back(CreateGameModule());
   for (auto& m : modules_) m->RegisterTypes();
   for (auto& m : modules_) EXPECT_TRUE(m->Start(world_.engine(), options)) << m->name();
   world_.engine().SetSceneLoader(&engine::SceneLoader::EngineHook);
