@@ -79,7 +79,8 @@ void Animator::BindAll() {
       Component* target = e.target;
       if (!target)
         for (const auto& candidate : gameObject()->components()) {
-          const ComponentType* type = Registry::Get().Find(std::type_index(typeid(*candidate)));
+          const Component& component = *candidate;
+          const ComponentType* type = Registry::Get().Find(std::type_index(typeid(component)));
           if (type && type->FindAction(e.action)) {
             target = candidate.get();
             break;
