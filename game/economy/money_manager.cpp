@@ -4,7 +4,7 @@
 
 #include "engine/core/report.h"
 #include "engine/ui/text_label.h"
-#include "game/flow/save_load_manager.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/text_label.h"
 #include "game/economy/money_manager.h"
-#include "game/flow/save_load_manager.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

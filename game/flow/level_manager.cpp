@@ -3,8 +3,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/report.h"
 #include "engine/ui/text_label.h"
-#include "game/flow/save_load_manager.h"
 #include "game/flow/to_load_level_checker.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

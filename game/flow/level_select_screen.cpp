@@ -8,8 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "game/flow/save_load_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/save_load_manager.h"
+#include "game/services/save_load_manager.h"
 
 #include "engine/storage/settings_store.h"
 
