@@ -11,6 +11,19 @@ Engine* current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 16;
 constexpr int kMaxStartPasses = 64;
 constexpr int kMaxRepeatsPerFrame = 100;
+
+// The engine that runs a frame or loads a scene is the current one while it does, so that every
+// call its components make reaches its objects and its run state.
+class CurrentWhile {
+ public:
+  explicit CurrentWhile(Engine* engine) : saved_(current) { current = engine; }
+  ~CurrentWhile() { current = saved_; }
+  CurrentWhile(const CurrentWhile&) = delete;
+  CurrentWhile& operator=(const CurrentWhile&) = delete;
+
+ private:
+  Engine* saved_;
+};
 }  // namespace
 
 struct Engine::Routine {
@@ -69,6 +82,7 @@ RunStates& CurrentRunStates() {
 // --- the frame ---------------------------------------------------------------------------
 
 void Engine::Frame() {
+  const CurrentWhile running(this);
   clock_->BeginFrame();
   realTime_ = clock_->Now();
   unscaledDeltaTime_ = frameCount_ == 0 ? 0.0f : static_cast<float>(realTime_ - lastRealTime_);
@@ -78,7 +92,10 @@ void Engine::Frame() {
   gameTime_ += deltaTime_;
   ++frameCount_;
 
-  for (EngineSystem* s : systems_) s->BeginFrame();
+  for (EngineSystem* s : systems_) s->ReadDeviceEvents();
+  for (EngineSystem* s : systems_) s->ApplyInput();
+  for (EngineSystem* s : systems_) s->InterfaceInput();
+  for (EngineSystem* s : systems_) s->RemoveCameraEffects();
   RunPendingStarts();
 
   physicsAccumulator_ += deltaTime_;
@@ -106,25 +123,19 @@ void Engine::Frame() {
     if (c && c->started_ && c->onEnableCalled_ && !c->destroying_) c->Update();
   }
   ResumeRoutines(false);
-  for (EngineSystem* s : systems_) s->LateFrame();
+  for (EngineSystem* s : systems_) s->UpdateSound();
+  for (EngineSystem* s : systems_) s->UpdateServices();
   RunRepeating();
   RunDelayedDestroys();
   ProcessDestroyQueue();
   for (EngineSystem* s : systems_) s->CameraEffects();
-  for (EngineSystem* s : systems_) s->Render();
+  for (EngineSystem* s : systems_) s->FillInterfaceDrawLists();
+  for (EngineSystem* s : systems_) s->Draw();
 
   if (sceneLoadPending_) {
     sceneLoadPending_ = false;
     const std::string path = pendingScenePath_;
-    const int index = pendingSceneIndex_;
-    UnloadScene();
-    activeScenePath_ = path;
-    activeSceneIndex_ = index;
-    ++sceneLoads_;
-    if (!sceneLoader_ || !sceneLoader_(*this, path)) {
-      if (!sceneLoader_) Debug::Warn("core", "no scene loader to load " + path);
-      RequestQuit(2);
-    }
+    if (!ReplaceScene(path, pendingSceneIndex_)) RequestQuit(2);
   }
   Compact();
 }
@@ -535,15 +546,23 @@ void Engine::LoadScene(int buildIndex) {
 void Engine::LoadScenePath(const std::string& path) {
   sceneLoadPending_ = true;
   pendingScenePath_ = path;
-  auto it = std::find(buildList_.begin(), buildList_.end(), path);
-  pendingSceneIndex_ = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+  pendingSceneIndex_ = BuildIndexOf(path);
 }
 
 bool Engine::LoadSceneNow(const std::string& path) {
+  const CurrentWhile loading(this);
+  return ReplaceScene(path, BuildIndexOf(path));
+}
+
+int Engine::BuildIndexOf(const std::string& path) const {
+  auto it = std::find(buildList_.begin(), buildList_.end(), path);
+  return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+bool Engine::ReplaceScene(const std::string& path, int buildIndex) {
   UnloadScene();
   activeScenePath_ = path;
-  auto it = std::find(buildList_.begin(), buildList_.end(), path);
-  activeSceneIndex_ = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+  activeSceneIndex_ = buildIndex;
   ++sceneLoads_;
   if (!sceneLoader_) {
     Debug::Warn("core", "no scene loader to load " + path);

@@ -35,7 +35,7 @@ class RenderSystem : public EngineSystem {
   /// context cannot do it. Headless: always true.
   bool Init(std::string& error);
 
-  void Render() override;
+  void Draw() override;
   void SceneUnloaded() override;
   void WriteReport(Report& report) const override;
 

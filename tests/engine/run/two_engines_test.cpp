@@ -132,5 +132,37 @@ TEST(TwoEngines, AnEngineMadeInsideAnotherKeepsItsOwnStateAndHandsBack) {
   EXPECT_EQ(Screen::height(), 600);
 }
 
+// Records which engine and which screen a frame's systems see.
+class WhoRuns : public EngineSystem {
+ public:
+  void ApplyInput() override {
+    engine = Engine::Current();
+    width = Screen::width();
+  }
+  Engine* engine = nullptr;
+  int width = 0;
+};
+
+TEST(TwoEngines, AFrameAndASceneLoadRunInTheEngineThatRunsThem) {
+  Engine outer;
+  Screen::SetSize(300, 600);
+  WhoRuns who;
+  outer.AddSystem(&who);
+  Engine inner;
+  outer.Frame();
+  EXPECT_EQ(who.engine, &outer);
+  EXPECT_EQ(who.width, 300);
+  EXPECT_EQ(Engine::Current(), &inner);
+
+  Engine* loadedInto = nullptr;
+  outer.SetSceneLoader([&](Engine&, const std::string&) {
+    loadedInto = Engine::Current();
+    return true;
+  });
+  EXPECT_TRUE(outer.LoadSceneNow("scene.json"));
+  EXPECT_EQ(loadedInto, &outer);
+  outer.RemoveSystem(&who);
+}
+
 }  // namespace
 }  // namespace engine::test
