@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/debug.h"
 
 namespace engine {
@@ -251,7 +252,13 @@ void Engine::MarkDestroying(GameObject* object) {
   for (Node* child : object->node_.children()) MarkDestroying(child->gameObject());
 }
 
+void Engine::SetTimeScale(float scale) {
+  ENGINE_CHECK(detail::IsFinite(scale));
+  timeScale_ = scale < 0.0f ? 0.0f : scale;
+}
+
 void Engine::Destroy(GameObject* object, float delay) {
+  ENGINE_CHECK(detail::IsFinite(delay));
   if (!object || object->destroying_) return;
   if (delay > 0.0f) {
     delayedDestroys_.push_back(
@@ -484,6 +491,8 @@ bool Engine::IsRunning(CoroutineHandle handle) const {
 
 void Engine::InvokeRepeating(Component* owner, std::function<void()> fn, float delay,
                              float period) {
+  ENGINE_CHECK(owner && fn);
+  ENGINE_CHECK(detail::IsFinite(delay) && detail::IsFinite(period));
   repeating_.push_back(std::make_unique<Repeating>(
       Repeating{owner, std::move(fn), gameTime_ + std::max(0.0f, delay), period}));
 }

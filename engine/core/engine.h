@@ -82,7 +82,7 @@ class Engine {
 
   // --- time -------------------------------------------------------------------------------
   float timeScale() const { return timeScale_; }
-  void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  void SetTimeScale(float scale);
   long frameCount() const { return frameCount_; }
   double gameTime() const { return gameTime_; }
   double realTime() const { return realTime_; }

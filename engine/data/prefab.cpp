@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/check.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/run_state.h"
@@ -75,6 +76,8 @@ GameObject* Prefab::Instantiate(Node* parent) const {
 }
 
 GameObject* Prefab::Instantiate(const Vec3& position, const Quat& rotation, Node* parent) const {
+  // A pose that is not finite keeps the template's own.
+  ENGINE_CHECK_OR(detail::IsFinite(position) && detail::IsFinite(rotation), Instantiate(parent));
   Engine& engine = Engine::Get();
   engine.BeginDeferredAwake();
   std::string error;

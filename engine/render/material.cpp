@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/check.h"
 #include "engine/core/run_state.h"
 #include "engine/data/data_value.h"
 #include "engine/data/json_text.h"
@@ -28,14 +29,17 @@ TextureId TextureFor(const std::string& path, std::string& error) {
 }  // namespace
 
 void Material::SetColor(const Color& color) {
+  ENGINE_CHECK(detail::IsFinite(color));
   color_ = color;
   ++version_;
 }
 void Material::SetTextureOffset(const Vec2& offset) {
+  ENGINE_CHECK(detail::IsFinite(offset));
   textureOffset_ = offset;
   ++version_;
 }
 void Material::SetTextureScale(const Vec2& scale) {
+  ENGINE_CHECK(detail::IsFinite(scale));
   textureScale_ = scale;
   ++version_;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/run_state.h"
@@ -45,6 +46,8 @@ void CameraShaker::OnDestroy() {
 
 void CameraShaker::ShakeOnce(float magnitude, float roughness, float fadeInTime,
                              float fadeOutTime) {
+  ENGINE_CHECK(detail::IsFinite(magnitude) && detail::IsFinite(roughness) &&
+               detail::IsFinite(fadeInTime) && detail::IsFinite(fadeOutTime));
   if (!isActiveAndEnabled()) return;
   Shake s;
   s.magnitude = magnitude;
