@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/check.h"
 #include "engine/core/game_object.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 

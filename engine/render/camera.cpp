@@ -5,6 +5,7 @@
 #include "engine/core/check.h"
 #include "engine/core/run_state.h"
 #include "engine/core/screen.h"
+#include "engine/data/registry.h"
 #include "engine/render/live_list.h"
 
 namespace engine {

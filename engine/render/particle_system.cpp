@@ -6,6 +6,7 @@
 
 #include "engine/core/run_state.h"
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 #include "engine/render/live_list.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/run_state.h"
+#include "engine/data/registry.h"
 #include "engine/render/live_list.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/render/world_text.h"
 
 #include "engine/core/run_state.h"
+#include "engine/data/registry.h"
 #include "engine/render/live_list.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/run_state.h"
+#include "engine/data/registry.h"
 #include "engine/services/perlin_noise.h"
 
 namespace engine {

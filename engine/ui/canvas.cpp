@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/run_state.h"
 #include "engine/core/screen.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/check.h"
-#include "engine/data/registry.h"
+#include "engine/core/math.h"
+#include "engine/data/registry_fwd.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 

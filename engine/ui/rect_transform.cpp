@@ -2,6 +2,7 @@
 
 #include "engine/core/check.h"
 #include "engine/core/game_object.h"
+#include "engine/data/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_layout.h"
 
