@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/audio/audio_backend.h"
+#include "engine/audio/internal/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/check.h"
 #include "engine/core/debug.h"

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/run_state.h"
 #include "engine/data/json_text.h"
-#include "engine/data/tree_builder.h"
+#include "engine/data/internal/tree_builder.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/image_file.h"
-#include "engine/render/render_list_builder.h"
+#include "engine/render/internal/render_list_builder.h"
 #include "engine/render/render_surface.h"
 #include "engine/render/ui_draw.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/run_state.h"
 #include "engine/data/registry.h"
-#include "engine/render/live_list.h"
+#include "engine/render/internal/live_list.h"
 
 namespace engine {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/run_state.h"
-#include "engine/services/http_post.h"
+#include "engine/services/internal/http_post.h"
 #include "engine/storage/event_outbox.h"
 #include "engine/storage/settings_store.h"
 

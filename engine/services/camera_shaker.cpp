@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/run_state.h"
 #include "engine/data/registry.h"
-#include "engine/services/perlin_noise.h"
+#include "engine/services/internal/perlin_noise.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/run_state.h"
-#include "engine/services/haptics_backend.h"
+#include "engine/services/internal/haptics_backend.h"
 
 namespace engine {
 namespace {

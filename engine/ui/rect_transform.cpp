@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/data/registry.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/internal/ui_layout.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/outline.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/internal/ui_layout.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <unordered_map>
 
-#include "engine/audio/audio_backend.h"
+#include "engine/audio/internal/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/debug.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/render_list_builder.h"
+#include "engine/render/internal/render_list_builder.h"
 
 #include <algorithm>
 #include <cmath>
