@@ -1,8 +1,17 @@
 #include "game/game_module.h"
 
 #include "engine/data/registry.h"
+#include "game/camera/background.h"
+#include "game/camera/bg_setup.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/color_pallet.h"
 #include "game/camera/offset_setup.h"
+#include "game/camera/randomize_background_elements.h"
+#include "game/camera/randomize_colors.h"
+#include "game/camera/randomize_enable_object.h"
+#include "game/camera/randomize_sprite.h"
+#include "game/camera/randomize_x_position.h"
+#include "game/camera/setup_canvas.h"
 #include "game/economy/click_to_score.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/score_manager.h"
@@ -41,6 +50,8 @@ namespace {
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
 constexpr int kDefault = 0;
+// The level's palette is chosen once the level manager has read the level at its own start.
+constexpr int kAfterLevelRead = 10;
 
 class GameModule final : public engine::EngineModule {
  public:
@@ -48,6 +59,8 @@ class GameModule final : public engine::EngineModule {
   void RegisterTypes() override {
     engine::Registry& r = engine::Registry::Get();
     r.RegisterRecord<OffsetSetup>("OffsetSetup");
+    r.RegisterRecord<BGSetup>("BGSetup");
+    r.RegisterRecord<ColorPallet>("ColorPallet");
     r.RegisterRecord<SkinItem>("SkinItem");
 
     r.Register<GameManager>("GameManager", kDefault);
@@ -80,6 +93,13 @@ class GameModule final : public engine::EngineModule {
     r.Register<SDKManager>("SDKManager", kDefault);
 
     r.Register<CameraController>("CameraController", kDefault);
+    r.Register<Background>("Background", kDefault);
+    r.Register<RandomizeBackgroundElements>("RandomizeBackgroundElements", kDefault);
+    r.Register<RandomizeColors>("RandomizeColors", kAfterLevelRead);
+    r.Register<RandomizeEnableObject>("RandomizeEnableObject", kDefault);
+    r.Register<RandomizeSprite>("RandomizeSprite", kDefault);
+    r.Register<RandomizeXPosition>("RandomizeXPosition", kDefault);
+    r.Register<SetupCanvas>("SetupCanvas", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
     r.Register<Jetpack>("Jetpack", kDefault);
     r.Register<BotAI>("BotAI", kDefault);

@@ -64,8 +64,8 @@ CameraController::~CameraController() {
 
 void CameraController::Awake() {
   instance = this;
-  if (engine::GameObject* camera = MainCameraObject())
-    cameraGradient = camera->GetComponent<engine::SkyGradient>();
+  engine::GameObject* camera = MainCameraObject();
+  cameraGradient = (camera ? camera : gameObject())->GetComponent<engine::SkyGradient>();
 }
 
 void CameraController::Start() {

@@ -46,8 +46,11 @@ class CameraController : public engine::Component {
   engine::Vec3 GetTargetOffset() const { return targetOffset; }
   /// The race set-up chosen last by the view test.
   int GetCurrentAngleIndex() const { return currentAngleIndex; }
+  /// True while the camera holds still.
   bool IsPaused() const { return paused; }
+  /// The node followed (null: none).
   engine::Node* GetTarget() const { return target; }
+  /// The cap on the glide, in units per second.
   float GetSpeed() const { return movementSpeed; }
 
  private:
