@@ -7,14 +7,9 @@
 
 #include "app/modules.h"
 #include "app/options.h"
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/data/assets.h"
-#include "engine/data/project.h"
-#include "engine/data/registry.h"
-#include "engine/data/scene_loader.h"
-#include "engine/storage/settings_store.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/storage/storage.h"
 
 namespace {
 int WriteReportFile(const engine::Engine& engine, const std::string& path) {

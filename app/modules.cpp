@@ -1,13 +1,13 @@
 // The modules of the program. Each library offers a Create...Module() in its module header.
 #include "app/modules.h"
 
-#include "engine/audio/audio_module.h"
-#include "engine/input/input_module.h"
-#include "engine/physics/physics_module.h"
-#include "engine/platform/platform_module.h"
-#include "engine/render/render_module.h"
-#include "engine/services/services_module.h"
-#include "engine/ui/ui_module.h"
+#include "engine/audio/audio.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
+#include "engine/services/services.h"
+#include "engine/ui/ui.h"
 #include "game/game_module.h"
 
 std::vector<std::unique_ptr<engine::EngineModule>> CreateModules() {
