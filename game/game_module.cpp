@@ -1,6 +1,6 @@
 #include "game/game_module.h"
 
-#include "engine/data/registry.h"
+#include "engine/data/data.h"
 #include "game/camera/background.h"
 #include "game/camera/bg_setup.h"
 #include "game/camera/camera_controller.h"

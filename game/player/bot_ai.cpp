@@ -1,6 +1,7 @@
 #include "game/player/bot_ai.h"
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/player/jetpack.h"
 
 namespace game {

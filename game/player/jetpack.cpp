@@ -1,6 +1,7 @@
 #include "game/player/jetpack.h"
 
-#include "engine/physics/rigidbody.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
 
 namespace game {
 
