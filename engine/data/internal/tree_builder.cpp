@@ -188,6 +188,16 @@ bool TreeBuilder::SetFields() {
       if (!field->read(owner, DataValue(&*it), ctx_)) return false;
     }
   }
+  // Rules may look at other components' fields, so they wait until every field is set.
+  for (const PendingComponent& p : pending_) {
+    const void* owner = p.type->toOwner(p.component);
+    for (const FieldRule& rule : p.type->rules) {
+      if (rule.holds(owner)) continue;
+      ctx_.SetObjectPath(p.path);
+      ctx_.SetField(p.type->name + "." + rule.field);
+      return ctx_.Fail(rule.problem);
+    }
+  }
   ctx_.SetField("");
   return true;
 }
