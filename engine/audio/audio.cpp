@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/audio/internal/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/internal/audio_backend.h"
 #include "engine/core/check.h"
 #include "engine/core/debug.h"
 #include "engine/core/run_state.h"

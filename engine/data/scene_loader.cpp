@@ -5,8 +5,8 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
-#include "engine/data/json_text.h"
 #include "engine/data/internal/tree_builder.h"
+#include "engine/data/json_text.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/internal/ui_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "engine/ui/internal/ui_layout.h"
 
 namespace engine {
 namespace {

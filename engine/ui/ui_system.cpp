@@ -6,8 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/outline.h"
 #include "engine/ui/internal/ui_layout.h"
+#include "engine/ui/outline.h"
 
 namespace engine {
 namespace {
