@@ -92,6 +92,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
   }
 
   GameObject* object = nullptr;
+  std::unordered_map<std::string, GameObject*> templateIds;
   const auto tpl = entry.find("template");
   if (tpl != entry.end()) {
     ctx_.SetField("template");
@@ -102,7 +103,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       return nullptr;
     }
     std::string error;
-    object = prefab->Build(parent, error);
+    object = prefab->Build(parent, error, &templateIds);
     if (!object) {
       ctx_.Fail(error);
       return nullptr;
@@ -130,6 +131,8 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       return nullptr;
     }
     ctx_.AddObject(id, object);
+    // The objects inside a template copy are reached from this file as "ID.INNER_ID".
+    for (const auto& [innerId, inner] : templateIds) ctx_.AddObject(id + "." + innerId, inner);
   }
   if (!ApplyCommon(object, entry, tpl != entry.end())) return nullptr;
   if (auto it = entry.find("components"); it != entry.end()) {
