@@ -7,15 +7,10 @@
 
 #include "app/modules.h"
 #include "app/options.h"
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/data/assets.h"
-#include "engine/data/project.h"
-#include "engine/data/registry.h"
-#include "engine/data/scene_loader.h"
-#include "engine/platform/main_loop.h"
-#include "engine/storage/settings_store.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
 
 namespace {
 int WriteReportFile(const engine::Engine& engine, const std::string& path) {
@@ -55,6 +50,27 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::unique_ptr<engine::Clock> clock;
+  if (options.frameDt > 0.0)
+    clock = std::make_unique<engine::VirtualClock>(options.frameDt);
+  else
+    clock = std::make_unique<engine::RealClock>();
+  // The engine and the modules outlive main's stack: a browser runs the frames after main
+  // returns. Everything below lives in the engine's run state and goes with it.
+  struct Program {
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<std::unique_ptr<engine::EngineModule>> modules;
+    size_t started = 0;
+    // Stops the started modules, then the engine goes.
+    void End() {
+      for (size_t i = started; i-- > 0;) modules[i]->Stop(*engine);
+      engine.reset();
+    }
+  };
+  auto program = std::make_shared<Program>();
+  program->engine = std::make_unique<engine::Engine>(std::move(clock));
+  program->modules = std::move(modules);
+  engine::Engine& engine = *program->engine;
   engine::Debug::SetQuiet(options.quiet);
   if (!options.logFile.empty() && !engine::Debug::OpenFile(options.logFile)) {
     std::fprintf(stderr, "overheat: cannot write the log to %s\n", options.logFile.c_str());
@@ -72,33 +88,10 @@ int main(int argc, char** argv) {
       options.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : options.dataDir;
   engine::SettingsStore::Current().Open(dataDir);
 
-  std::unique_ptr<engine::Clock> clock;
-  if (options.frameDt > 0.0)
-    clock = std::make_unique<engine::VirtualClock>(options.frameDt);
-  else
-    clock = std::make_unique<engine::RealClock>();
-  // The engine and the modules outlive main's stack: a browser runs the frames after main
-  // returns.
-  struct Program {
-    std::unique_ptr<engine::Engine> engine;
-    std::vector<std::unique_ptr<engine::EngineModule>> modules;
-    size_t started = 0;
-    // Stops the started modules, then the engine goes, then what outlived it.
-    void End() {
-      for (size_t i = started; i-- > 0;) modules[i]->Stop(*engine);
-      engine.reset();
-      engine::Assets::Clear();
-      engine::Debug::CloseFile();
-    }
-  };
-  auto program = std::make_shared<Program>();
-  program->engine = std::make_unique<engine::Engine>(std::move(clock));
-  program->modules = std::move(modules);
-  engine::Engine& engine = *program->engine;
+  int status = 0;
   engine.SetBuildList(engine::Project::Scenes());
   engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
 
-  int status = 0;
   for (; program->started < program->modules.size(); ++program->started)
     if (!program->modules[program->started]->Start(engine, options)) {
       status = 1;

@@ -35,7 +35,7 @@ void RenderSystem::Prepare() {
   }
 }
 
-void RenderSystem::Render() {
+void RenderSystem::Draw() {
   Prepare();
   const auto& ui = UiDrawList::batches();
   stats_.frames++;

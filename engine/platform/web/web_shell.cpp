@@ -105,7 +105,7 @@ class WebShell final : public PlatformShell, public RenderSurface {
   bool canDraw() const override { return context_ != 0 && !contextLost_; }
   int contextGeneration() const override { return contextGeneration_; }
 
-  void BeginFrame() override {
+  void ReadDeviceEvents() override {
     // A touch screen is told with the first frame's input, so that a recording carries it.
     if (!toldTouchScreen_) {
       toldTouchScreen_ = true;
@@ -223,8 +223,10 @@ class WebShell final : public PlatformShell, public RenderSurface {
     WebShell& shell = *static_cast<WebShell*>(self);
     const bool hidden = e->hidden != 0;
     if (hidden == shell.paused_) return EM_FALSE;
+    Engine* current = Engine::Current();
+    if (!current) return EM_FALSE;
     shell.paused_ = hidden;
-    Engine& engine = Engine::Get();
+    Engine& engine = *current;
     if (hidden) {
       ++shell.pauses_;
       engine.ApplicationPause(true);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/services/http_post.h"
+#include "engine/services/internal/http_post.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "engine/services/http_post.h"
+#include "engine/services/internal/http_post.h"
 
 namespace engine {
 namespace {

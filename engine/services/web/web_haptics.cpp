@@ -2,7 +2,7 @@
 // Firefox; not Safari).
 #include <emscripten.h>
 
-#include "engine/services/haptics_backend.h"
+#include "engine/services/internal/haptics_backend.h"
 
 namespace engine {
 namespace {
