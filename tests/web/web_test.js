@@ -58,9 +58,9 @@ class Game {
     this.server = server;
   }
 
-  // A fresh phone (its own storage) unless `context` is given to share one.
-  async open(options, {files = {}, context = null} = {}) {
-    this.context = context || await this.browser.newContext({
+  // A fresh phone with its own storage. `beforeLoad` runs in the page before any of its scripts.
+  async open(options, {files = {}, beforeLoad = null} = {}) {
+    this.context = await this.browser.newContext({
       viewport: kPhone,
       deviceScaleFactor: 1,
       hasTouch: true,
@@ -84,9 +84,8 @@ class Game {
         }
       };
     }, bytes);
-    const opened = Date.now();
+    if (beforeLoad) await page.addInitScript(beforeLoad);
     await page.goto(this.server.url + query(options));
-    this.openedAt = opened;
     return page;
   }
 
@@ -247,14 +246,11 @@ const cases = {
     await game.page.touchscreen.tap(90, 700);  // the offline earnings upgrade, 10$
     await game.waitFrames((await frames(game)) + 10);
     await game.page.evaluate(() => Module.overheatSavesSynced());
-    const context = game.context;
     await game.page.reload();
     await game.waitFrames(10);
     const saved = await readSettings(game);
     assert.strictEqual(saved.Upgrade1, 2, 'the upgrade was not kept: ' + JSON.stringify(saved));
     assert.strictEqual(saved.Money, 90, 'the price was not kept: ' + JSON.stringify(saved));
-    await context.close();
-    game.context = null;
   },
 
   // A scene file with an unknown component type stops the run with the loader's one message,
@@ -344,6 +340,30 @@ const cases = {
         taken.map((e) => e.id), refused.map((e) => e.id),
         'the batch sent again is not the one refused');
     assert.strictEqual(await outboxCount(game), 0, 'the taken batch is still in the outbox');
+  },
+
+  // Phones' browsers keep a page's sound off until a gesture; the first touch starts it. The
+  // page's WebAudio contexts start suspended here, as a phone's do.
+  async 'sound starts with the first touch'(browser, game) {
+    const phonePolicy = () => {
+      const Made = window.AudioContext;
+      window.AudioContext = function(...args) {
+        const context = new Made(...args);
+        context.suspend();
+        return context;
+      };
+      window.AudioContext.prototype = Made.prototype;
+    };
+    await game.open({}, {beforeLoad: phonePolicy});
+    await game.waitFrames(20);
+    const states = () => game.page.evaluate(() => Module.overheatSoundStates());
+    assert.deepStrictEqual(await states(), ['suspended'], 'sound played before any touch');
+    await game.page.touchscreen.tap(195, 300);
+    await game.page
+        .waitForFunction(
+            () => Module.overheatSoundStates()[0] === 'running', null, {timeout: 5000})
+        .catch(() => {});
+    assert.deepStrictEqual(await states(), ['running'], 'the first touch did not start the sound');
   },
 
   // The browser may take the WebGL context away; the game keeps running and draws again when it
@@ -458,7 +478,11 @@ async function main() {
   const server = await servePage(kWebBuild);
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']
+    // As on phones, no sound before a gesture.
+    args: [
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--autoplay-policy=user-gesture-required'
+    ]
   });
   let failed = 0;
   try {

@@ -67,6 +67,14 @@
   ['touchend', 'mouseup', 'keydown', 'click'].forEach(function (type) {
     document.addEventListener(type, resumeSound, true);
   });
+  // The states of the sound device's WebAudio contexts ("suspended", "running").
+  Module.overheatSoundStates = function () {
+    var states = [];
+    if (typeof AL !== 'undefined' && AL.contexts)
+      for (var id in AL.contexts)
+        if (AL.contexts[id] && AL.contexts[id].audioCtx) states.push(AL.contexts[id].audioCtx.state);
+    return states;
+  };
 
   Module.overheatFrames = 0;
   Module.overheatEvents = [];
