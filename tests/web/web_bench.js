@@ -6,18 +6,10 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const {chromium} = require('playwright-core');
-const {servePage} = require('./page_server');
+const {servePage, launchChromium, kPhone} = require('./web_support');
 
 const kWebBuild = path.resolve(__dirname, '../..', process.env.WEB_BUILD || 'build-web');
 const kFpsSeconds = 5;
-
-function chromiumPath() {
-  for (const dir of (process.env.PATH || '').split(':'))
-    for (const name of ['chromium', 'chromium-browser'])
-      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
-  throw new Error('no chromium on PATH: scripts/setup-web installs it');
-}
 
 async function main() {
   const wasm = fs.readFileSync(path.join(kWebBuild, 'index.wasm'));
@@ -26,17 +18,9 @@ async function main() {
       `bench web.wasm_gzip_kb ${(zlib.gzipSync(wasm, {level: 9}).length / 1024).toFixed(0)} KiB`);
 
   const server = await servePage(kWebBuild);
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']
-  });
+  const browser = await launchChromium();
   try {
-    const context = await browser.newContext({
-      viewport: {width: 390, height: 844},
-      deviceScaleFactor: 1,
-      hasTouch: true,
-      isMobile: true
-    });
+    const context = await browser.newContext(kPhone);
     const page = await context.newPage();
     await page.goto(server.url);
     await page.waitForFunction(

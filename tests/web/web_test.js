@@ -7,32 +7,17 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {chromium} = require('playwright-core');
-const {servePage} = require('./page_server');
+const {servePage, launchChromium, kPhone} = require('./web_support');
 
 const kRoot = path.resolve(__dirname, '../..');
 const kWebBuild = path.resolve(kRoot, process.env.WEB_BUILD || 'build-web');
 const kNative = path.resolve(kRoot, process.env.BUILD || 'build', 'overheat');
-const kPhone = {
-  width: 390,
-  height: 844
-};
 // A fixed seed and frame time make a run repeatable, in the page as natively.
 const kRepeatable = {
   seed: '1',
   'frame-dt': '0.0166667'
 };
 const kWork = fs.mkdtempSync(path.join(os.tmpdir(), 'overheat-web-'));
-
-function chromiumPath() {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error('no chromium on PATH: scripts/setup-web installs it');
-}
 
 function query(options) {
   const params = new URLSearchParams();
@@ -46,7 +31,8 @@ function runNative(options, {headless = false} = {}) {
   const args = [];
   for (const [name, value] of Object.entries(options)) args.push('--' + name, value);
   if (headless) args.push('--headless');
-  const command = headless ? [kNative, ...args] : ['xvfb-run', '-a', kNative, ...args];
+  // A display number apart from those of the native tests, which may run at the same time.
+  const command = headless ? [kNative, ...args] : ['xvfb-run', '-a', '-n', '180', kNative, ...args];
   const run =
       spawnSync(command[0], command.slice(1), {cwd: kRoot, encoding: 'utf8', timeout: 120000});
   return {status: run.status, stderr: run.stderr || ''};
@@ -60,12 +46,7 @@ class Game {
 
   // A fresh phone with its own storage. `beforeLoad` runs in the page before any of its scripts.
   async open(options, {files = {}, beforeLoad = null} = {}) {
-    this.context = await this.browser.newContext({
-      viewport: kPhone,
-      deviceScaleFactor: 1,
-      hasTouch: true,
-      isMobile: true,
-    });
+    this.context = await this.browser.newContext(kPhone);
     const page = await this.context.newPage();
     this.page = page;
     this.log = [];
@@ -163,8 +144,8 @@ const cases = {
     const nativePng = path.join(kWork, 'start-native.png');
     const native = runNative({
       ...run,
-      width: String(kPhone.width),
-      height: String(kPhone.height),
+      width: String(kPhone.viewport.width),
+      height: String(kPhone.viewport.height),
       screenshot: nativePng,
       'data-dir': path.join(kWork, 'start-data')
     });
@@ -214,8 +195,8 @@ const cases = {
     const nativeReport = path.join(kWork, 'replay-native.json');
     const native = runNative({
       ...replay,
-      width: String(kPhone.width),
-      height: String(kPhone.height),
+      width: String(kPhone.viewport.width),
+      height: String(kPhone.viewport.height),
       replay: local,
       report: nativeReport,
       'data-dir': path.join(kWork, 'replay-data')
@@ -360,8 +341,7 @@ const cases = {
     assert.deepStrictEqual(await states(), ['suspended'], 'sound played before any touch');
     await game.page.touchscreen.tap(195, 300);
     await game.page
-        .waitForFunction(
-            () => Module.overheatSoundStates()[0] === 'running', null, {timeout: 5000})
+        .waitForFunction(() => Module.overheatSoundStates()[0] === 'running', null, {timeout: 5000})
         .catch(() => {});
     assert.deepStrictEqual(await states(), ['running'], 'the first touch did not start the sound');
   },
@@ -476,14 +456,7 @@ async function main() {
       throw new Error(`${kWebBuild}/${file} is missing: run make web`);
   if (!fs.existsSync(kNative)) throw new Error(`${kNative} is missing: run make build`);
   const server = await servePage(kWebBuild);
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    // As on phones, no sound before a gesture.
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=user-gesture-required'
-    ]
-  });
+  const browser = await launchChromium();
   let failed = 0;
   try {
     for (const name of names) {

@@ -1,8 +1,40 @@
-// A static file server for the web build (the browser refuses to run it from file://).
+// What the web tests and the web bench share: a static file server for the page (the browser
+// refuses to run it from file://) and the headless Chromium that opens it.
 'use strict';
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
+const {chromium} = require('playwright-core');
+
+// The phone the page is opened on.
+const kPhone = {
+  viewport: {width: 390, height: 844},
+  deviceScaleFactor: 1,
+  hasTouch: true,
+  isMobile: true
+};
+
+function chromiumPath() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH: scripts/setup-web installs it');
+}
+
+// Debian's chromium on PATH, headless, drawing WebGL2 through SwiftShader and, as on phones,
+// playing no sound before a gesture.
+function launchChromium() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: [
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--autoplay-policy=user-gesture-required'
+    ]
+  });
+}
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -60,4 +92,8 @@ function servePage(root) {
   });
 }
 
-module.exports = {servePage};
+module.exports = {
+  servePage,
+  launchChromium,
+  kPhone
+};
