@@ -9,6 +9,12 @@ if(NOT EXISTS ${OVERHEAT_WEB_DEPS}/lib/libsqlite3.a OR
                       "run scripts/setup-web first")
 endif()
 
+# A phone downloads the program before it can play: optimised for size, which keeps the start
+# screen at the browser's frame rate (-O3 makes it a tenth bigger for no frames gained there).
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
+
 # Exceptions carry a bad scene file's message to the page instead of aborting.
 add_compile_options(-fexceptions)
 # libc++ 13 has coroutines only under std::experimental, which our coroutine header takes.
