@@ -92,6 +92,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
   }
 
   GameObject* object = nullptr;
+  std::unordered_map<std::string, GameObject*> templateIds;
   const auto tpl = entry.find("template");
   if (tpl != entry.end()) {
     ctx_.SetField("template");
@@ -102,7 +103,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       return nullptr;
     }
     std::string error;
-    object = prefab->Build(parent, error);
+    object = prefab->Build(parent, error, &templateIds);
     if (!object) {
       ctx_.Fail(error);
       return nullptr;
@@ -130,6 +131,8 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       return nullptr;
     }
     ctx_.AddObject(id, object);
+    // The objects inside a template copy are reached from this file as "ID.INNER_ID".
+    for (const auto& [innerId, inner] : templateIds) ctx_.AddObject(id + "." + innerId, inner);
   }
   if (!ApplyCommon(object, entry, tpl != entry.end())) return nullptr;
   if (auto it = entry.find("components"); it != entry.end()) {
@@ -186,6 +189,13 @@ bool TreeBuilder::SetFields() {
       if (!field)
         return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
       if (!field->read(owner, DataValue(&*it), ctx_)) return false;
+    }
+    for (const FieldInfo& field : p.type->fields) {
+      if (!field.required || !field.isEmpty(owner)) continue;
+      ctx_.SetField(p.type->name + "." + field.name);
+      return ctx_.Fail(field.typeName.rfind("list", 0) == 0
+                           ? "needs at least one entry, and no null entry"
+                           : "needs a value; it may not be left out or null");
     }
   }
   // Rules may look at other components' fields, so they wait until every field is set.

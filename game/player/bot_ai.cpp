@@ -1,13 +1,18 @@
 #include "game/player/bot_ai.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/report.h"
 #include "game/player/jetpack.h"
 
 namespace game {
 
 void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
   t.Field("jetpack", &BotAI::jetpack)
+      .Required()
       .Field("hip", &BotAI::hip)
+      .Required()
       .Field("decisionTimer", &BotAI::decisionTimer)
       .Field("chanceToUseJetpack", &BotAI::chanceToUseJetpack)
       .Field("maxPosY", &BotAI::maxPosY)
@@ -18,7 +23,28 @@ void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
       .Action("Finish", &BotAI::Finish);
 }
 
-void BotAI::GameStarted() { decisionLoop = StartCoroutine(MakeDecisions()); }
+void BotAI::Start() {
+  // Two draws in this order from the shared sequence, so a seeded run varies every bot alike.
+  const float r1 = engine::Random::Range(-1.0f, 1.0f);
+  const float r2 = engine::Random::Range(-1.0f, 1.0f);
+  decisionTimer = decisionTimer + r1 * randomizeBy * decisionTimer;
+  const float chance = static_cast<float>(chanceToUseJetpack);
+  chanceToUseJetpack = static_cast<int>(chance + r2 * randomizeBy * chance);
+}
+
+void BotAI::FixedUpdate() {
+  if (!jetpack) return;
+  if (useJetpack)
+    jetpack->Activate();
+  else
+    jetpack->Stop();
+}
+
+void BotAI::GameStarted() {
+  // One loop at a time (a second would outlive Finish); a finished bot never races again.
+  if (finished || engine::Engine::Get().IsRunning(decisionLoop)) return;
+  decisionLoop = StartCoroutine(MakeDecisions());
+}
 
 void BotAI::Finish() {
   if (finished) return;
@@ -36,6 +62,11 @@ engine::Coroutine BotAI::MakeDecisions() {
     else
       useJetpack = engine::Random::Range(0, 100) < chanceToUseJetpack;
   }
+}
+
+void BotAI::WriteReport(engine::Report& report) const {
+  if (!hip) return;
+  report.Set("game", "botProgress." + gameObject()->name(), static_cast<double>(hip->position().z));
 }
 
 }  // namespace game
