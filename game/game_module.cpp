@@ -23,7 +23,14 @@
 #include "game/economy/skin_setup.h"
 #include "game/economy/skin_shop_listener.h"
 #include "game/economy/upgrades_manager.h"
+#include "game/finish/aim_arrow.h"
+#include "game/finish/final_mini_games.h"
+#include "game/finish/finish_line.h"
 #include "game/finish/multiplier_wall.h"
+#include "game/finish/multiplier_wall_section.h"
+#include "game/finish/randomize_final_mini_game.h"
+#include "game/finish/snap_to_finish_line.h"
+#include "game/finish/snap_to_opponents.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
@@ -63,8 +70,17 @@
 #include "game/services/sdk_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/position_target.h"
+#include "game/ui/progress_bar.h"
+#include "game/ui/scaling_target.h"
 #include "game/ui/settings_menu.h"
+#include "game/ui/show_stars.h"
 #include "game/ui/ui_confetti.h"
+#include "game/ui/ui_fade_in_motion.h"
+#include "game/ui/ui_pop_and_move_to_pos.h"
+#include "game/ui/ui_position_animation.h"
+#include "game/ui/ui_rotate.h"
+#include "game/ui/ui_scaling_animation.h"
 
 namespace game {
 namespace {
@@ -87,6 +103,9 @@ class GameModule final : public engine::EngineModule {
     r.RegisterRecord<ColorPallet>("ColorPallet");
     r.RegisterRecord<SkinItem>("SkinItem");
     r.RegisterRecord<ArmorPartReference>("ArmorPartReference");
+    r.RegisterRecord<FinalMiniGames>("FinalMiniGames");
+    r.RegisterRecord<PositionTarget>("PositionTarget");
+    r.RegisterRecord<ScalingTarget>("ScalingTarget");
 
     r.Register<GameManager>("GameManager", kDefault);
     r.Register<GameplayLoop>("GameplayLoop", kDefault);
@@ -110,6 +129,13 @@ class GameModule final : public engine::EngineModule {
 
     r.Register<SettingsMenu>("SettingsMenu", kDefault);
     r.Register<UIConfetti>("UIConfetti", kDefault);
+    r.Register<UIFadeInMotion>("UIFadeInMotion", kDefault);
+    r.Register<UIPositionAnimation>("UIPositionAnimation", kDefault);
+    r.Register<UIScalingAnimation>("UIScalingAnimation", kDefault);
+    r.Register<UIRotate>("UIRotate", kDefault);
+    r.Register<UIPopAndMoveToPos>("UIPopAndMoveToPos", kDefault);
+    r.Register<ProgressBar>("ProgressBar", kDefault);
+    r.Register<ShowStars>("ShowStars", kDefault);
 
     r.Register<SFXController>("SFXController", kDefault);
     r.Register<MusicPlayer>("MusicPlayer", kDefault);
@@ -126,6 +152,12 @@ class GameModule final : public engine::EngineModule {
     r.Register<RandomizeXPosition>("RandomizeXPosition", kDefault);
     r.Register<SetupCanvas>("SetupCanvas", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
+    r.Register<MultiplierWallSection>("MultiplierWallSection", kDefault);
+    r.Register<FinishLine>("FinishLine", kDefault);
+    r.Register<SnapToFinishLine>("SnapToFinishLine", kDefault);
+    r.Register<SnapToOpponents>("SnapToOpponents", kDefault);
+    r.Register<AimArrow>("AimArrow", kDefault);
+    r.Register<RandomizeFinalMiniGame>("RandomizeFinalMiniGame", kDefault);
     r.Register<Jetpack>("Jetpack", kDefault);
     r.Register<JetpackUI>("JetpackUI", kDefault);
     r.Register<PlayerTap>("PlayerTap", kDefault);
