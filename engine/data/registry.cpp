@@ -89,8 +89,7 @@ std::string Registry::Describe() const {
     out += t->name + " (execution order " + std::to_string(t->executionOrder) + ")\n";
     for (const FieldInfo& f : t->fields)
       out += "  field " + f.name + ": " + f.typeName +
-             (f.defaultText.empty() ? "" : " = " + f.defaultText) +
-             (f.required ? " (required)" : "") + "\n";
+             (f.defaultText.empty() ? "" : " = " + f.defaultText) + "\n";
     for (const FieldRule& r : t->rules) out += "  rule " + r.field + ": " + r.problem + "\n";
     for (const ActionInfo& a : t->actions)
       out += "  action " + a.name + "(" + (a.arg == ArgKind::None ? "" : ArgKindName(a.arg)) + ")\n";

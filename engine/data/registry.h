@@ -40,11 +40,6 @@ struct FieldInfo {
   std::function<bool(void* owner, const DataValue&, LoadContext&)> read;
   /// The construction default as text (empty where it has no short form).
   std::string defaultText;
-  /// Scene data must fill the field: a load that leaves it out, null or an empty list is refused.
-  bool required = false;
-  /// True while the field of `owner` holds nothing (a null reference, an empty list or a list
-  /// with a null entry); false for every field that is not a reference or a list.
-  std::function<bool(const void* owner)> isEmpty;
 };
 
 /// What a component's loaded fields must satisfy (scene data that leaves out what it needs).
@@ -258,21 +253,6 @@ std::string TypeNameOf() {
 }
 
 template <class M>
-bool IsEmptyValue(const M& value) {
-  if constexpr (std::is_pointer_v<M>) {
-    return value == nullptr;
-  } else if constexpr (IsVector<M>::value) {
-    if (value.empty()) return true;
-    if constexpr (std::is_pointer_v<typename M::value_type>)
-      for (const auto& entry : value)
-        if (!entry) return true;
-    return false;
-  } else {
-    return false;
-  }
-}
-
-template <class M>
 std::string DefaultTextOf(const M& value) {
   if constexpr (std::is_same_v<M, bool>) return value ? "true" : "false";
   else if constexpr (std::is_enum_v<M>) return std::to_string(static_cast<long long>(value));
@@ -306,9 +286,6 @@ class TypeBuilder {
     f.read = [member](void* owner, const DataValue& v, LoadContext& ctx) {
       return ReadValue(v, static_cast<T*>(owner)->*member, ctx);
     };
-    f.isEmpty = [member](const void* owner) {
-      return detail::IsEmptyValue<M>(static_cast<const T*>(owner)->*member);
-    };
     type_.fields.push_back(std::move(f));
     return *this;
   }
@@ -320,13 +297,6 @@ class TypeBuilder {
     type_.rules.push_back({field, problem, [holds = std::move(holds)](const void* owner) {
                              return holds(*static_cast<const T*>(owner));
                            }});
-    return *this;
-  }
-
-  /// Marks the field declared last as one that scene data must fill (a reference that may not
-  /// be null, a list that may not be empty): a load that leaves it unfilled is refused.
-  TypeBuilder& Required() {
-    type_.fields.back().required = true;
     return *this;
   }
 

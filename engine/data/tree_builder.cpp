@@ -190,13 +190,6 @@ bool TreeBuilder::SetFields() {
         return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
       if (!field->read(owner, DataValue(&*it), ctx_)) return false;
     }
-    for (const FieldInfo& field : p.type->fields) {
-      if (!field.required || !field.isEmpty(owner)) continue;
-      ctx_.SetField(p.type->name + "." + field.name);
-      return ctx_.Fail(field.typeName.rfind("list", 0) == 0
-                           ? "needs at least one entry, and no null entry"
-                           : "needs a value; it may not be left out or null");
-    }
   }
   // Rules may look at other components' fields, so they wait until every field is set.
   for (const PendingComponent& p : pending_) {

@@ -10,9 +10,7 @@ namespace game {
 
 void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
   t.Field("jetpack", &BotAI::jetpack)
-      .Required()
       .Field("hip", &BotAI::hip)
-      .Required()
       .Field("decisionTimer", &BotAI::decisionTimer)
       .Field("chanceToUseJetpack", &BotAI::chanceToUseJetpack)
       .Field("maxPosY", &BotAI::maxPosY)
@@ -20,7 +18,13 @@ void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
       .Field("useJetpack", &BotAI::useJetpack)
       .Field("finished", &BotAI::finished)
       .Action("GameStarted", &BotAI::GameStarted)
-      .Action("Finish", &BotAI::Finish);
+      .Action("Finish", &BotAI::Finish)
+      .Require(
+          "jetpack", [](const BotAI& b) { return b.jetpack != nullptr; },
+          "needs the bot's jetpack it fires")
+      .Require(
+          "hip", [](const BotAI& b) { return b.hip != nullptr; },
+          "needs the bot's hip, whose height it tests");
 }
 
 void BotAI::Start() {

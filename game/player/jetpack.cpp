@@ -36,7 +36,6 @@ void Jetpack::Describe(engine::TypeBuilder<Jetpack>& t) {
       .Field("bones", &Jetpack::bones)
       .Field("head", &Jetpack::head)
       .Field("midSpine", &Jetpack::midSpine)
-      .Required()
       .Field("jetpackForceVector", &Jetpack::jetpackForceVector)
       .Field("jetpackForce", &Jetpack::jetpackForce)
       .Field("reducedJetpackForce", &Jetpack::reducedJetpackForce)
@@ -58,7 +57,10 @@ void Jetpack::Describe(engine::TypeBuilder<Jetpack>& t) {
       .Action("Stop", &Jetpack::Stop)
       .Action("Enable", &Jetpack::Enable)
       .Action("ClearRagdollVelocity", &Jetpack::ClearRagdollVelocity)
-      .Action("TurnKinematic", &Jetpack::TurnKinematic);
+      .Action("TurnKinematic", &Jetpack::TurnKinematic)
+      .Require(
+          "midSpine", [](const Jetpack& j) { return j.midSpine != nullptr; },
+          "needs the bone that the thrust pushes and whose height is tested");
 }
 
 void Jetpack::Start() {
@@ -103,8 +105,8 @@ void Jetpack::Activate() {
 
 void Jetpack::Stop() {
   ThrusterParticle(false);
-  overheat =
-      ClampHeat(overheat - engine::Time::fixedDeltaTime() * overheatingCooldownSpeed, overheatingTimer);
+  overheat = ClampHeat(overheat - engine::Time::fixedDeltaTime() * overheatingCooldownSpeed,
+                       overheatingTimer);
   if (overheat == 0.0f) hasOverheated = false;
   SetupOverheatingUI();
   if (isPlayer && SFXController::instance) SFXController::instance->JetpackStopped();

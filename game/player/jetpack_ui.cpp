@@ -7,10 +7,12 @@ namespace game {
 
 void JetpackUI::Describe(engine::TypeBuilder<JetpackUI>& t) {
   t.Field("jetpackFill", &JetpackUI::jetpackFill)
-      .Required()
       .Field("dangerIcon", &JetpackUI::dangerIcon)
       .Field("hasOverheatedColor", &JetpackUI::hasOverheatedColor)
-      .Field("hasNotOverheatedColor", &JetpackUI::hasNotOverheatedColor);
+      .Field("hasNotOverheatedColor", &JetpackUI::hasNotOverheatedColor)
+      .Require(
+          "jetpackFill", [](const JetpackUI& u) { return u.jetpackFill != nullptr; },
+          "needs the gauge image it fills");
 }
 
 JetpackUI::~JetpackUI() {

@@ -5,7 +5,11 @@
 namespace game {
 
 void KeepOffset::Describe(engine::TypeBuilder<KeepOffset>& t) {
-  t.Field("target", &KeepOffset::target).Required().Field("offset", &KeepOffset::offset);
+  t.Field("target", &KeepOffset::target)
+      .Field("offset", &KeepOffset::offset)
+      .Require(
+          "target", [](const KeepOffset& k) { return k.target != nullptr; },
+          "needs the target it keeps its offset from");
 }
 
 void KeepOffset::Update() {

@@ -7,9 +7,14 @@ namespace game {
 
 void PhysicsFollowAnimation::Describe(engine::TypeBuilder<PhysicsFollowAnimation>& t) {
   t.Field("objectToFollow", &PhysicsFollowAnimation::objectToFollow)
-      .Required()
       .Field("rb", &PhysicsFollowAnimation::rb)
-      .Required();
+      .Require(
+          "objectToFollow",
+          [](const PhysicsFollowAnimation& f) { return f.objectToFollow != nullptr; },
+          "needs the animated node it follows")
+      .Require(
+          "rb", [](const PhysicsFollowAnimation& f) { return f.rb != nullptr; },
+          "needs the body it moves");
 }
 
 void PhysicsFollowAnimation::FixedUpdate() {

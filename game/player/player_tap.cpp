@@ -7,7 +7,10 @@
 namespace game {
 
 void PlayerTap::Describe(engine::TypeBuilder<PlayerTap>& t) {
-  t.Field("jetpack", &PlayerTap::jetpack).Required();
+  t.Field("jetpack", &PlayerTap::jetpack)
+      .Require(
+          "jetpack", [](const PlayerTap& p) { return p.jetpack != nullptr; },
+          "needs the player's jetpack it fires");
 }
 
 void PlayerTap::FixedUpdate() {

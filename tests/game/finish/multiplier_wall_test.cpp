@@ -24,12 +24,14 @@ namespace {
 
 using engine::Vec3;
 
-// A section on layer 12 at (x, 0, z): its model, its label and two fragments.
+// A section on `layer` at (x, 0, z): its model, its label and two fragments; its splash searches
+// layer 12.
 std::string Section(const std::string& name, float x, float z, int multiplier,
-                    const std::string& extra = "", const std::string& extraCollider = "") {
+                    const std::string& extra = "", const std::string& extraCollider = "",
+                    int layer = 12) {
   const std::string pos = std::to_string(x) + ", 0, " + std::to_string(z);
-  return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "layer": 12, "position": [)" +
-         pos +
+  return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "layer": )" +
+         std::to_string(layer) + R"(, "position": [)" + pos +
          R"(], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [1.5, 3, 0.5]},)" +
          extraCollider + R"(
@@ -62,7 +64,7 @@ std::string WallScene(const std::string& firstSectionExtra = "") {
   {"name": "Managers", "components": [{"type": "GameManager"}, {"type": "MoneyManager"}]},
   {"name": "Camera", "components": [{"type": "CameraController", "offsets": [{"yOffset": 1}]}]},
   {"id": "player", "name": "Player", "tag": "Player", "layer": 9, "components": [
-    {"type": "Jetpack", "bones": ["#hip/Rigidbody", "#leg/Rigidbody"]}], "children": [
+    {"type": "Jetpack", "bones": ["#hip/Rigidbody", "#leg/Rigidbody"], "midSpine": "#hip/Rigidbody"}], "children": [
     {"id": "hip", "name": "Hip", "tag": "Hip", "layer": 9, "position": [0, 0, -20], "components": [
       {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "SphereCollider", "radius": 0.3}]},
     {"id": "leg", "name": "Leg", "layer": 9, "position": [0, 0, -30], "components": [
@@ -77,7 +79,7 @@ std::string WallScene(const std::string& firstSectionExtra = "") {
          Section("Twenty", 0, 11, 20) + Section("Left", -2, 6, 3) +
          Section("Right", 2, 6, 4, "",
                  R"({"type": "SphereCollider", "isTrigger": true, "radius": 0.5},)") +
-         R"(
+         Section("Elsewhere", -3.5f, 6, 5, "", "", 13) + R"(
     {"name": "End"}]}
 ]})";
 }
@@ -181,6 +183,7 @@ TEST_F(MultiplierWallTest, SplashDamageBreaksTheNeighboursOncePerColliderAndKeep
   EXPECT_TRUE(Broken("Left"));
   EXPECT_TRUE(Broken("Right"));
   EXPECT_FALSE(Broken("Twenty")) << "out of the splash's reach";
+  EXPECT_FALSE(Broken("Elsewhere")) << "on a layer the splash does not search";
   const float left = glm::length(Piece("LeftPiece1").velocity());
   const float right = glm::length(Piece("RightPiece1").velocity());
   EXPECT_GT(left, 0.0f);

@@ -1,5 +1,7 @@
 // The bots: the variation at start, decisions on game time with a fixed seed, the first decision
 // that always fires, the height limit, Finish, and a bot that goes on flying its last decision.
+#include "game/player/bot_ai.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
-#include "game/player/bot_ai.h"
 #include "game/player/jetpack.h"
 #include "tests/game/support/game_world.h"
 
@@ -61,9 +62,7 @@ struct BotRig {
 };
 
 TEST(BotStart, TheIntervalAndTheChanceVaryWithinTheSpread) {
-  const struct {
-    float spread;
-  } cases[] = {{0.0f}, {0.1f}, {0.5f}};
+  const struct { float spread; } cases[] = {{0.0f}, {0.1f}, {0.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spread);
     for (uint64_t seed : {1u, 2u, 3u, 4u}) {
@@ -174,7 +173,8 @@ TEST(BotFinish, FinishStopsTheBotOnceAndKeepsItsLastDecision) {
 
   rig.body->SetVelocity({0.0f, 0.0f, 4.0f});
   rig.bot->Finish();
-  EXPECT_EQ(rig.body->velocity(), engine::Vec3(0.0f, 0.0f, 4.0f)) << "the second Finish does nothing";
+  EXPECT_EQ(rig.body->velocity(), engine::Vec3(0.0f, 0.0f, 4.0f))
+      << "the second Finish does nothing";
   EXPECT_EQ(rig.Decisions(5), std::vector<bool>(5, true)) << "no more decisions";
   rig.bot->GameStarted();
   EXPECT_EQ(rig.Decisions(5), std::vector<bool>(5, true)) << "a finished bot never races again";

@@ -1,18 +1,21 @@
 // The jetpack: heat and locking, the thrust below, at and above its height limit, the player's
 // display (overlays, gauge, warning pop-up, sounds, haptic) and a bot's jetpack that shows none
 // of it, and the player's hold through the input path.
+#include "game/player/jetpack.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/report.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/image.h"
-#include "game/player/jetpack.h"
 #include "tests/game/support/game_world.h"
 
 namespace game::test {
@@ -74,8 +77,9 @@ constexpr const char* kJetpackStart = "clip:sounds/jetpack_start.wav";
 struct Rig {
   explicit Rig(const std::string& jetpackFields, float spineY = 0.0f,
                const std::string& extra = "") {
-    game.PutTemplate("test/sfx-player",
-                     R"({"object": {"name": "SfxPlayer", "components": [{"type": "AudioSource"}]}})");
+    game.PutTemplate(
+        "test/sfx-player",
+        R"({"object": {"name": "SfxPlayer", "components": [{"type": "AudioSource"}]}})");
     game.Load(JetpackScene(jetpackFields, spineY, extra));
     game.Frames(1);
     jetpack = game.FindComponent<Jetpack>("Pilot");
@@ -120,8 +124,8 @@ TEST(JetpackHeat, HeatAndThrustFollowTheStateOfTheJetpack) {
       {"the overheating step", R"(, "overheat": 0.99)", true, 1.0f, true, false},
       {"locked, firing cools", R"(, "overheat": 0.6, "hasOverheated": true)", true, 0.59f, true,
        false},
-      {"locked, cooled to 0 unlocks", R"(, "overheat": 0.005, "hasOverheated": true)", false,
-       0.0f, false, false},
+      {"locked, cooled to 0 unlocks", R"(, "overheat": 0.005, "hasOverheated": true)", false, 0.0f,
+       false, false},
       {"switched off, firing cools", R"(, "overheat": 0.5, "canMove": false)", true, 0.49f, false,
        false},
   };
@@ -181,9 +185,27 @@ TEST(JetpackThrust, TheReducedForceOnlyStrictlyAboveTheHeightLimit) {
   }
 }
 
+TEST(JetpackThrust, WithoutAFinishLineTheThrustIsNeverReduced) {
+  GameWorld game{kStep};
+  game.Load(R"({"objects": [
+    {"id": "spine", "name": "Spine", "position": [0, 500, 0], "components": [
+      {"type": "Rigidbody", "mass": 2, "useGravity": false}, {"type": "SphereCollider"}]},
+    {"name": "Pilot", "components": [{"type": "Jetpack", "midSpine": "#spine/Rigidbody",
+      "jetpackForceVector": [0, 1, 0], "jetpackForce": 100, "reducedJetpackForce": 10,
+      "overheatingTimer": 1}]}]})");
+  game.Frames(1);
+  auto* jetpack = game.FindComponent<Jetpack>("Pilot");
+  jetpack->Activate();
+  EXPECT_FLOAT_EQ(jetpack->ForceInUse(), kFullForce);
+  EXPECT_EQ(engine::Debug::CountCaptured(
+                "game: Jetpack on Pilot: no object tagged FinishLine; the thrust is never reduced"),
+            1);
+}
+
 TEST(JetpackThrust, TheDirectionIsNormalisedAndTheFlamesBurnOnlyWhileFiring) {
   Rig rig(R"(, "jetpackForceVector": [0, 0, 7], "thrustR": "#flameR/ParticleSystem",
-    "thrustL": "#flameL/ParticleSystem")", 0.0f, R"(,
+    "thrustL": "#flameL/ParticleSystem")",
+          0.0f, R"(,
   {"id": "flameR", "name": "FlameR", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
   {"id": "flameL", "name": "FlameL", "components": [{"type": "ParticleSystem", "playOnAwake": false}]})");
   auto* flameR = rig.game.FindComponent<engine::ParticleSystem>("FlameR");
@@ -224,8 +246,7 @@ TEST(JetpackDisplay, OverlaysAndGaugeShowTheHeat) {
     EXPECT_EQ(engine::Vec3(right), engine::Vec3(1.0f, 0.5f, 0.0f)) << "only the alpha changes";
     engine::Image* gauge = rig.ImageOf("Gauge");
     EXPECT_NEAR(gauge->fillAmount(), c.fill, 1e-5f);
-    EXPECT_EQ(gauge->color(),
-              c.overheated ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(gauge->color(), c.overheated ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1));
     EXPECT_EQ(rig.game.Find("Danger")->activeSelf(), c.overheated);
   }
 }
@@ -245,8 +266,8 @@ TEST(JetpackDisplay, TheGaugeEmptiesAtTheOverheatingStepAndFillsAsItCools) {
 
 TEST(JetpackDisplay, TheWarningGrowsAboveThreeQuartersOfTheCapacityAndShrinksBelow) {
   // From 0.8 s of heat, cooling 0.02 s per step: above three quarters for two steps only.
-  Rig rig(std::string(kDisplayFields) + R"(, "overheat": 0.8, "overheatingCooldownSpeed": 1)",
-          0.0f, kDisplay);
+  Rig rig(std::string(kDisplayFields) + R"(, "overheat": 0.8, "overheatingCooldownSpeed": 1)", 0.0f,
+          kDisplay);
   engine::Node& popUp = rig.game.Find("PopUp")->node();
   rig.jetpack->Stop();
   EXPECT_EQ(rig.Played(kAlarm), 1) << "the alarm with the pop-up";
@@ -264,8 +285,8 @@ TEST(JetpackDisplay, TheWarningGrowsAboveThreeQuartersOfTheCapacityAndShrinksBel
 }
 
 TEST(JetpackDisplay, WhileTheHeatStaysHighEachFinishedWarningIsFollowedByAnotherAlarm) {
-  Rig rig(std::string(kDisplayFields) + R"(, "overheat": 0.9, "overheatingCooldownSpeed": 0)",
-          0.0f, kDisplay);
+  Rig rig(std::string(kDisplayFields) + R"(, "overheat": 0.9, "overheatingCooldownSpeed": 0)", 0.0f,
+          kDisplay);
   for (int i = 0; i < 25; ++i) {
     rig.jetpack->Stop();
     rig.game.Frames(1);
@@ -285,16 +306,15 @@ TEST(JetpackDisplay, AtExactlyThreeQuartersThePopUpStaysHidden) {
 TEST(JetpackDisplay, TheStartSoundPlaysOnlyForThePlayersThrust) {
   for (bool isPlayer : {true, false}) {
     SCOPED_TRACE(isPlayer ? "player" : "bot");
-    Rig rig(std::string(kDisplayFields) + R"(, "isPlayer": )" + (isPlayer ? "true" : "false"),
-            0.0f, kDisplay);
+    Rig rig(std::string(kDisplayFields) + R"(, "isPlayer": )" + (isPlayer ? "true" : "false"), 0.0f,
+            kDisplay);
     rig.jetpack->Activate();
     EXPECT_EQ(rig.Played(kJetpackStart), isPlayer ? 1 : 0);
   }
 }
 
 TEST(JetpackDisplay, ABotsJetpackTouchesNothingOfTheInterface) {
-  Rig rig(std::string(kDisplayFields) + R"(, "isPlayer": false, "overheat": 0.9)", 0.0f,
-          kDisplay);
+  Rig rig(std::string(kDisplayFields) + R"(, "isPlayer": false, "overheat": 0.9)", 0.0f, kDisplay);
   while (!rig.jetpack->HasOverheated()) {
     rig.jetpack->Activate();
     rig.game.Frames(1);
@@ -317,6 +337,25 @@ TEST(JetpackDisplay, WithoutAGaugeOnTheInterfaceThePlayersJetpackStillFlies) {
   Rig rig(R"(, "isPlayer": true)");
   EXPECT_GT(rig.UpwardSpeedGain(&Jetpack::Activate), 0.0f);
   EXPECT_NEAR(rig.jetpack->Heat(), 0.02f, 1e-6f);
+}
+
+TEST(JetpackReport, ThePlayersJetpackReportsItsHighestHeatAndWhetherItOverheated) {
+  for (bool isPlayer : {true, false}) {
+    SCOPED_TRACE(isPlayer ? "player" : "bot");
+    Rig rig(std::string(R"(, "overheat": 0.9, "isPlayer": )") + (isPlayer ? "true" : "false"));
+    for (int i = 0; i < 6; ++i) rig.jetpack->Activate();
+    for (int i = 0; i < 10; ++i) rig.jetpack->Stop();
+    engine::Report report;
+    rig.jetpack->WriteReport(report);
+    const auto game = report.sections().find("game");
+    if (!isPlayer) {
+      EXPECT_EQ(game, report.sections().end()) << "only the player's jetpack reports";
+      continue;
+    }
+    ASSERT_NE(game, report.sections().end());
+    EXPECT_NEAR(std::get<double>(game->second.at("jetpackHighestHeat")), 1.0, 1e-6);
+    EXPECT_TRUE(std::get<bool>(game->second.at("jetpackOverheated")));
+  }
 }
 
 }  // namespace
