@@ -19,6 +19,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/animation_curve.h"
@@ -44,8 +45,10 @@ struct FieldInfo {
 
 struct ActionInfo {
   std::string name;
-  ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const ActionArg&)> call;
+  /// The kinds of the arguments, in order (empty for an action without one).
+  std::vector<ArgKind> args;
+  /// Calls the action; `args` must fit `args` kinds (Registry::CallAction checks).
+  std::function<void(Component&, const ActionArgs& args)> call;
 };
 
 struct ComponentType {
@@ -93,7 +96,11 @@ class Registry {
   const std::vector<std::unique_ptr<ComponentType>>& types() const { return types_; }
 
   /// Calls an action by name on a component; false (with a message) when it has none of that
-  /// name or the argument does not fit.
+  /// name or the arguments do not fit its own, in number and kind.
+  static bool CallActionWithArgs(Component& target, const std::string& action,
+                                 const ActionArgs& args, std::string* error = nullptr);
+  /// The same for an action of no argument or one: an empty `arg` stands for no argument, and
+  /// an action without arguments ignores what it is given.
   static bool CallAction(Component& target, const std::string& action, const ActionArg& arg,
                          std::string* error = nullptr);
   /// A text listing every type with its fields, defaults and actions.
@@ -133,6 +140,28 @@ bool ReadAssetSpec(const DataValue& v, const char* prefix, std::string& spec, bo
                    LoadContext& ctx);
 bool FailAsset(const std::string& error, LoadContext& ctx);
 std::string FieldPathAt(const std::string& base, size_t index);
+
+template <class A>
+constexpr ArgKind ArgKindOf() {
+  if constexpr (std::is_same_v<A, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<A, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<A, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<A, std::string>)
+    return ArgKind::Text;
+  else if constexpr (std::is_same_v<A, GameObject*>)
+    return ArgKind::Object;
+  else
+    static_assert(sizeof(A) == 0, "actions take int, float, bool, text or an object");
+}
+
+template <class T, class... A, size_t... I>
+void CallWithArgs(T& target, void (T::*method)(A...), const ActionArgs& args,
+                  std::index_sequence<I...>) {
+  (target.*method)(std::get<std::remove_cv_t<std::remove_reference_t<A>>>(args[I])...);
+}
 }  // namespace detail
 
 /// Reads one data value into `out`, checking its type; on a problem records it in `ctx`.
@@ -202,8 +231,7 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
     out = Assets::Get<T>(spec, error);
     return out ? true : FailAsset(error, ctx);
   } else if constexpr (IsVector<M>::value) {
-    if (!v.IsArray())
-      return ctx.Fail("expected a list, found " + v.KindName());
+    if (!v.IsArray()) return ctx.Fail("expected a list, found " + v.KindName());
     M list(v.size());
     const std::string base = ctx.field();
     for (size_t i = 0; i < v.size(); ++i) {
@@ -223,41 +251,63 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
 namespace detail {
 template <class M>
 std::string TypeNameOf() {
-  if constexpr (std::is_same_v<M, bool>) return "bool";
-  else if constexpr (std::is_enum_v<M>) return "enum";
-  else if constexpr (std::is_integral_v<M>) return "int";
-  else if constexpr (std::is_floating_point_v<M>) return "float";
-  else if constexpr (std::is_same_v<M, std::string>) return "text";
-  else if constexpr (std::is_same_v<M, Vec2>) return "vec2";
-  else if constexpr (std::is_same_v<M, Vec3>) return "vec3";
-  else if constexpr (std::is_same_v<M, Vec4>) return "color";
-  else if constexpr (std::is_same_v<M, Quat>) return "rotation";
-  else if constexpr (std::is_same_v<M, GameObject*>) return "object";
-  else if constexpr (std::is_same_v<M, Node*>) return "node";
-  else if constexpr (std::is_same_v<M, GameEvent>) return "event";
-  else if constexpr (std::is_same_v<M, AnimationCurve>) return "curve";
+  if constexpr (std::is_same_v<M, bool>)
+    return "bool";
+  else if constexpr (std::is_enum_v<M>)
+    return "enum";
+  else if constexpr (std::is_integral_v<M>)
+    return "int";
+  else if constexpr (std::is_floating_point_v<M>)
+    return "float";
+  else if constexpr (std::is_same_v<M, std::string>)
+    return "text";
+  else if constexpr (std::is_same_v<M, Vec2>)
+    return "vec2";
+  else if constexpr (std::is_same_v<M, Vec3>)
+    return "vec3";
+  else if constexpr (std::is_same_v<M, Vec4>)
+    return "color";
+  else if constexpr (std::is_same_v<M, Quat>)
+    return "rotation";
+  else if constexpr (std::is_same_v<M, GameObject*>)
+    return "object";
+  else if constexpr (std::is_same_v<M, Node*>)
+    return "node";
+  else if constexpr (std::is_same_v<M, GameEvent>)
+    return "event";
+  else if constexpr (std::is_same_v<M, AnimationCurve>)
+    return "curve";
   else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>)
     return "component";
   else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Asset, std::remove_pointer_t<M>>)
     return std::string(AssetTraits<std::remove_pointer_t<M>>::kPrefix) + " asset";
-  else if constexpr (IsVector<M>::value) return "list of " + TypeNameOf<typename M::value_type>();
-  else return "record";
+  else if constexpr (IsVector<M>::value)
+    return "list of " + TypeNameOf<typename M::value_type>();
+  else
+    return "record";
 }
 
 template <class M>
 std::string DefaultTextOf(const M& value) {
-  if constexpr (std::is_same_v<M, bool>) return value ? "true" : "false";
-  else if constexpr (std::is_enum_v<M>) return std::to_string(static_cast<long long>(value));
-  else if constexpr (std::is_integral_v<M>) return std::to_string(value);
+  if constexpr (std::is_same_v<M, bool>)
+    return value ? "true" : "false";
+  else if constexpr (std::is_enum_v<M>)
+    return std::to_string(static_cast<long long>(value));
+  else if constexpr (std::is_integral_v<M>)
+    return std::to_string(value);
   else if constexpr (std::is_floating_point_v<M>) {
     std::string s = std::to_string(value);
     while (s.size() > 1 && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
-  } else if constexpr (std::is_same_v<M, std::string>) return "\"" + value + "\"";
-  else if constexpr (std::is_pointer_v<M>) return value ? "set" : "null";
-  else if constexpr (IsVector<M>::value) return value.empty() ? "[]" : "[...]";
-  else return "";
+  } else if constexpr (std::is_same_v<M, std::string>)
+    return "\"" + value + "\"";
+  else if constexpr (std::is_pointer_v<M>)
+    return value ? "set" : "null";
+  else if constexpr (IsVector<M>::value)
+    return value.empty() ? "[]" : "[...]";
+  else
+    return "";
 }
 }  // namespace detail
 
@@ -282,28 +332,16 @@ class TypeBuilder {
     return *this;
   }
 
-  /// Declares an action with no argument.
-  TypeBuilder& Action(const std::string& name, void (T::*method)()) {
-    type_.actions.push_back(
-        {name, ArgKind::None, [method](Component& c, const ActionArg&) {
-           (static_cast<T&>(c).*method)();
-         }});
-    return *this;
-  }
-  /// Declares an action with one argument (int, float, bool, text or object).
-  template <class A>
-  TypeBuilder& Action(const std::string& name, void (T::*method)(A)) {
-    using Arg = std::remove_cv_t<std::remove_reference_t<A>>;
-    ArgKind kind;
-    if constexpr (std::is_same_v<Arg, int>) kind = ArgKind::Int;
-    else if constexpr (std::is_same_v<Arg, float>) kind = ArgKind::Float;
-    else if constexpr (std::is_same_v<Arg, bool>) kind = ArgKind::Bool;
-    else if constexpr (std::is_same_v<Arg, std::string>) kind = ArgKind::Text;
-    else if constexpr (std::is_same_v<Arg, GameObject*>) kind = ArgKind::Object;
-    else static_assert(sizeof(Arg) == 0, "actions take int, float, bool, text or an object");
-    type_.actions.push_back({name, kind, [method](Component& c, const ActionArg& a) {
-                               (static_cast<T&>(c).*method)(std::get<Arg>(a));
-                             }});
+  /// Declares an action with any number of arguments, each an int, float, bool, text or object.
+  template <class... A>
+  TypeBuilder& Action(const std::string& name, void (T::*method)(A...)) {
+    ActionInfo info;
+    info.name = name;
+    info.args = {detail::ArgKindOf<std::remove_cv_t<std::remove_reference_t<A>>>()...};
+    info.call = [method](Component& c, const ActionArgs& args) {
+      detail::CallWithArgs(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+    };
+    type_.actions.push_back(std::move(info));
     return *this;
   }
 

@@ -30,7 +30,12 @@ class Target : public Component {
     t.Field("hits", &Target::hits)
         .Action("Hit", &Target::Hit)
         .Action("HitBy", &Target::HitBy)
-        .Action("Rename", &Target::Rename);
+        .Action("Rename", &Target::Rename)
+        .Action("Score", &Target::Score);
+  }
+  void Score(float points, int times, std::string by) {
+    hits += static_cast<int>(points) * times;
+    gameObject()->SetName(by);
   }
   void Hit() { ++hits; }
   void HitBy(int n) { hits += n; }
@@ -108,7 +113,10 @@ TEST_F(Data, EveryKindOfFieldIsReadFromTheScene) {
       "mode": 1, "curve": [[0, 0], [1, 10]],
       "clicked": [{"target": "#t/Target", "action": "Hit"},
                   {"target": "#t/Target", "action": "HitBy", "arg": 4},
-                  {"target": "#t/Target", "action": "Rename", "arg": "Renamed"}]}]}
+                  {"target": "#t/Target", "action": "Rename", "arg": "Renamed"},
+                  {"target": "#t/Target", "action": "HitBy", "args": [10]},
+                  {"target": "#t/Target", "action": "Hit", "args": []},
+                  {"target": "#t/Target", "action": "Score", "args": [2.5, 3, "Scorer"]}]}]}
   ]})");
   ASSERT_EQ(roots.size(), 2u);
   auto* s = roots[1]->GetComponent<Sample>();
@@ -132,8 +140,8 @@ TEST_F(Data, EveryKindOfFieldIsReadFromTheScene) {
   EXPECT_EQ(s->mode, Mode::Racing);
   EXPECT_NEAR(s->curve.Evaluate(0.5f), 5.0f, 1e-4f);
   s->clicked.Invoke();
-  EXPECT_EQ(t->hits, 5);
-  EXPECT_EQ(roots[0]->name(), "Renamed");
+  EXPECT_EQ(t->hits, 1 + 4 + 10 + 1 + 2 * 3) << "each call runs once, with its arguments in order";
+  EXPECT_EQ(roots[0]->name(), "Scorer");
   EXPECT_EQ(t->awakes, 1);
 }
 
@@ -171,61 +179,112 @@ TEST_P(BadScene, GivesOneMessageNamingFileObjectAndFieldAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScene,
     ::testing::Values(
-        BadFile{"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "test-scene: line 2, column"},
-        BadFile{"unknown type",
-                R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Nope"}]}]}]})",
-                "test-scene: Root/Kid: components[0]: unknown component type \"Nope\""},
+        BadFile{"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+                "test-scene: line 2, column"},
+        BadFile{
+            "unknown type",
+            R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Nope"}]}]}]})",
+            "test-scene: Root/Kid: components[0]: unknown component type \"Nope\""},
         BadFile{"unknown field",
                 R"({"objects": [{"name": "A", "components": [{"type": "Sample", "cuont": 1}]}]})",
                 "test-scene: A: Sample.cuont: unknown field (known: count, speed"},
-        BadFile{"wrong type",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": "three"}]}]})",
-                "test-scene: A: Sample.count: expected an integer, found a text"},
+        BadFile{
+            "wrong type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": "three"}]}]})",
+            "test-scene: A: Sample.count: expected an integer, found a text"},
         BadFile{"fraction for an integer",
                 R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 1.5}]}]})",
                 "Sample.count: expected an integer, found a number with a fraction"},
-        BadFile{"wrong type in a list",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "levels": [1, true]}]}]})",
-                "test-scene: A: Sample.levels[1]: expected an integer"},
-        BadFile{"unknown record field",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"nmae": "x"}]}]}]})",
-                "test-scene: A: Sample.rewards[0].nmae: unknown field of Reward (known: name, price)"},
-        BadFile{"dangling object reference",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "other": "#ghost"}]}]})",
-                "test-scene: A: Sample.other: the reference \"#ghost\" names no object"},
-        BadFile{"component reference without that component",
-                R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Sample", "target": "#a/Target"}]}]})",
-                "test-scene: A: Sample.target: the object \"#a\" has no Target"},
-        BadFile{"missing asset",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:templates/none.json"}]}]})",
-                "test-scene: A: Sample.spawn: the asset \"templates/none.json\" is missing"},
-        BadFile{"path outside the assets folder",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:../secret.json"}]}]})",
-                "test-scene: A: Sample.spawn: the asset path \"../secret.json\" leads outside the assets folder"},
-        BadFile{"absolute path",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:/etc/passwd"}]}]})",
-                "is absolute"},
-        BadFile{"asset of the wrong kind",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "mat:x.json"}]}]})",
-                "Sample.spawn: expected an asset reference \"tpl:...\""},
-        BadFile{"unknown object key",
-                R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+        BadFile{
+            "wrong type in a list",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "levels": [1, true]}]}]})",
+            "test-scene: A: Sample.levels[1]: expected an integer"},
+        BadFile{
+            "unknown record field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"nmae": "x"}]}]}]})",
+            "test-scene: A: Sample.rewards[0].nmae: unknown field of Reward (known: name, price)"},
+        BadFile{
+            "dangling object reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "other": "#ghost"}]}]})",
+            "test-scene: A: Sample.other: the reference \"#ghost\" names no object"},
+        BadFile{
+            "component reference without that component",
+            R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Sample", "target": "#a/Target"}]}]})",
+            "test-scene: A: Sample.target: the object \"#a\" has no Target"},
+        BadFile{
+            "missing asset",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:templates/none.json"}]}]})",
+            "test-scene: A: Sample.spawn: the asset \"templates/none.json\" is missing"},
+        BadFile{
+            "path outside the assets folder",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:../secret.json"}]}]})",
+            "test-scene: A: Sample.spawn: the asset path \"../secret.json\" leads outside the "
+            "assets folder"},
+        BadFile{
+            "absolute path",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:/etc/passwd"}]}]})",
+            "is absolute"},
+        BadFile{
+            "asset of the wrong kind",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "mat:x.json"}]}]})",
+            "Sample.spawn: expected an asset reference \"tpl:...\""},
+        BadFile{"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                 "test-scene: A: postion: unknown object key"},
         BadFile{"duplicate id",
                 R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
                 "test-scene: B: id: the id \"x\" is used twice"},
         BadFile{"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})",
                 "test-scene: A: layer: a layer is a number from 0 to 31"},
-        BadFile{"unknown action",
-                R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Jump"}]}]}]})",
-                "test-scene: T: Sample.clicked[0]: Target has no action \"Jump\" (known: Hit, HitBy, Rename)"},
-        BadFile{"action argument of the wrong type",
-                R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": "four"}]}]}]})",
-                "Sample.clicked[0]: expected an integer, found a text"},
+        BadFile{
+            "unknown action",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Jump"}]}]}]})",
+            "test-scene: T: Sample.clicked[0]: Target has no action \"Jump\" (known: Hit, HitBy, "
+            "Rename, Score)"},
+        BadFile{
+            "action argument of the wrong type",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": "four"}]}]}]})",
+            "Sample.clicked[0]: expected an integer, found a text"},
+        BadFile{
+            "too few action arguments",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1, 2]}]}]}]})",
+            "T: Sample.clicked[0].args: Target.Score takes a number, an integer, a text, found a "
+            "list of 2"},
+        BadFile{
+            "an action argument of the wrong kind in the list",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1, 2.5, "x"]}]}]}]})",
+            "T: Sample.clicked[0].args[1]: expected an integer, found a number with a fraction"},
+        BadFile{
+            "one argument for an action of several",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "arg": 1}]}]}]})",
+            "Sample.clicked[0]: Target.Score takes a number, an integer, a text: give them as a "
+            "list"},
+        BadFile{
+            "both arg and args",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": 1, "args": [1]}]}]}]})",
+            "Sample.clicked[0]: a call gives \"arg\" or \"args\", not both"},
         BadFile{"a template that contains itself",
                 R"({"objects": [{"name": "A", "template": "tpl:templates/loop.json"}]})",
                 "contains itself"},
         BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"}));
+
+TEST_F(Data, CodeCallsAnActionWithItsArgumentsCheckedInNumberAndKind) {
+  auto roots = world.Load(R"({"objects": [{"name": "T", "components": [{"type": "Target"}]}]})");
+  Component& t = *roots[0]->GetComponent<Target>();
+  std::string error;
+  EXPECT_TRUE(Registry::CallActionWithArgs(t, "Score", {2.0f, 2, std::string("By")}, &error))
+      << error;
+  EXPECT_EQ(roots[0]->GetComponent<Target>()->hits, 4);
+  EXPECT_FALSE(Registry::CallActionWithArgs(t, "Score", {2.0f, 2}, &error));
+  EXPECT_EQ(error, "Target.Score takes a number, an integer, a text");
+  EXPECT_FALSE(Registry::CallActionWithArgs(t, "Score", {2, 2, std::string("By")}, &error));
+  EXPECT_FALSE(Registry::CallAction(t, "Score", ActionArg(2.0f), &error));
+  EXPECT_TRUE(Registry::CallAction(t, "HitBy", ActionArg(3), &error)) << error;
+  EXPECT_TRUE(Registry::CallAction(t, "Hit", ActionArg(3), &error))
+      << "an action of no argument ignores one";
+  EXPECT_EQ(roots[0]->GetComponent<Target>()->hits, 8);
+  EXPECT_NE(Registry::Get().Describe().find("action Score(a number, an integer, a text)"),
+            std::string::npos);
+}
 
 TEST_F(Data, ABadSceneFileRunsNoAwake) {
   const std::string error = world.LoadError(R"({"objects": [
