@@ -13,6 +13,30 @@ std::string Names(const std::vector<FieldInfo>& fields) {
 }
 }  // namespace
 
+bool FieldRule::Holds(double value) const {
+  if (minExclusive ? !(value > min) : !(value >= min)) return false;
+  return value <= max;
+}
+
+std::string FieldRule::Text() const {
+  auto number = [](double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return std::string(buf);
+  };
+  const bool low = min > -std::numeric_limits<double>::infinity();
+  const bool high = max < std::numeric_limits<double>::infinity();
+  if (low && high) return "from " + number(min) + " to " + number(max);
+  if (low) return (minExclusive ? "more than " : "at least ") + number(min);
+  if (high) return "at most " + number(max);
+  return "any number";
+}
+
+bool FieldInfo::Read(void* owner, const DataValue& v, LoadContext& ctx) const {
+  if (!read(owner, v, ctx)) return false;
+  return !check || !rule.any() || check(owner, rule, ctx);
+}
+
 const FieldInfo* ComponentType::FindField(const std::string& field) const {
   for (const FieldInfo& f : fields)
     if (f.name == field) return &f;
@@ -96,7 +120,8 @@ std::string Registry::Describe() const {
     out += t->name + " (execution order " + std::to_string(t->executionOrder) + ")\n";
     for (const FieldInfo& f : t->fields)
       out += "  field " + f.name + ": " + f.typeName +
-             (f.defaultText.empty() ? "" : " = " + f.defaultText) + "\n";
+             (f.defaultText.empty() ? "" : " = " + f.defaultText) +
+             (f.rule.any() ? " (" + f.rule.Text() + ")" : "") + "\n";
     for (const ActionInfo& a : t->actions)
       out += "  action " + a.name + "(" + ArgKindNames(a.args) + ")\n";
   }
@@ -121,10 +146,10 @@ bool ReadInt(const DataValue& v, long long& out, long long lo, long long hi, Loa
   if (!v.IsInteger())
     return ctx.Fail("expected an integer, found " + v.KindName() +
                     (v.IsNumber() ? " with a fraction" : ""));
+  const std::string range = " is out of range " + std::to_string(lo) + ".." + std::to_string(hi);
+  if (!v.IsInt64()) return ctx.Fail("the integer " + v.Dump() + range);
   const long long i = v.AsInt();
-  if (i < lo || i > hi)
-    return ctx.Fail("the integer " + std::to_string(i) + " is out of range " + std::to_string(lo) +
-                    ".." + std::to_string(hi));
+  if (i < lo || i > hi) return ctx.Fail("the integer " + std::to_string(i) + range);
   out = i;
   return true;
 }
@@ -132,6 +157,40 @@ bool ReadInt(const DataValue& v, long long& out, long long lo, long long hi, Loa
 bool ReadDouble(const DataValue& v, double& out, LoadContext& ctx) {
   if (!v.IsNumber()) return ctx.Fail("expected a number, found " + v.KindName());
   out = v.AsDouble();
+  if (!std::isfinite(out)) return FailFloatRange(out, ctx);
+  return true;
+}
+
+namespace {
+// A number of the file as the float the engine keeps; false when it is not a finite float.
+bool ReadFloat(const DataValue& v, float& out, LoadContext& ctx) {
+  double d;
+  if (!ReadDouble(v, d, ctx)) return false;
+  if (!std::isfinite(static_cast<float>(d))) return FailFloatRange(d, ctx);
+  out = static_cast<float>(d);
+  return true;
+}
+}  // namespace
+
+bool FailFloatRange(double value, LoadContext& ctx) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return ctx.Fail(std::string("the number ") + buf +
+                  " is out of range of a float (at most about 3.4e38)");
+}
+
+bool FailEnum(long long value, const std::string& known, LoadContext& ctx) {
+  return ctx.Fail("the integer " + std::to_string(value) + " is not one of this field's values (" +
+                  known + ")");
+}
+
+bool CheckNumbers(const double* values, size_t n, const FieldRule& rule, LoadContext& ctx) {
+  for (size_t i = 0; i < n; ++i) {
+    if (rule.Holds(values[i])) continue;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", values[i]);
+    return ctx.Fail(std::string("the value ") + buf + " must be " + rule.Text());
+  }
   return true;
 }
 
@@ -173,7 +232,7 @@ bool ReadFloats(const DataValue& v, float* out, int n, bool colour, LoadContext&
                     (v.IsArray() ? "a list of " + std::to_string(v.size()) : v.KindName()));
   for (size_t i = 0; i < v.size(); ++i) {
     if (!v[i].IsNumber()) return ctx.Fail("expected numbers in the list, found " + v[i].KindName());
-    out[i] = static_cast<float>(v[i].AsDouble());
+    if (!ReadFloat(v[i], out[i], ctx)) return false;
   }
   if (colourRgb) out[3] = 1.0f;
   return true;
@@ -183,7 +242,11 @@ bool ReadQuat(const DataValue& v, Quat& out, LoadContext& ctx) {
   float f[4] = {0, 0, 0, 1};
   if (v.IsArray() && v.size() == 4) {
     if (!ReadFloats(v, f, 4, false, ctx)) return false;
-    out = glm::normalize(Quat(f[3], f[0], f[1], f[2]));
+    const Quat q(f[3], f[0], f[1], f[2]);
+    const float length = glm::length(q);
+    if (!(length > 1e-6f) || !std::isfinite(length))
+      return ctx.Fail("a rotation quaternion [x, y, z, w] needs a length that is not zero");
+    out = q / length;
     return true;
   }
   if (!v.IsArray() || v.size() != 3)
@@ -254,9 +317,9 @@ bool ReadActionArg(const DataValue& v, ArgKind kind, ActionArg& out, LoadContext
       return true;
     }
     case ArgKind::Float: {
-      double d;
-      if (!ReadDouble(v, d, ctx)) return false;
-      out = static_cast<float>(d);
+      float f = 0.0f;
+      if (!ReadFloat(v, f, ctx)) return false;
+      out = f;
       return true;
     }
     case ArgKind::Bool: {
@@ -371,14 +434,14 @@ bool ReadCurve(const DataValue& v, AnimationCurve& out, LoadContext& ctx) {
     const DataValue k = v[i];
     AnimationCurve::Key key;
     if (k.IsArray() && k.size() == 2 && k[0].IsNumber() && k[1].IsNumber()) {
-      key.time = static_cast<float>(k[0].AsDouble());
-      key.value = static_cast<float>(k[1].AsDouble());
+      if (!ReadFloat(k[0], key.time, ctx) || !ReadFloat(k[1], key.value, ctx)) return false;
     } else if (k.IsObject() && k.Find("time").IsNumber() && k.Find("value").IsNumber()) {
       explicitSlopes = true;
-      key.time = static_cast<float>(k.Find("time").AsDouble());
-      key.value = static_cast<float>(k.Find("value").AsDouble());
-      key.inTangent = static_cast<float>(k.Find("in").AsDouble());
-      key.outTangent = static_cast<float>(k.Find("out").AsDouble());
+      if (!ReadFloat(k.Find("time"), key.time, ctx) || !ReadFloat(k.Find("value"), key.value, ctx))
+        return false;
+      for (const auto& [name, slope] :
+           {std::pair{"in", &key.inTangent}, std::pair{"out", &key.outTangent}})
+        if (k.Find(name).valid() && !ReadFloat(k.Find(name), *slope, ctx)) return false;
     } else {
       return ctx.Fail("key " + std::to_string(i) +
                       " is not [time, value] nor {\"time\", \"value\"}");
@@ -401,7 +464,7 @@ bool ReadRecord(const DataValue& v, void* out, std::type_index type, LoadContext
     if (!f)
       return ctx.Fail("unknown field of " + record->name + " (known: " + record->FieldNames() +
                       ")");
-    if (!f->read(out, v.Find(key), ctx)) return false;
+    if (!f->Read(out, v.Find(key), ctx)) return false;
   }
   ctx.SetField(base);
   return true;

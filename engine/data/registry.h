@@ -12,6 +12,7 @@
 //     int value = 1;
 //   };
 //   engine::Registry::Get().Register<Gem>("Gem");
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -30,17 +31,40 @@
 #include "engine/data/action_arg.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_value.h"
+#include "engine/data/enum_values.h"
 #include "engine/data/load_context.h"
 
 namespace engine {
+
+/// What the numbers of a field loaded from data must hold (each element of a vector or list).
+/// Stated where the type declares the field: `t.Field("radius", &Ball::radius).Positive();`
+struct FieldRule {
+  double min = -std::numeric_limits<double>::infinity();
+  bool minExclusive = false;  // more than `min`, not equal to it
+  double max = std::numeric_limits<double>::infinity();
+
+  bool any() const {
+    return min > -std::numeric_limits<double>::infinity() ||
+           max < std::numeric_limits<double>::infinity();
+  }
+  bool Holds(double value) const;
+  /// "at least 0", "more than 0", "from 0 to 1".
+  std::string Text() const;
+};
 
 struct FieldInfo {
   std::string name;
   std::string typeName;
   /// Reads a data value into the field of `owner` (a pointer to the declaring type).
   std::function<bool(void* owner, const DataValue&, LoadContext&)> read;
+  /// Checks the field of `owner` against `rule`; null for a field without numbers.
+  std::function<bool(const void* owner, const FieldRule&, LoadContext&)> check;
+  FieldRule rule;
   /// The construction default as text (empty where it has no short form).
   std::string defaultText;
+
+  /// Reads the value, then holds it to the field's rule; false (recorded in `ctx`) on a problem.
+  bool Read(void* owner, const DataValue& v, LoadContext& ctx) const;
 };
 
 struct ActionInfo {
@@ -139,6 +163,9 @@ bool ReadRecord(const DataValue& v, void* out, std::type_index type, LoadContext
 bool ReadAssetSpec(const DataValue& v, const char* prefix, std::string& spec, bool& isNull,
                    LoadContext& ctx);
 bool FailAsset(const std::string& error, LoadContext& ctx);
+bool FailEnum(long long value, const std::string& known, LoadContext& ctx);
+bool FailFloatRange(double value, LoadContext& ctx);
+bool CheckNumbers(const double* values, size_t n, const FieldRule& rule, LoadContext& ctx);
 std::string FieldPathAt(const std::string& base, size_t index);
 
 template <class A>
@@ -173,6 +200,7 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
   } else if constexpr (std::is_enum_v<M>) {
     long long i;
     if (!ReadInt(v, i, INT32_MIN, INT32_MAX, ctx)) return false;
+    if (!EnumValues<M>::Has(i)) return FailEnum(i, EnumValues<M>::List(), ctx);
     out = static_cast<M>(i);
     return true;
   } else if constexpr (std::is_integral_v<M>) {
@@ -185,6 +213,7 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
   } else if constexpr (std::is_floating_point_v<M>) {
     double d;
     if (!ReadDouble(v, d, ctx)) return false;
+    if (!std::isfinite(static_cast<M>(d))) return FailFloatRange(d, ctx);
     out = static_cast<M>(d);
     return true;
   } else if constexpr (std::is_same_v<M, std::string>) {
@@ -249,6 +278,26 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
 }
 
 namespace detail {
+/// Appends the numbers a field holds (none for a field of another kind); false for such a field.
+template <class M>
+bool NumbersOf(const M& value, std::vector<double>& out) {
+  if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+    out.push_back(static_cast<double>(value));
+    return true;
+  } else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> ||
+                       std::is_same_v<M, Vec4>) {
+    for (int i = 0; i < M::length(); ++i) out.push_back(static_cast<double>(value[i]));
+    return true;
+  } else if constexpr (IsVector<M>::value) {
+    bool numeric = NumbersOf(typename M::value_type{}, out);
+    out.clear();
+    for (const auto& e : value) NumbersOf(e, out);
+    return numeric;
+  } else {
+    return false;
+  }
+}
+
 template <class M>
 std::string TypeNameOf() {
   if constexpr (std::is_same_v<M, bool>)
@@ -311,24 +360,73 @@ std::string DefaultTextOf(const M& value) {
 }
 }  // namespace detail
 
+namespace detail {
+template <class Owner, class M, class C>
+FieldInfo MakeField(const std::string& name, M C::*member, const M& sample) {
+  FieldInfo f;
+  f.name = name;
+  f.typeName = TypeNameOf<M>();
+  f.defaultText = DefaultTextOf<M>(sample);
+  f.read = [member](void* owner, const DataValue& v, LoadContext& ctx) {
+    return ReadValue(v, static_cast<Owner*>(owner)->*member, ctx);
+  };
+  std::vector<double> probe;
+  if (NumbersOf(sample, probe))
+    f.check = [member](const void* owner, const FieldRule& rule, LoadContext& ctx) {
+      std::vector<double> numbers;
+      NumbersOf(static_cast<const Owner*>(owner)->*member, numbers);
+      return CheckNumbers(numbers.data(), numbers.size(), rule, ctx);
+    };
+  return f;
+}
+
+/// The rules a builder may put on the field it declared last.
+template <class Builder>
+class FieldRules {
+ public:
+  /// The last field's numbers are at least `min`.
+  Builder& AtLeast(double min) {
+    return Set([min](FieldRule& r) { r.min = min; });
+  }
+  /// The last field's numbers are more than 0.
+  Builder& Positive() {
+    return Set([](FieldRule& r) {
+      r.min = 0.0;
+      r.minExclusive = true;
+    });
+  }
+  /// The last field's numbers are from `min` to `max`.
+  Builder& Between(double min, double max) {
+    return Set([min, max](FieldRule& r) {
+      r.min = min;
+      r.max = max;
+    });
+  }
+
+ private:
+  template <class F>
+  Builder& Set(F change) {
+    Builder& self = static_cast<Builder&>(*this);
+    std::vector<FieldInfo>& fields = self.fields();
+    // A rule follows the number field it is for.
+    if (!fields.empty() && fields.back().check) change(fields.back().rule);
+    return self;
+  }
+};
+}  // namespace detail
+
 template <class T>
-class TypeBuilder {
+class TypeBuilder : public detail::FieldRules<TypeBuilder<T>> {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type), sample_(std::make_unique<T>()) {}
+  std::vector<FieldInfo>& fields() { return type_.fields; }
 
   /// Declares a field read from data under `name`; its construction default is recorded.
   /// The member may belong to a base class of T.
   template <class M, class C>
   TypeBuilder& Field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the field must be a member of the type or a base");
-    FieldInfo f;
-    f.name = name;
-    f.typeName = detail::TypeNameOf<M>();
-    f.defaultText = detail::DefaultTextOf<M>(sample_.get()->*member);
-    f.read = [member](void* owner, const DataValue& v, LoadContext& ctx) {
-      return ReadValue(v, static_cast<T*>(owner)->*member, ctx);
-    };
-    type_.fields.push_back(std::move(f));
+    type_.fields.push_back(detail::MakeField<T>(name, member, sample_.get()->*member));
     return *this;
   }
 
@@ -351,20 +449,14 @@ class TypeBuilder {
 };
 
 template <class T>
-class RecordBuilder {
+class RecordBuilder : public detail::FieldRules<RecordBuilder<T>> {
  public:
   explicit RecordBuilder(RecordType& type) : type_(type) {}
+  std::vector<FieldInfo>& fields() { return type_.fields; }
   template <class M>
   RecordBuilder& Field(const std::string& name, M T::*member) {
     const T sample{};
-    FieldInfo f;
-    f.name = name;
-    f.typeName = detail::TypeNameOf<M>();
-    f.defaultText = detail::DefaultTextOf<M>(sample.*member);
-    f.read = [member](void* owner, const DataValue& v, LoadContext& ctx) {
-      return ReadValue(v, static_cast<T*>(owner)->*member, ctx);
-    };
-    type_.fields.push_back(std::move(f));
+    type_.fields.push_back(detail::MakeField<T>(name, member, sample.*member));
     return *this;
   }
 

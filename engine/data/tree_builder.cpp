@@ -5,8 +5,8 @@
 
 namespace engine::detail {
 namespace {
-const char* const kObjectKeys[] = {"id",       "name",     "tag",        "layer",
-                                   "active",   "position", "rotation",   "scale",
+const char* const kObjectKeys[] = {"id",         "name",     "tag",      "layer",
+                                   "active",     "position", "rotation", "scale",
                                    "components", "children", "template", "comment"};
 
 bool KnownObjectKey(const std::string& key) {
@@ -54,6 +54,10 @@ bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
   if (auto it = entry.find("scale"); it != entry.end()) {
     ctx_.SetField("scale");
     if (!ReadValue(DataValue(&*it), scale, ctx_)) return false;
+    FieldRule nonNegative;
+    nonNegative.min = 0.0;
+    const double axes[] = {scale.x, scale.y, scale.z};
+    if (!CheckNumbers(axes, 3, nonNegative, ctx_)) return false;
   }
   object->node().SetLocalPose(position, rotation);
   object->node().SetLocalScale(scale);
@@ -183,9 +187,8 @@ bool TreeBuilder::SetFields() {
         continue;
       }
       const FieldInfo* field = p.type->FindField(key);
-      if (!field)
-        return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
-      if (!field->read(owner, DataValue(&*it), ctx_)) return false;
+      if (!field) return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
+      if (!field->Read(owner, DataValue(&*it), ctx_)) return false;
     }
   }
   ctx_.SetField("");

@@ -18,7 +18,7 @@ struct Reward {
   std::string name;
   int price = 100;
   static void Describe(RecordBuilder<Reward>& r) {
-    r.Field("name", &Reward::name).Field("price", &Reward::price);
+    r.Field("name", &Reward::name).Field("price", &Reward::price).AtLeast(0);
   }
 };
 
@@ -63,7 +63,15 @@ class Sample : public Component {
         .Field("rewards", &Sample::rewards)
         .Field("mode", &Sample::mode)
         .Field("curve", &Sample::curve)
-        .Field("clicked", &Sample::clicked);
+        .Field("clicked", &Sample::clicked)
+        .Field("radius", &Sample::radius)
+        .Positive()
+        .Field("copies", &Sample::copies)
+        .AtLeast(0)
+        .Field("extent", &Sample::extent)
+        .AtLeast(0)
+        .Field("share", &Sample::share)
+        .Between(0, 1);
   }
   int count = 7;
   float speed = 1.5f;
@@ -81,6 +89,10 @@ class Sample : public Component {
   Mode mode = Mode::Idle;
   AnimationCurve curve;
   GameEvent clicked;
+  float radius = 0.5f;
+  int copies = 1;
+  Vec3 extent{1.0f};
+  std::vector<float> share;
 };
 
 class Data : public ::testing::Test {
@@ -265,7 +277,91 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a template that contains itself",
                 R"({"objects": [{"name": "A", "template": "tpl:templates/loop.json"}]})",
                 "contains itself"},
-        BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"}));
+        BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"},
+        // Numbers the engine cannot hold, or that the field's own rule refuses.
+        BadFile{
+            "a float beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": 1e39}]}]})",
+            "test-scene: A: Sample.speed: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a number beyond the double range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": 1e400}]}]})",
+            "test-scene: number overflow parsing '1e400'"},
+        BadFile{
+            "a vector element beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "offset": [0, -1e39, 0]}]}]})",
+            "test-scene: A: Sample.offset: the number -1e+39 is out of range of a float"},
+        BadFile{"a placement beyond the float range",
+                R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+                "test-scene: A: position: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a curve key beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "curve": [[0, 0], [1, 1e39]]}]}]})",
+            "test-scene: A: Sample.curve: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "an action argument beyond the float range",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1e39, 1, "x"]}]}]}]})",
+            "Sample.clicked[0].args[0]: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a 64-bit unsigned integer in an int field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 18446744073709551615}]}]})",
+            "test-scene: A: Sample.count: the integer 18446744073709551615 is out of range "
+            "-2147483648..2147483647"},
+        BadFile{
+            "an integer written as a huge float",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 1e30}]}]})",
+            "test-scene: A: Sample.count: the integer 1e+30 is out of range"},
+        BadFile{
+            "an int beyond 32 bits",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 4294967295}]}]})",
+            "Sample.count: the integer 4294967295 is out of range"},
+        BadFile{
+            "an enum value it does not have",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mode": 7}]}]})",
+            "test-scene: A: Sample.mode: the integer 7 is not one of this field's values (0, 1)"},
+        BadFile{"a negative enum value",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mode": -1}]}]})",
+                "Sample.mode: the integer -1 is not one of this field's values (0, 1)"},
+        BadFile{"a zero radius",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "radius": 0}]}]})",
+                "test-scene: A: Sample.radius: the value 0 must be more than 0"},
+        BadFile{"a negative count",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "copies": -2}]}]})",
+                "test-scene: A: Sample.copies: the value -2 must be at least 0"},
+        BadFile{
+            "a negative size",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "extent": [1, -0.5, 1]}]}]})",
+            "test-scene: A: Sample.extent: the value -0.5 must be at least 0"},
+        BadFile{
+            "a list element outside its range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "share": [0.5, 1.5]}]}]})",
+            "test-scene: A: Sample.share: the value 1.5 must be from 0 to 1"},
+        BadFile{
+            "a record field outside its range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"price": -5}]}]}]})",
+            "test-scene: A: Sample.rewards[0].price: the value -5 must be at least 0"},
+        BadFile{
+            "a negative scale",
+            R"({"objects": [{"name": "Root", "children": [{"name": "A", "scale": [1, -1, 1]}]}]})",
+            "test-scene: Root/A: scale: the value -1 must be at least 0"},
+        BadFile{"a rotation quaternion of length zero",
+                R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
+                "test-scene: A: rotation: a rotation quaternion [x, y, z, w] needs a length that "
+                "is not zero"}));
+
+TEST_F(Data, NumbersAtTheEdgeOfTheirRulesLoad) {
+  auto roots = world.Load(R"({"objects": [{"name": "A", "scale": [0, 1, 1], "components": [
+    {"type": "Sample", "speed": 3.4e38, "count": -2147483648, "mode": 0, "radius": 1e-6,
+     "copies": 0, "extent": [0, 0, 0], "share": [0, 1], "rewards": [{"price": 0}]}]}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  auto* s = roots[0]->GetComponent<Sample>();
+  EXPECT_FLOAT_EQ(s->speed, 3.4e38f);
+  EXPECT_EQ(s->count, INT32_MIN);
+  EXPECT_EQ(s->copies, 0);
+  EXPECT_NE(Registry::Get().Describe().find("field radius: float = 0.5 (more than 0)"),
+            std::string::npos)
+      << "the type listing shows each field's rule";
+}
 
 TEST_F(Data, CodeCallsAnActionWithItsArgumentsCheckedInNumberAndKind) {
   auto roots = world.Load(R"({"objects": [{"name": "T", "components": [{"type": "Target"}]}]})");
