@@ -148,6 +148,8 @@ class Engine {
   void ProcessDestroyQueue();
   void FreeObject(GameObject* object);
   void FreeComponent(Component* c);
+  /// Drops a freed component from the engine's lists.
+  void ForgetComponent(Component* c);
   void MarkDestroying(GameObject* object);
   void UnloadScene();
   void Compact();
