@@ -28,7 +28,8 @@ bool Assets::ResolvePath(const std::string& relative, std::string& absolute, std
   }
   const fs::path rel(relative);
   if (rel.is_absolute()) {
-    error = "the asset path \"" + relative + "\" is absolute; asset paths are relative to the assets folder";
+    error = "the asset path \"" + relative +
+            "\" is absolute; asset paths are relative to the assets folder";
     return false;
   }
   std::error_code ec;

@@ -40,7 +40,7 @@ bool SceneLoader::LoadText(const std::string& text, const std::string& label, st
   engine.BeginDeferredAwake();
   bool ok = true;
   for (const auto& entry : doc["objects"])
-    if (!builder.Create(entry, nullptr, "")) {
+    if (!builder.Create(entry, nullptr)) {
       ok = false;
       break;
     }

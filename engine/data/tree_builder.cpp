@@ -22,6 +22,45 @@ std::string KnownObjectKeys() {
 }
 }  // namespace
 
+namespace {
+// The objects made by the load in progress (templates included) and how many builders it has
+// open; the outermost builder begins the count.
+struct LoadBudget {
+  long made = 0;
+  int builders = 0;
+};
+LoadBudget budget;
+}  // namespace
+
+TreeBuilder::TreeBuilder(LoadContext& ctx) : ctx_(ctx) {
+  if (budget.builders++ == 0) budget.made = 0;
+}
+
+TreeBuilder::~TreeBuilder() { --budget.builders; }
+
+TreeBuilder::SeparateLoad::SeparateLoad()
+    : savedMade_(budget.made), savedBuilders_(budget.builders) {
+  budget = LoadBudget{};
+}
+
+TreeBuilder::SeparateLoad::~SeparateLoad() {
+  budget.made = savedMade_;
+  budget.builders = savedBuilders_;
+}
+
+std::string TreeBuilder::PathOf(int at) const {
+  std::vector<const std::string*> names;
+  for (int i = at; i >= 0; i = entries_[static_cast<size_t>(i)].parent)
+    names.push_back(&entries_[static_cast<size_t>(i)].name);
+  std::string path;
+  for (size_t i = names.size(); i-- > 0;) path += *names[i] + (i ? "/" : "");
+  return path;
+}
+
+void TreeBuilder::AtObject(int at) {
+  ctx_.SetObjectPath(std::function<std::string()>([this, at] { return PathOf(at); }));
+}
+
 bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
                               bool layerOnWholeTree) {
   if (auto it = entry.find("tag"); it != entry.end()) {
@@ -71,9 +110,15 @@ bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
   return true;
 }
 
-GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
-                                const std::string& parentPath) {
-  ctx_.SetObjectPath(parentPath.empty() ? "(root)" : parentPath + "/?");
+GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent) {
+  return CreateAt(entry, parent, -1);
+}
+
+GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int parentEntry) {
+  // Until its name is read the object is "?" under its parent.
+  const int at = static_cast<int>(entries_.size());
+  entries_.push_back({parentEntry < 0 ? "(root)" : "?", parentEntry});
+  AtObject(at);
   ctx_.SetField("");
   if (!entry.is_object()) {
     ctx_.Fail("expected an object description, found " + DataValue(&entry).KindName());
@@ -84,8 +129,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
     ctx_.SetField("name");
     if (!ReadValue(DataValue(&*it), name, ctx_)) return nullptr;
   }
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  ctx_.SetObjectPath(path);
+  entries_[static_cast<size_t>(at)].name = name;
   ctx_.SetField("");
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (!KnownObjectKey(it.key())) {
@@ -93,6 +137,11 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       ctx_.Fail("unknown object key (known: " + KnownObjectKeys() + ")");
       return nullptr;
     }
+  }
+  if (budget.made >= kMaxObjectsPerLoad) {
+    ctx_.Fail("the load would make more than " + std::to_string(kMaxObjectsPerLoad) +
+              " objects (templates included)");
+    return nullptr;
   }
 
   GameObject* object = nullptr;
@@ -114,6 +163,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
     if (entry.contains("name")) object->SetName(name);
   } else {
     object = Engine::Get().CreateObject(name, parent);
+    ++budget.made;
   }
   // The objects made by the outside call (the roots of a scene, or one template copy, which
   // may have a parent) are what a failed load removes.
@@ -137,7 +187,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
   }
   if (!ApplyCommon(object, entry, tpl != entry.end())) return nullptr;
   if (auto it = entry.find("components"); it != entry.end()) {
-    if (!AddComponents(object, *it, path)) return nullptr;
+    if (!AddComponents(object, *it, at)) return nullptr;
   }
   if (auto it = entry.find("children"); it != entry.end()) {
     ctx_.SetField("children");
@@ -146,14 +196,13 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       return nullptr;
     }
     for (const auto& child : *it)
-      if (!Create(child, &object->node(), path)) return nullptr;
+      if (!CreateAt(child, &object->node(), at)) return nullptr;
   }
   return object;
 }
 
-bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
-                                const std::string& path) {
-  ctx_.SetObjectPath(path);
+bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list, int at) {
+  AtObject(at);
   ctx_.SetField("components");
   if (!list.is_array())
     return ctx_.Fail("expected a list of components, found " + DataValue(&list).KindName());
@@ -166,7 +215,7 @@ bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
     const ComponentType* type = Registry::Get().Find(typeName);
     if (!type) return ctx_.Fail("unknown component type \"" + typeName + "\"");
     Component* component = object->Attach(type->create(), &type->name, type->executionOrder);
-    pending_.push_back({component, type, &c, path});
+    pending_.push_back({component, type, &c, at});
   }
   ctx_.SetField("");
   return true;
@@ -174,7 +223,7 @@ bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
 
 bool TreeBuilder::SetFields() {
   for (const PendingComponent& p : pending_) {
-    ctx_.SetObjectPath(p.path);
+    AtObject(p.object);
     void* owner = p.type->toOwner(p.component);
     for (auto it = p.entry->begin(); it != p.entry->end(); ++it) {
       const std::string& key = it.key();

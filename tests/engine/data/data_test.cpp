@@ -108,6 +108,12 @@ class Data : public ::testing::Test {
     std::ofstream(root + "/assets/templates/loop.json")
         << R"({"object": {"name": "Loop", "children": [{"template": "tpl:templates/loop.json"}]}})";
     std::ofstream(root + "/secret.json") << R"({"object": {"name": "Secret"}})";
+    // Each of these copies the next one twice: 2^21 objects in all.
+    for (int i = 0; i < 20; ++i)
+      std::ofstream(root + "/assets/templates/twice" + std::to_string(i) + ".json")
+          << R"({"object": {"name": "T", "children": [{"template": "tpl:templates/twice)" << i + 1
+          << R"(.json"}, {"template": "tpl:templates/twice)" << i + 1 << R"(.json"}]}})";
+    std::ofstream(root + "/assets/templates/twice20.json") << R"({"object": {"name": "Leaf"}})";
     Assets::SetRoot(root + "/assets");
   }
   void TearDown() override { std::filesystem::remove_all(root); }
@@ -278,6 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "A", "template": "tpl:templates/loop.json"}]})",
                 "contains itself"},
         BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"},
+        BadFile{"templates that copy each other into millions of objects",
+                R"({"objects": [{"name": "A", "template": "tpl:templates/twice0.json"}]})",
+                "would make more than 200000 objects (templates included)"},
         // Numbers the engine cannot hold, or that the field's own rule refuses.
         BadFile{
             "a float beyond the float range",
@@ -348,6 +357,53 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
                 "test-scene: A: rotation: a rotation quaternion [x, y, z, w] needs a length that "
                 "is not zero"}));
+
+// A chain of objects nested 10,000 deep, with a component on the deepest one.
+std::string DeepScene(const std::string& lastComponent) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < 10000; ++i)
+    s += R"({"name": "n)" + std::to_string(i % 10) + R"(", )" +
+         (i == 9999 ? R"("components": [)" + lastComponent + "], " : std::string()) +
+         R"("children": [)";
+  for (int i = 0; i < 10000; ++i) s += "]}";
+  return s + "]}";
+}
+
+TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheWholePath) {
+  auto roots = world.Load(DeepScene(R"({"type": "Sample", "count": 3})"));
+  ASSERT_EQ(roots.size(), 1u);
+  size_t live = 0;
+  for (GameObject* o : world.engine().objects()) live += o != nullptr;
+  EXPECT_EQ(live, 10000u);
+  Destroy(roots[0]);
+  world.Frames(1);
+
+  std::string path;
+  for (int i = 0; i < 10000; ++i) path += (i ? "/n" : "n") + std::to_string(i % 10);
+  const std::string error = world.LoadError(DeepScene(R"({"type": "Sample", "count": "x"})"));
+  EXPECT_EQ(error.rfind("test-scene: " + path + ": Sample.count: expected an integer", 0), 0u)
+      << error.substr(0, 200);
+}
+
+TEST_F(Data, ATemplateIsCheckedOnItsOwnSoThatOneCopyOfABigTemplateStillLoads) {
+  // 150,000 objects: checking the template and then copying it makes 300,000, but the load
+  // itself makes only the copy.
+  {
+    std::ofstream big(root + "/assets/templates/big.json");
+    big << R"({"object": {"name": "Big", "children": [)";
+    for (int i = 0; i < 149999; ++i) big << (i ? "," : "") << R"({"name": "b"})";
+    big << "]}}";
+  }
+  auto roots = world.Load(R"({"objects": [{"name": "A", "template": "tpl:templates/big.json"}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0]->node().childCount(), 149999);
+  EXPECT_NE(world
+                .LoadError(R"({"objects": [{"name": "A", "template": "tpl:templates/big.json"},
+                                            {"name": "B", "template": "tpl:templates/big.json"}]})")
+                .find("test-scene: B: template: templates/big.json"),
+            std::string::npos)
+      << "two copies are too many for one load";
+}
 
 TEST_F(Data, NumbersAtTheEdgeOfTheirRulesLoad) {
   auto roots = world.Load(R"({"objects": [{"name": "A", "scale": [0, 1, 1], "components": [
