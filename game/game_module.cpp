@@ -1,8 +1,17 @@
 #include "game/game_module.h"
 
 #include "engine/data/registry.h"
+#include "game/camera/background.h"
+#include "game/camera/bg_setup.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/color_pallet.h"
 #include "game/camera/offset_setup.h"
+#include "game/camera/randomize_background_elements.h"
+#include "game/camera/randomize_colors.h"
+#include "game/camera/randomize_enable_object.h"
+#include "game/camera/randomize_sprite.h"
+#include "game/camera/randomize_x_position.h"
+#include "game/camera/setup_canvas.h"
 #include "game/economy/click_to_score.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/score_manager.h"
@@ -14,7 +23,14 @@
 #include "game/economy/skin_setup.h"
 #include "game/economy/skin_shop_listener.h"
 #include "game/economy/upgrades_manager.h"
+#include "game/finish/aim_arrow.h"
+#include "game/finish/final_mini_games.h"
+#include "game/finish/finish_line.h"
 #include "game/finish/multiplier_wall.h"
+#include "game/finish/multiplier_wall_section.h"
+#include "game/finish/randomize_final_mini_game.h"
+#include "game/finish/snap_to_finish_line.h"
+#include "game/finish/snap_to_opponents.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
@@ -23,6 +39,24 @@
 #include "game/flow/slow_motion_manager.h"
 #include "game/flow/to_load_level_checker.h"
 #include "game/flow/ui_manager.h"
+#include "game/obstacles/armor_destructor.h"
+#include "game/obstacles/armor_part.h"
+#include "game/obstacles/armor_part_reference.h"
+#include "game/obstacles/bomb.h"
+#include "game/obstacles/ceiling.h"
+#include "game/obstacles/damage_system.h"
+#include "game/obstacles/destructible_element.h"
+#include "game/obstacles/destructible_element_part.h"
+#include "game/obstacles/gem.h"
+#include "game/obstacles/glass_panel.h"
+#include "game/obstacles/hazard.h"
+#include "game/obstacles/move_treadmill.h"
+#include "game/obstacles/player_armor_showcase.h"
+#include "game/obstacles/robot_hand_joint.h"
+#include "game/obstacles/rotate.h"
+#include "game/obstacles/trigger_animator_on_collision.h"
+#include "game/obstacles/up_down_motion.h"
+#include "game/obstacles/waypoint_movement.h"
 #include "game/player/bot_ai.h"
 #include "game/player/jetpack.h"
 #include "game/services/analytics_manager.h"
@@ -30,8 +64,17 @@
 #include "game/services/sdk_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/position_target.h"
+#include "game/ui/progress_bar.h"
+#include "game/ui/scaling_target.h"
 #include "game/ui/settings_menu.h"
+#include "game/ui/show_stars.h"
 #include "game/ui/ui_confetti.h"
+#include "game/ui/ui_fade_in_motion.h"
+#include "game/ui/ui_pop_and_move_to_pos.h"
+#include "game/ui/ui_position_animation.h"
+#include "game/ui/ui_rotate.h"
+#include "game/ui/ui_scaling_animation.h"
 
 namespace game {
 namespace {
@@ -41,6 +84,8 @@ namespace {
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
 constexpr int kDefault = 0;
+// The level's palette is chosen once the level manager has read the level at its own start.
+constexpr int kAfterLevelRead = 10;
 
 class GameModule final : public engine::EngineModule {
  public:
@@ -48,7 +93,13 @@ class GameModule final : public engine::EngineModule {
   void RegisterTypes() override {
     engine::Registry& r = engine::Registry::Get();
     r.RegisterRecord<OffsetSetup>("OffsetSetup");
+    r.RegisterRecord<BGSetup>("BGSetup");
+    r.RegisterRecord<ColorPallet>("ColorPallet");
     r.RegisterRecord<SkinItem>("SkinItem");
+    r.RegisterRecord<ArmorPartReference>("ArmorPartReference");
+    r.RegisterRecord<FinalMiniGames>("FinalMiniGames");
+    r.RegisterRecord<PositionTarget>("PositionTarget");
+    r.RegisterRecord<ScalingTarget>("ScalingTarget");
 
     r.Register<GameManager>("GameManager", kDefault);
     r.Register<GameplayLoop>("GameplayLoop", kDefault);
@@ -72,6 +123,13 @@ class GameModule final : public engine::EngineModule {
 
     r.Register<SettingsMenu>("SettingsMenu", kDefault);
     r.Register<UIConfetti>("UIConfetti", kDefault);
+    r.Register<UIFadeInMotion>("UIFadeInMotion", kDefault);
+    r.Register<UIPositionAnimation>("UIPositionAnimation", kDefault);
+    r.Register<UIScalingAnimation>("UIScalingAnimation", kDefault);
+    r.Register<UIRotate>("UIRotate", kDefault);
+    r.Register<UIPopAndMoveToPos>("UIPopAndMoveToPos", kDefault);
+    r.Register<ProgressBar>("ProgressBar", kDefault);
+    r.Register<ShowStars>("ShowStars", kDefault);
 
     r.Register<SFXController>("SFXController", kDefault);
     r.Register<MusicPlayer>("MusicPlayer", kDefault);
@@ -80,9 +138,40 @@ class GameModule final : public engine::EngineModule {
     r.Register<SDKManager>("SDKManager", kDefault);
 
     r.Register<CameraController>("CameraController", kDefault);
+    r.Register<Background>("Background", kDefault);
+    r.Register<RandomizeBackgroundElements>("RandomizeBackgroundElements", kDefault);
+    r.Register<RandomizeColors>("RandomizeColors", kAfterLevelRead);
+    r.Register<RandomizeEnableObject>("RandomizeEnableObject", kDefault);
+    r.Register<RandomizeSprite>("RandomizeSprite", kDefault);
+    r.Register<RandomizeXPosition>("RandomizeXPosition", kDefault);
+    r.Register<SetupCanvas>("SetupCanvas", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
+    r.Register<MultiplierWallSection>("MultiplierWallSection", kDefault);
+    r.Register<FinishLine>("FinishLine", kDefault);
+    r.Register<SnapToFinishLine>("SnapToFinishLine", kDefault);
+    r.Register<SnapToOpponents>("SnapToOpponents", kDefault);
+    r.Register<AimArrow>("AimArrow", kDefault);
+    r.Register<RandomizeFinalMiniGame>("RandomizeFinalMiniGame", kDefault);
     r.Register<Jetpack>("Jetpack", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+
+    r.Register<DamageSystem>("DamageSystem", kDefault);
+    r.Register<ArmorPart>("ArmorPart", kDefault);
+    r.Register<ArmorDestructor>("ArmorDestructor", kDefault);
+    r.Register<PlayerArmorShowcase>("PlayerArmorShowcase", kDefault);
+    r.Register<Hazard>("Hazard", kDefault);
+    r.Register<Bomb>("Bomb", kDefault);
+    r.Register<GlassPanel>("GlassPanel", kDefault);
+    r.Register<Ceiling>("Ceiling", kDefault);
+    r.Register<RobotHandJoint>("RobotHandJoint", kDefault);
+    r.Register<Gem>("Gem", kDefault);
+    r.Register<TriggerAnimatorOnCollision>("TriggerAnimatorOnCollision", kDefault);
+    r.Register<DestructibleElement>("DestructibleElement", kDefault);
+    r.Register<DestructibleElementPart>("DestructibleElementPart", kDefault);
+    r.Register<MoveTreadmill>("MoveTreadmill", kDefault);
+    r.Register<Rotate>("Rotate", kDefault);
+    r.Register<UpDownMotion>("UpDownMotion", kDefault);
+    r.Register<WaypointMovement>("WaypointMovement", kDefault);
   }
 };
 

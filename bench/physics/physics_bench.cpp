@@ -27,6 +27,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_module.h"
 
 namespace {
 
@@ -283,6 +284,7 @@ bool Stability() {
 
 int main() {
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();  // the sample room is drawn as well
   engine::Assets::SetRoot(OVERHEAT_SOURCE_DIR "/assets");
   bool ok = true;
   std::map<int, double> ourPerRagdoll, bulletPerRagdoll;

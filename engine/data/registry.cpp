@@ -13,12 +13,12 @@ std::string Names(const std::vector<FieldInfo>& fields) {
 }
 }  // namespace
 
-bool FieldRule::Holds(double value) const {
+bool NumberRule::Holds(double value) const {
   if (minExclusive ? !(value > min) : !(value >= min)) return false;
   return value <= max;
 }
 
-std::string FieldRule::Text() const {
+std::string NumberRule::Text() const {
   auto number = [](double d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", d);
@@ -122,6 +122,7 @@ std::string Registry::Describe() const {
       out += "  field " + f.name + ": " + f.typeName +
              (f.defaultText.empty() ? "" : " = " + f.defaultText) +
              (f.rule.any() ? " (" + f.rule.Text() + ")" : "") + "\n";
+    for (const FieldRule& r : t->rules) out += "  rule " + r.field + ": " + r.problem + "\n";
     for (const ActionInfo& a : t->actions)
       out += "  action " + a.name + "(" + ArgKindNames(a.args) + ")\n";
   }
@@ -184,7 +185,7 @@ bool FailEnum(long long value, const std::string& known, LoadContext& ctx) {
                   known + ")");
 }
 
-bool CheckNumbers(const double* values, size_t n, const FieldRule& rule, LoadContext& ctx) {
+bool CheckNumbers(const double* values, size_t n, const NumberRule& rule, LoadContext& ctx) {
   for (size_t i = 0; i < n; ++i) {
     if (rule.Holds(values[i])) continue;
     char buf[32];

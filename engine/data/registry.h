@@ -38,7 +38,7 @@ namespace engine {
 
 /// What the numbers of a field loaded from data must hold (each element of a vector or list).
 /// Stated where the type declares the field: `t.Field("radius", &Ball::radius).Positive();`
-struct FieldRule {
+struct NumberRule {
   double min = -std::numeric_limits<double>::infinity();
   bool minExclusive = false;  // more than `min`, not equal to it
   double max = std::numeric_limits<double>::infinity();
@@ -58,13 +58,20 @@ struct FieldInfo {
   /// Reads a data value into the field of `owner` (a pointer to the declaring type).
   std::function<bool(void* owner, const DataValue&, LoadContext&)> read;
   /// Checks the field of `owner` against `rule`; null for a field without numbers.
-  std::function<bool(const void* owner, const FieldRule&, LoadContext&)> check;
-  FieldRule rule;
+  std::function<bool(const void* owner, const NumberRule&, LoadContext&)> check;
+  NumberRule rule;
   /// The construction default as text (empty where it has no short form).
   std::string defaultText;
 
   /// Reads the value, then holds it to the field's rule; false (recorded in `ctx`) on a problem.
   bool Read(void* owner, const DataValue& v, LoadContext& ctx) const;
+};
+
+/// What a component's loaded fields must satisfy (scene data that leaves out what it needs).
+struct FieldRule {
+  std::string field;    // the field the message names
+  std::string problem;  // what the message says
+  std::function<bool(const void* owner)> holds;
 };
 
 struct ActionInfo {
@@ -83,6 +90,7 @@ struct ComponentType {
   std::function<void*(Component*)> toOwner;
   std::vector<FieldInfo> fields;
   std::vector<ActionInfo> actions;
+  std::vector<FieldRule> rules;
 
   const FieldInfo* FindField(const std::string& field) const;
   const ActionInfo* FindAction(const std::string& action) const;
@@ -165,7 +173,7 @@ bool ReadAssetSpec(const DataValue& v, const char* prefix, std::string& spec, bo
 bool FailAsset(const std::string& error, LoadContext& ctx);
 bool FailEnum(long long value, const std::string& known, LoadContext& ctx);
 bool FailFloatRange(double value, LoadContext& ctx);
-bool CheckNumbers(const double* values, size_t n, const FieldRule& rule, LoadContext& ctx);
+bool CheckNumbers(const double* values, size_t n, const NumberRule& rule, LoadContext& ctx);
 std::string FieldPathAt(const std::string& base, size_t index);
 
 template <class A>
@@ -372,7 +380,7 @@ FieldInfo MakeField(const std::string& name, M C::*member, const M& sample) {
   };
   std::vector<double> probe;
   if (NumbersOf(sample, probe))
-    f.check = [member](const void* owner, const FieldRule& rule, LoadContext& ctx) {
+    f.check = [member](const void* owner, const NumberRule& rule, LoadContext& ctx) {
       std::vector<double> numbers;
       NumbersOf(static_cast<const Owner*>(owner)->*member, numbers);
       return CheckNumbers(numbers.data(), numbers.size(), rule, ctx);
@@ -382,22 +390,22 @@ FieldInfo MakeField(const std::string& name, M C::*member, const M& sample) {
 
 /// The rules a builder may put on the field it declared last.
 template <class Builder>
-class FieldRules {
+class NumberRules {
  public:
   /// The last field's numbers are at least `min`.
   Builder& AtLeast(double min) {
-    return Set([min](FieldRule& r) { r.min = min; });
+    return Set([min](NumberRule& r) { r.min = min; });
   }
   /// The last field's numbers are more than 0.
   Builder& Positive() {
-    return Set([](FieldRule& r) {
+    return Set([](NumberRule& r) {
       r.min = 0.0;
       r.minExclusive = true;
     });
   }
   /// The last field's numbers are from `min` to `max`.
   Builder& Between(double min, double max) {
-    return Set([min, max](FieldRule& r) {
+    return Set([min, max](NumberRule& r) {
       r.min = min;
       r.max = max;
     });
@@ -416,7 +424,7 @@ class FieldRules {
 }  // namespace detail
 
 template <class T>
-class TypeBuilder : public detail::FieldRules<TypeBuilder<T>> {
+class TypeBuilder : public detail::NumberRules<TypeBuilder<T>> {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type), sample_(std::make_unique<T>()) {}
   std::vector<FieldInfo>& fields() { return type_.fields; }
@@ -427,6 +435,16 @@ class TypeBuilder : public detail::FieldRules<TypeBuilder<T>> {
   TypeBuilder& Field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the field must be a member of the type or a base");
     type_.fields.push_back(detail::MakeField<T>(name, member, sample_.get()->*member));
+    return *this;
+  }
+
+  /// Declares a rule on the loaded fields: once a load has set every field, a component for
+  /// which `holds` is false refuses the load with `problem`, named at `field`.
+  TypeBuilder& Require(const std::string& field, std::function<bool(const T&)> holds,
+                       const std::string& problem) {
+    type_.rules.push_back({field, problem, [holds = std::move(holds)](const void* owner) {
+                             return holds(*static_cast<const T*>(owner));
+                           }});
     return *this;
   }
 
@@ -449,7 +467,7 @@ class TypeBuilder : public detail::FieldRules<TypeBuilder<T>> {
 };
 
 template <class T>
-class RecordBuilder : public detail::FieldRules<RecordBuilder<T>> {
+class RecordBuilder : public detail::NumberRules<RecordBuilder<T>> {
  public:
   explicit RecordBuilder(RecordType& type) : type_(type) {}
   std::vector<FieldInfo>& fields() { return type_.fields; }

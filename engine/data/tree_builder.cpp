@@ -93,7 +93,7 @@ bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
   if (auto it = entry.find("scale"); it != entry.end()) {
     ctx_.SetField("scale");
     if (!ReadValue(DataValue(&*it), scale, ctx_)) return false;
-    FieldRule nonNegative;
+    NumberRule nonNegative;
     nonNegative.min = 0.0;
     const double axes[] = {scale.x, scale.y, scale.z};
     if (!CheckNumbers(axes, 3, nonNegative, ctx_)) return false;
@@ -238,6 +238,16 @@ bool TreeBuilder::SetFields() {
       const FieldInfo* field = p.type->FindField(key);
       if (!field) return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
       if (!field->Read(owner, DataValue(&*it), ctx_)) return false;
+    }
+  }
+  // Rules may look at other components' fields, so they wait until every field is set.
+  for (const PendingComponent& p : pending_) {
+    const void* owner = p.type->toOwner(p.component);
+    for (const FieldRule& rule : p.type->rules) {
+      if (rule.holds(owner)) continue;
+      AtObject(p.object);
+      ctx_.SetField(p.type->name + "." + rule.field);
+      return ctx_.Fail(rule.problem);
     }
   }
   ctx_.SetField("");

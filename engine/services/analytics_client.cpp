@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -136,6 +137,22 @@ struct AnalyticsClient::Impl {
     return true;
   }
   int Count() const { return outbox.Count() + static_cast<int>(memory.size()); }
+
+  // The network time that flushes close together share (seconds): a wait more than the window
+  // after the last one starts afresh.
+  bool WindowOver() const {
+    return std::chrono::steady_clock::now() - lastNetworkWait >
+           std::chrono::duration<double>(kNetworkWindowSeconds);
+  }
+  double NetworkSecondsLeft() const {
+    return WindowOver() ? kNetworkSeconds : kNetworkSeconds - networkSpent;
+  }
+  void SpendNetwork(double seconds) {
+    networkSpent = (WindowOver() ? 0.0 : networkSpent) + seconds;
+    lastNetworkWait = std::chrono::steady_clock::now();
+  }
+  double networkSpent = 0.0;
+  std::chrono::steady_clock::time_point lastNetworkWait{};
 };
 
 AnalyticsClient::AnalyticsClient() : impl_(std::make_unique<Impl>()) {}
@@ -156,10 +173,8 @@ bool AnalyticsClient::OpenIn(const std::string& folder) {
   folder_ = folder;
   std::error_code ec;
   fs::create_directories(folder, ec);
+  // The outbox says in one line why it cannot be written, when it cannot.
   const bool opened = impl_->outbox.Open((fs::path(folder) / kDatabase).string());
-  if (!opened)
-    Debug::Warn("analytics", "cannot write the outbox in " + folder +
-                                 "; events are kept only until the game quits");
   impl_->nextId =
       std::max(impl_->outbox.LastUsedId(), LastIdInFile((fs::path(folder) / kLinesFile).string())) +
       1;
@@ -222,8 +237,19 @@ int AnalyticsClient::Flush() {
       Json body = Json::object();
       body["events"] = Json::array();
       for (const Row& r : batch) body["events"].push_back(EventJson(r.event));
+      const double secondsLeft = impl_->NetworkSecondsLeft();
+      if (secondsLeft <= 0.0) {
+        Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
+                                     " had all the time the network may hold the game; " +
+                                     std::to_string(Pending()) + " events kept for the next flush");
+        break;
+      }
       std::string error;
-      const int status = PostJson(url, Dump(body), error);
+      const auto started = std::chrono::steady_clock::now();
+      const int status =
+          PostJson(url, Dump(body), static_cast<long>(std::ceil(secondsLeft * 1000.0)), error);
+      impl_->SpendNetwork(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
       if (status < 200 || status > 299) {
         Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
                                      (status ? " answered " + std::to_string(status)

@@ -37,12 +37,17 @@ class AnalyticsClient {
   /// folder (following it when it changes); without one the event is kept in memory.
   void Report(const std::string& name, const AnalyticsParams& params = {});
   /// Delivers the outbox now; returns how many events were delivered. Events the sink did not
-  /// take stay for the next flush.
+  /// take stay for the next flush. Flushes close together (the game's two at quit) wait for the
+  /// collector kNetworkSeconds at most in all: what was not delivered by then stays.
   int Flush();
   /// Events waiting in the outbox.
   int Pending() const;
   /// Events per POST.
   static constexpr int kBatchSize = 100;
+  /// The most that flushes wait for the collector, in all, while each comes within
+  /// kNetworkWindowSeconds of the last wait.
+  static constexpr double kNetworkSeconds = 2.0;
+  static constexpr double kNetworkWindowSeconds = 30.0;
 
   /// The client the game uses (opened by the services module in the data folder).
   static AnalyticsClient& Current();

@@ -7,8 +7,6 @@
 
 namespace engine {
 namespace {
-constexpr long kConnectTimeoutMs = 3000;
-constexpr long kTimeoutMs = 10000;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -56,7 +54,7 @@ std::string UrlOrigin(const std::string& url) {
   return scheme + "://" + (at == std::string::npos ? authority : authority.substr(at + 1));
 }
 
-int PostJson(const std::string& url, const std::string& json, std::string& error) {
+int PostJson(const std::string& url, const std::string& json, long timeoutMs, std::string& error) {
   if (!IsHttpUrl(url)) {
     error = "not an http:// or https:// URL";
     return 0;
@@ -73,8 +71,10 @@ int PostJson(const std::string& url, const std::string& json, std::string& error
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTimeoutMs);
+  // curl reads 0 as no limit at all.
+  const long limitMs = std::max(1L, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limitMs);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, json.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json.size()));

@@ -7,7 +7,8 @@ namespace engine {
 
 /// A first-in first-out list of events kept in an SQLite file (the analytics outbox). Every
 /// append is its own committed transaction (WAL, synchronous FULL), so a stop loses nothing
-/// appended; a removal takes all the events it names or none. Ids only grow: one that was used
+/// appended; a removal takes all the events it names or none. A file deleted while it is open is
+/// made again, with its events, at the next change. Ids only grow: one that was used
 /// is never handed out again, even after its event was removed.
 class EventOutbox {
  public:
@@ -23,9 +24,10 @@ class EventOutbox {
   EventOutbox(const EventOutbox&) = delete;
   EventOutbox& operator=(const EventOutbox&) = delete;
 
-  /// Opens (or creates) the outbox file at `path`. A file that is not a readable outbox is moved
-  /// aside with a time stamp (said in one log line) and a new one made. False when no outbox can
-  /// be written there.
+  /// Opens (or creates) the outbox file at `path`. A damaged file (not a database, a failed
+  /// integrity check, other tables) is moved aside with a time stamp and a new one made; a file
+  /// that is locked by another program or cannot be written is left untouched. Each said in one
+  /// log line. False when no outbox can be written there.
   bool Open(const std::string& path);
   bool isOpen() const;
   void Close();
@@ -38,7 +40,8 @@ class EventOutbox {
   bool Remove(const std::vector<long long>& ids);
   /// Events in the outbox (0 when it is not open).
   int Count() const;
-  /// The highest id the outbox has held (0 for a new one or when it is not open).
+  /// The highest id the outbox has held, also when it could be read but not written (0 for a
+  /// new one, or when it could not be read).
   long long LastUsedId() const;
 
  private:

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -16,10 +19,54 @@ namespace fs = std::filesystem;
 namespace {
 enum Kind { kInt = 0, kFloat = 1, kText = 2 };
 using Value = std::variant<int, float, std::string>;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "value)";
+constexpr const char* kReadAll = "SELECT key, kind, value FROM settings";
+
+void Warn(const std::string& line) { Debug::Warn("storage", line); }
+
+// The value of one stored row; false, with `problem` saying why, when it is not a valid one.
+bool ReadValue(sqlite3_stmt* st, Value& value, std::string& problem) {
+  const int kind = sqlite3_column_int(st, 1);
+  const int type = sqlite3_column_type(st, 2);
+  if (kind == kInt) {
+    if (type != SQLITE_INTEGER) {
+      problem = "is not an integer";
+      return false;
+    }
+    const long long v = sqlite3_column_int64(st, 2);
+    if (v < INT_MIN || v > INT_MAX) {
+      problem = "holds " + std::to_string(v) + ", outside the 32-bit range";
+      return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+  }
+  if (kind == kFloat) {
+    const double v = sqlite3_column_double(st, 2);
+    if ((type != SQLITE_INTEGER && type != SQLITE_FLOAT) || !std::isfinite(v) ||
+        std::fabs(v) > FLT_MAX) {
+      problem = "is not a finite float";
+      return false;
+    }
+    value = static_cast<float>(v);
+    return true;
+  }
+  if (kind == kText) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+    value = std::string(t ? t : "");
+    return true;
+  }
+  problem = "has an unknown kind " + std::to_string(kind);
+  return false;
+}
 }  // namespace
 
 struct SettingsStore::Impl {
   sqlite3* db = nullptr;
+  std::string path;
   // Every value is also kept in memory: reads never touch the file, and a store that could not
   // be opened still works for the session.
   std::map<std::string, Value> values;
@@ -29,8 +76,8 @@ struct SettingsStore::Impl {
     if (db) sqlite3_close(db);
     db = nullptr;
   }
+
   bool Write(const std::string& key, const Value& v) {
-    if (!db) return false;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?, ?, ?)",
                            -1, &st, nullptr) != SQLITE_OK)
@@ -51,36 +98,116 @@ struct SettingsStore::Impl {
     sqlite3_finalize(st);
     return rc == SQLITE_DONE;
   }
-  bool ReadAll() {
+
+  // Reads every valid row of `from`; a row that is not a valid value of its kind is left out
+  // (its key reads as the caller's default) and said in one line.
+  bool ReadAll(sqlite3* from) {
     values.clear();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings", -1, &st, nullptr) !=
-        SQLITE_OK)
-      return false;
+    if (sqlite3_prepare_v2(from, kReadAll, -1, &st, nullptr) != SQLITE_OK) return false;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      const int kind = sqlite3_column_int(st, 1);
       if (!k) continue;
-      if (kind == kInt) {
-        values[k] = sqlite3_column_int(st, 2);
-      } else if (kind == kFloat) {
-        values[k] = static_cast<float>(sqlite3_column_double(st, 2));
-      } else {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        values[k] = std::string(t ? t : "");
-      }
+      Value value;
+      std::string problem;
+      if (ReadValue(st, value, problem))
+        values[k] = std::move(value);
+      else
+        Warn("the stored \"" + std::string(k) + "\" " + problem + "; it reads as its default");
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    if (rc == SQLITE_DONE) return true;
+    values.clear();
+    return false;
   }
-  bool OpenFile(const std::string& path) {
+
+  bool Open(const std::string& file, const std::string& folder) {
     Close();
-    db = OpenCheckedDatabase(path,
-                             "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, "
-                             "kind INTEGER NOT NULL, value)");
-    if (db && !ReadAll()) Close();
-    return db != nullptr;
+    values.clear();
+    path = file;
+    OpenedDatabase opened = OpenDatabase(path, kSchema, kReadAll);
+    if (opened.state == FileState::kDamaged) {
+      // Not a settings database: keep it for inspection, start again from defaults.
+      const std::string aside = MoveDatabaseAside(path);
+      if (aside.empty()) {
+        Warn("the settings file " + path + " is damaged (" + opened.cause +
+             ") and cannot be moved aside; playing from defaults and saving nothing over it");
+        return false;
+      }
+      Warn("the settings file " + path + " was damaged (" + opened.cause + "); moved it to " +
+           aside + " and started from defaults");
+      opened = OpenDatabase(path, kSchema, kReadAll);
+    }
+    switch (opened.state) {
+      case FileState::kWritable:
+        if (ReadAll(opened.db)) {
+          db = opened.db;
+          return true;
+        }
+        Warn("cannot read the settings file " + path + " (" + sqlite3_errmsg(opened.db) +
+             "); playing from defaults and saving nothing over it");
+        sqlite3_close(opened.db);
+        return false;
+      case FileState::kReadOnly: {
+        const bool read = ReadAll(opened.db);
+        sqlite3_close(opened.db);
+        Warn("the settings file " + path + " cannot be written (" + opened.cause + "); " +
+             (read ? "its values are used, but progress cannot be saved"
+                   : "it cannot be read either; playing from defaults"));
+        return false;
+      }
+      case FileState::kLocked: {
+        const bool read = opened.db && ReadAll(opened.db);
+        if (opened.db) sqlite3_close(opened.db);
+        Warn("the settings file " + path + " is locked by another program (" + opened.cause +
+             "); playing " + (read ? "with the values it holds" : "from defaults") +
+             " and saving nothing over it");
+        return false;
+      }
+      case FileState::kDamaged:
+      case FileState::kUnavailable:
+        break;
+    }
+    Warn("cannot write settings in " + folder + " (" + opened.cause +
+         "); progress is kept only until the game quits");
+    return false;
+  }
+
+  // True when the change at hand is still to be written. A file deleted while the game runs is
+  // made again from the values in memory (the change included) rather than written into a
+  // journal that no file owns any more.
+  bool ReadyToWrite() {
+    if (!db || !DatabaseFileMoved(db)) return db != nullptr;
+    Close();
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    RemoveOrphanJournal(path);
+    const OpenedDatabase opened = OpenDatabase(path, kSchema, kReadAll);
+    if (opened.state != FileState::kWritable) {
+      if (opened.db) sqlite3_close(opened.db);
+      Warn("the settings file " + path +
+           " was removed while the game ran and cannot be made again (" + opened.cause +
+           "); progress is kept only until the game quits");
+      return false;
+    }
+    db = opened.db;
+    bool written = ExecSql(db, "BEGIN IMMEDIATE");
+    for (auto it = values.begin(); written && it != values.end(); ++it)
+      written = Write(it->first, it->second);
+    written = written && ExecSql(db, "COMMIT");
+    const std::string cause = written ? "" : sqlite3_errmsg(db);
+    if (!written) ExecSql(db, "ROLLBACK");
+    Warn("the settings file " + path + " was removed while the game ran; " +
+         (written ? "made it again with every value"
+                  : "made it again, but cannot write the values (" + cause + ")"));
+    return false;
+  }
+
+  void Store(const std::string& key, const Value& v) {
+    values[key] = v;
+    if (ReadyToWrite() && !Write(key, v))
+      Warn("cannot write \"" + key + "\": " + sqlite3_errmsg(db));
   }
 };
 
@@ -91,18 +218,7 @@ bool SettingsStore::Open(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   path_ = (fs::path(folder) / "settings.db").string();
-  if (impl_->OpenFile(path_)) return true;
-  if (!fs::exists(path_)) {
-    Debug::Warn("storage", "cannot write settings in " + folder + "; progress is kept only until the game quits");
-    return false;
-  }
-  // Not a settings database we can read: keep it for inspection, start again from defaults.
-  const std::string aside = MoveDatabaseAside(path_);
-  Debug::Warn("storage", "the settings file " + path_ + " was damaged; moved it to " + aside +
-                             " and started from defaults");
-  if (impl_->OpenFile(path_)) return true;
-  Debug::Warn("storage", "cannot create " + path_ + "; progress is kept only until the game quits");
-  return false;
+  return impl_->Open(path_, folder);
 }
 
 bool SettingsStore::isOpen() const { return impl_->db != nullptr; }
@@ -131,25 +247,15 @@ std::string SettingsStore::GetString(const std::string& key,
 
 bool SettingsStore::HasKey(const std::string& key) const { return impl_->values.count(key) > 0; }
 
-namespace {
-void WriteOrWarn(SettingsStore::Impl& impl, const std::string& key, const Value& v) {
-  impl.values[key] = v;
-  if (impl.db && !impl.Write(key, v))
-    Debug::Warn("storage", "cannot write \"" + key + "\": " + sqlite3_errmsg(impl.db));
-}
-}  // namespace
-
-void SettingsStore::SetInt(const std::string& key, int value) { WriteOrWarn(*impl_, key, value); }
-void SettingsStore::SetFloat(const std::string& key, float value) {
-  WriteOrWarn(*impl_, key, value);
-}
+void SettingsStore::SetInt(const std::string& key, int value) { impl_->Store(key, value); }
+void SettingsStore::SetFloat(const std::string& key, float value) { impl_->Store(key, value); }
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
-  WriteOrWarn(*impl_, key, value);
+  impl_->Store(key, value);
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
   impl_->values.erase(key);
-  if (!impl_->db) return;
+  if (!impl_->ReadyToWrite()) return;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(impl_->db, "DELETE FROM settings WHERE key = ?", -1, &st, nullptr) ==
       SQLITE_OK) {
@@ -161,7 +267,7 @@ void SettingsStore::DeleteKey(const std::string& key) {
 
 void SettingsStore::DeleteAll() {
   impl_->values.clear();
-  if (impl_->db) ExecSql(impl_->db, "DELETE FROM settings");
+  if (impl_->ReadyToWrite()) ExecSql(impl_->db, "DELETE FROM settings");
 }
 
 SettingsStore& SettingsStore::Current() {

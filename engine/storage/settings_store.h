@@ -6,8 +6,11 @@ namespace engine {
 
 /// Stored settings: 32-bit integers, floats and texts by key, in an SQLite file. Every write is
 /// its own committed transaction (WAL, synchronous FULL), so a crash loses nothing already
-/// written. A file that is not a readable settings database is moved aside with a time stamp,
-/// said in one log line, and the store starts empty.
+/// written. Only a file that is not a database, fails its integrity check or holds other tables
+/// counts as damaged: it is moved aside with a time stamp, said in one log line, and the store
+/// starts empty. A file locked by another program, or one that cannot be written, is never moved
+/// or written over; one log line says so. A stored value that is not valid for its kind (an int
+/// outside the 32-bit range) reads as the default, with one log line.
 class SettingsStore {
  public:
   SettingsStore();
@@ -15,9 +18,11 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  /// Opens (or creates) `folder`/settings.db; false when the folder cannot be made or written,
-  /// in which case the store keeps values in memory only.
+  /// Opens (or creates) `folder`/settings.db. False when changes cannot be saved there: the
+  /// store then keeps them in memory only, with the stored values when the file could be read
+  /// (read-only file or folder), else the defaults (locked, or no folder).
   bool Open(const std::string& folder);
+  /// True while changes are written to the file.
   bool isOpen() const;
   const std::string& path() const { return path_; }
 

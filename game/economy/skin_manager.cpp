@@ -1,5 +1,6 @@
 #include "game/economy/skin_manager.h"
 
+#include "engine/core/debug.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -57,7 +58,17 @@ bool SkinManager::CanAffordSkin() const {
 }
 
 void SkinManager::LoadCurrentSkin() {
-  if (SaveLoadManager::instance) currentSkin = SaveLoadManager::instance->Load(currentSkinKey, 0);
+  if (!SaveLoadManager::instance) return;
+  currentSkin = SaveLoadManager::instance->Load(currentSkinKey, 0);
+  // A selection outside the list (a damaged save, or a list made shorter) would leave the
+  // character with no visible skin: the first one is worn instead. A locked skin in the list is
+  // still worn until the player selects another.
+  if (!skins.empty() && (currentSkin < 0 || currentSkin >= static_cast<int>(skins.size()))) {
+    engine::Debug::Warn("game", "SkinManager: the stored \"" + currentSkinKey + "\" holds " +
+                                    std::to_string(currentSkin) + ", not one of the " +
+                                    std::to_string(skins.size()) + " skins; wearing the first");
+    currentSkin = 0;
+  }
 }
 
 void SkinManager::SaveCurrentSkin() {

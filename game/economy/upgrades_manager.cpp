@@ -1,6 +1,7 @@
 #include "game/economy/upgrades_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/debug.h"
@@ -17,10 +18,19 @@ namespace {
 constexpr int kMostHoursPaid = 50;
 constexpr float kPulseStageSeconds = 0.1f;
 
+// Never negative, whatever the scene data's start price and increase.
 int Price(int start, int increase, int level) {
   const long long price =
       static_cast<long long>(start) + static_cast<long long>(increase) * (level - 1LL);
-  return SaturatingAdd(0, price);
+  return std::max(0, SaturatingAdd(0, price));
+}
+
+// A stored upgrade level below 1 (a damaged or edited save) is level 1, said in one line.
+int CheckedLevel(int stored, const std::string& key) {
+  if (stored >= 1) return stored;
+  engine::Debug::Warn("game", "UpgradesManager: the stored \"" + key + "\" holds " +
+                                  std::to_string(stored) + ", below level 1; using level 1");
+  return 1;
 }
 }  // namespace
 
@@ -57,12 +67,14 @@ void UpgradesManager::Start() {
 }
 
 void UpgradesManager::LoadUpgrade1() {
-  if (SaveLoadManager::instance) revenueLevel = SaveLoadManager::instance->Load(upgradeKey1, 1);
+  if (SaveLoadManager::instance)
+    revenueLevel = CheckedLevel(SaveLoadManager::instance->Load(upgradeKey1, 1), upgradeKey1);
   RefreshUpgradeUI1();
 }
 
 void UpgradesManager::LoadUpgrade2() {
-  if (SaveLoadManager::instance) upgradeLevel = SaveLoadManager::instance->Load(upgradeKey2, 1);
+  if (SaveLoadManager::instance)
+    upgradeLevel = CheckedLevel(SaveLoadManager::instance->Load(upgradeKey2, 1), upgradeKey2);
   RefreshUpgradeUI2();
 }
 
@@ -94,7 +106,9 @@ void UpgradesManager::Upgrade1() { Buy(revenueLevel, revenuePrice, upgradeKey1, 
 void UpgradesManager::Upgrade2() { Buy(upgradeLevel, upgradePrice, upgradeKey2, upgradeButton2); }
 
 void UpgradesManager::Buy(int& level, int price, const std::string& key, engine::Node* button) {
-  if (!MoneyManager::instance || !MoneyManager::instance->HasMoney(price)) return;
+  // The top level is the last: one more would wrap to a negative level.
+  if (level == INT_MAX || !MoneyManager::instance || !MoneyManager::instance->HasMoney(price))
+    return;
   ++level;
   MoneyManager::instance->ChangeMoney(-price);
   RefreshUpgradeUI1();
@@ -144,8 +158,10 @@ void UpgradesManager::AwardOfflineEarnings() {
   const double hoursAway = engine::HoursBetween(last, engine::LocalDateTime::Now());
   if (!(hoursAway > 1.0)) return;  // exactly one hour, or a time in the future, pays nothing
   const int hoursPaid = static_cast<int>(std::min<double>(std::trunc(hoursAway), kMostHoursPaid));
-  const int amount = SaturatingAdd(
-      0, static_cast<long long>(hoursPaid) * revenueLevel * static_cast<long long>(revenueStep));
+  // Never negative, whatever the scene data's step; in doubles, which hold every product up to
+  // the most that can be paid exactly and cannot overflow at the top level.
+  const double earned = static_cast<double>(hoursPaid) * revenueLevel * revenueStep;
+  const int amount = static_cast<int>(std::clamp(earned, 0.0, static_cast<double>(INT_MAX)));
   engine::Debug::Log("Offline earnings: " + std::to_string(amount) + " (you were away for " +
                      std::to_string(static_cast<long long>(std::trunc(hoursAway))) + " hours)");
   if (MoneyManager::instance) MoneyManager::instance->ChangeMoney(amount);

@@ -14,10 +14,18 @@ void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
       .Field("randomizeBy", &BotAI::randomizeBy)
       .Field("useJetpack", &BotAI::useJetpack)
       .Field("finished", &BotAI::finished)
-      .Action("GameStarted", &BotAI::GameStarted);
+      .Action("GameStarted", &BotAI::GameStarted)
+      .Action("Finish", &BotAI::Finish);
 }
 
 void BotAI::GameStarted() { decisionLoop = StartCoroutine(MakeDecisions()); }
+
+void BotAI::Finish() {
+  if (finished) return;
+  finished = true;
+  if (jetpack) jetpack->ClearRagdollVelocity();
+  StopCoroutine(decisionLoop);
+}
 
 engine::Coroutine BotAI::MakeDecisions() {
   useJetpack = true;

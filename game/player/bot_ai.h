@@ -17,6 +17,11 @@ class BotAI : public engine::Component {
 
   /// Starts the decision loop (its first decision always fires) and keeps its handle.
   void GameStarted();
+  /// Stops the bot at the finish line: clears its ragdoll's velocity and ends the decision loop.
+  /// Once only; the last decision stays in force.
+  void Finish();
+  /// True once Finish has run.
+  bool HasFinished() const { return finished; }
   /// The current decision.
   bool WantsJetpack() const { return useJetpack; }
 

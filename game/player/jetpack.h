@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/data/registry.h"
 
 namespace engine {
@@ -22,6 +23,10 @@ class Jetpack : public engine::Component {
   bool CanMove() const { return canMove; }
   /// Stops every bone (velocity 0; the spin is kept).
   void ClearRagdollVelocity();
+  /// Every bone, in order: kinematic = tof, gravity = !tof (true freezes the ragdoll in place).
+  void TurnKinematic(bool tof);
+  /// Gives every bone an impulse of `force`.
+  void ApplyForce(const engine::Vec3& force);
 
  private:
   bool canMove = true;

@@ -2,31 +2,142 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
 namespace engine {
 namespace fs = std::filesystem;
 
-sqlite3* OpenCheckedDatabase(const std::string& path, const char* schema) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close(db);
-    return nullptr;
+namespace {
+// Long enough for another program's write to finish, short enough not to hold the start-up.
+constexpr int kLockWaitMs = 1000;
+
+FileState StateOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return FileState::kLocked;
+    case SQLITE_READONLY:
+      return FileState::kReadOnly;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return FileState::kDamaged;
+    default:
+      return FileState::kUnavailable;
   }
-  sqlite3_busy_timeout(db, 2000);
-  // The integrity check reads every page: a damaged file is caught now, not on a later write.
+}
+
+// Runs one statement to its end; kWritable when it went through.
+FileState Run(sqlite3* db, const char* sql, std::string& cause) {
+  if (ExecSql(db, sql)) return FileState::kWritable;
+  cause = sqlite3_errmsg(db);
+  return StateOf(sqlite3_extended_errcode(db));
+}
+
+// The integrity check reads every page: a damaged file is caught now, not on a later write.
+FileState CheckPages(sqlite3* db, std::string& cause) {
   sqlite3_stmt* st = nullptr;
-  bool healthy = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-                 sqlite3_step(st) == SQLITE_ROW &&
-                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  FileState state = FileState::kWritable;
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (!text || std::string(text) != "ok") {
+      state = FileState::kDamaged;
+      cause = std::string("integrity check: ") + (text ? text : "no answer");
+    }
+  } else {
+    cause = sqlite3_errmsg(db);
+    state = StateOf(sqlite3_extended_errcode(db));
+  }
   sqlite3_finalize(st);
-  healthy = healthy && ExecSql(db, "PRAGMA journal_mode=WAL") &&
-            ExecSql(db, "PRAGMA synchronous=FULL") && ExecSql(db, schema);
-  if (healthy) return db;
-  sqlite3_close(db);
-  return nullptr;
+  return state;
+}
+
+// A query that a file of another kind (other tables, other columns) cannot run.
+FileState CheckKind(sqlite3* db, const char* check, std::string& cause) {
+  sqlite3_stmt* st = nullptr;
+  const int rc = sqlite3_prepare_v2(db, check, -1, &st, nullptr);
+  sqlite3_finalize(st);
+  if (rc == SQLITE_OK) return FileState::kWritable;
+  cause = sqlite3_errmsg(db);
+  return rc == SQLITE_ERROR ? FileState::kDamaged : StateOf(sqlite3_extended_errcode(db));
+}
+
+OpenedDatabase Try(const std::string& name, int flags, const char* schema, const char* check) {
+  OpenedDatabase result;
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    result.cause = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    result.state = StateOf(rc);
+    sqlite3_close(db);
+    return result;
+  }
+  sqlite3_busy_timeout(db, kLockWaitMs);
+  const bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
+  if (writable && sqlite3_db_readonly(db, "main") == 1) {
+    result.state = FileState::kReadOnly;
+    result.cause = "the file cannot be written";
+  } else {
+    result.state = CheckPages(db, result.cause);
+    if (writable) {
+      for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", schema})
+        if (result.state == FileState::kWritable) result.state = Run(db, sql, result.cause);
+    }
+    if (result.state == FileState::kWritable) result.state = CheckKind(db, check, result.cause);
+  }
+  if (result.state == FileState::kWritable)
+    result.db = db;
+  else
+    sqlite3_close(db);
+  return result;
+}
+
+// A URI that opens the file as it lies, without the journal's shared memory (which a folder
+// that cannot be written has no room for).
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+bool HasJournal(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path + "-wal", ec);
+  return !ec && size > 0;
+}
+}  // namespace
+
+OpenedDatabase OpenDatabase(const std::string& path, const char* schema, const char* check) {
+  OpenedDatabase opened = Try(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, schema, check);
+  if (opened.state == FileState::kLocked) {
+    // A lock that keeps writers out may still let readers in.
+    OpenedDatabase reader = Try(path, SQLITE_OPEN_READONLY, nullptr, check);
+    opened.db = reader.db;
+    return opened;
+  }
+  if (opened.state != FileState::kReadOnly) return opened;
+  const std::string cause = opened.cause;
+  opened = Try(path, SQLITE_OPEN_READONLY, nullptr, check);
+  // Without a journal the file holds everything that was written, and can be read as it lies.
+  if (opened.state == FileState::kReadOnly && !HasJournal(path))
+    opened = Try(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr, check);
+  if (opened.db) {
+    opened.state = FileState::kReadOnly;
+    opened.cause = cause;
+  }
+  return opened;
 }
 
 bool ExecSql(sqlite3* db, const char* sql) {
@@ -51,13 +162,28 @@ std::string MoveDatabaseAside(const std::string& path) {
   struct tm local {};
   localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string aside = path + ".corrupt-" + stamp;
   std::error_code ec;
+  std::string aside = path + ".corrupt-" + stamp;
+  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+    aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
   fs::rename(path, aside, ec);
+  if (ec) return "";
   // Its journal belongs with it: kept beside it, never replayed into the new file.
   fs::rename(path + "-wal", aside + "-wal", ec);
   fs::remove(path + "-shm", ec);
   return aside;
+}
+
+bool DatabaseFileMoved(sqlite3* db) {
+  int moved = 0;
+  return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+void RemoveOrphanJournal(const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec) || ec) return;
+  fs::remove(path + "-wal", ec);
+  fs::remove(path + "-shm", ec);
 }
 
 }  // namespace engine

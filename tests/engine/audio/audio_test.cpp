@@ -19,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
+#include "engine/render/render_module.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -71,6 +72,7 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     module->RegisterTypes();
+    RegisterRenderTypes();  // the sample scene is drawn as well
     RunOptions options;
     options.headless = true;
     module->Start(world.engine(), options);

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_module.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -30,6 +31,7 @@ class PhysicsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterPhysicsTypes();
+    RegisterRenderTypes();  // the sample room is drawn as well
     Registry::Get().Register<ContactProbe>("ContactProbe");
   }
   explicit PhysicsTest(const PhysicsSettings& settings = PhysicsSettings())

@@ -178,6 +178,7 @@ TEST_F(JetpackRun, StaysWholeUnderThrustAmongBoxes) {
 TEST(RagdollSample, RunsAsAHeadlessScene) {
   TestWorld world(1.0 / 60.0);
   RegisterPhysicsTypes();
+  RegisterRenderTypes();
   PhysicsWorld physics(world.engine());
   std::string error;
   ASSERT_TRUE(SceneLoader::LoadFile(SourcePath("assets/samples/physics_ragdoll.json"), error))

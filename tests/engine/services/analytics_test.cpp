@@ -123,6 +123,55 @@ class Collector {
   std::vector<std::string> heads_;
 };
 
+// A collector on 127.0.0.1 that accepts connections, reads what comes and never answers; it
+// keeps each connection open until it is destroyed (or 20 s at most).
+class SilentCollector {
+ public:
+  SilentCollector() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 8) != 0)
+      return;
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~SilentCollector() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect"; }
+  int connections() const { return connections_; }
+
+ private:
+  void Serve() {
+    std::vector<int> clients;
+    char buffer[4096];
+    for (int waits = 0; !stop_ && waits < 400; ++waits) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) {
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client >= 0) {
+          clients.push_back(client);
+          ++connections_;
+        }
+      }
+      for (const int client : clients) ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+    }
+    for (const int client : clients) ::close(client);
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
 class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override { folder = world.tempDir() + "/data"; }
@@ -370,6 +419,36 @@ TEST_F(AnalyticsTest, TheGamesClientFollowsTheStoredSettingsFolder) {
   EXPECT_EQ(client.Flush(), 1);
   EXPECT_EQ(ReadLines(client.folder() + "/analytics.jsonl").size(), 1u);
   client.Close();
+}
+
+TEST_F(AnalyticsTest, ACollectorThatNeverAnswersHoldsTheQuitOnceAndTheEventsStay) {
+  SilentCollector silent;
+  SettingsStore::Current().SetString("analytics.url", silent.url());
+  auto services = CreateServicesModule();
+  RunOptions options;
+  options.headless = true;
+  options.dataDir = folder;
+  ASSERT_TRUE(services->Start(world.engine(), options));
+  for (int level = 1; level <= 3; ++level)
+    AnalyticsClient::Current().Report("level_start", {{"level", level}});
+  Debug::ClearCaptured();
+  // The game flushes when it quits, and the module again when it stops: both share the
+  // network's time.
+  EXPECT_EQ(AnalyticsClient::Current().Flush(), 0);
+  services->Stop(world.engine());
+  EXPECT_EQ(silent.connections(), 1) << "the second flush does not wait for the collector again";
+  int timedOut = 0, heldTheGame = 0;
+  for (const std::string& line : Debug::Captured()) {
+    timedOut += line.find("did not answer") != std::string::npos &&
+                line.find("timed out") != std::string::npos;
+    heldTheGame += line.find("had all the time the network may hold the game") != std::string::npos;
+  }
+  EXPECT_EQ(timedOut, 1);
+  EXPECT_EQ(heldTheGame, 1);
+  AnalyticsClient::Current().Close();
+  AnalyticsClient next;
+  ASSERT_TRUE(next.Open(folder));
+  EXPECT_EQ(next.Pending(), 3) << "what was not delivered waits in the outbox for the next start";
 }
 
 }  // namespace

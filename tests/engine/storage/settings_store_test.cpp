@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/debug.h"
+#include "tests/engine/storage/storage_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -68,7 +69,8 @@ TEST(SettingsStore, AWriteThatReturnedSurvivesSigkill) {
   }
   close(ready[1]);
   int written = 0;
-  for (int n = 0; n < 25; ++n) ASSERT_EQ(read(ready[0], &written, sizeof written), (ssize_t)sizeof written);
+  for (int n = 0; n < 25; ++n)
+    ASSERT_EQ(read(ready[0], &written, sizeof written), (ssize_t)sizeof written);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
@@ -119,29 +121,18 @@ TEST_P(DamagedFile, IsMovedAsideReportedInOneLineAndTheStoreStartsFromDefaults) 
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedFile,
-    ::testing::Values(
-        Damage{"garbage", [](const std::string& f) {
-                 std::ofstream(f, std::ios::trunc) << "this is not a database at all, just text";
-               }},
-        Damage{"truncated", [](const std::string& f) { fs::resize_file(f, 5000); }},
-        Damage{"overwritten pages", [](const std::string& f) {
-                 std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-                 io.seekp(4096);
-                 const std::string junk(8192, '\x5a');
-                 io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-               }}));
-
-TEST(SettingsStore, AFolderThatCannotBeWrittenKeepsValuesForTheSession) {
-  if (geteuid() == 0) GTEST_SKIP() << "root can write anywhere; this case needs an ordinary user";
-  const std::string dir = MakeTempDir("settings-ro");
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  SettingsStore store;
-  EXPECT_FALSE(store.Open(dir + "/inner"));
-  store.SetInt("Money", 3);
-  EXPECT_EQ(store.GetInt("Money", 5), 3);
-  fs::permissions(dir, fs::perms::owner_all);
-  fs::remove_all(dir);
-}
+    ::testing::Values(Damage{"garbage",
+                             [](const std::string& f) {
+                               std::ofstream(f, std::ios::trunc)
+                                   << "this is not a database at all, just text";
+                             }},
+                      Damage{"truncated", [](const std::string& f) { fs::resize_file(f, 5000); }},
+                      Damage{"overwritten pages", [](const std::string& f) {
+                               std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+                               io.seekp(4096);
+                               const std::string junk(8192, '\x5a');
+                               io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+                             }}));
 
 }  // namespace
 }  // namespace engine::test
@@ -160,6 +151,262 @@ TEST(SettingsStore, SavesLiveInTheXdgDataFolderElseUnderHome) {
     EXPECT_EQ(SettingsStore::DefaultFolder(), std::string(home) + "/.local/share/overheat");
   }
   if (savedXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+namespace fs = std::filesystem;
+
+int LinesWith(const std::string& words) {
+  int n = 0;
+  for (const std::string& line : Debug::Captured())
+    if (line.find(words) != std::string::npos) ++n;
+  return n;
+}
+
+// A data folder whose settings hold a little progress, written and closed.
+std::string FolderWithProgress(const std::string& hint) {
+  const std::string dir = MakeTempDir(hint);
+  SettingsStore store;
+  EXPECT_TRUE(store.Open(dir));
+  store.SetInt("Money", 17);
+  store.SetInt("Upgrade1", 4);
+  store.SetString("LastLogIn", "12/22/2026 3:04:05 PM");
+  return dir;
+}
+
+TEST(SettingsStoreLock, ALockReleasedWithinTheWaitIsWaitedFor) {
+  const std::string dir = FolderWithProgress("settings-brief-lock");
+  LockHolder holder(dir + "/settings.db", 300);
+  ASSERT_TRUE(holder.locked());
+  Debug::ClearCaptured();
+  SettingsStore store;
+  EXPECT_TRUE(store.Open(dir));
+  EXPECT_EQ(store.GetInt("Money", 5), 17);
+  EXPECT_EQ(LinesWith("damaged"), 0);
+  fs::remove_all(dir);
+}
+
+TEST(SettingsStoreLock, AFileThatStaysLockedIsLeftAsItIsAndReadAgainNextStart) {
+  const std::string dir = FolderWithProgress("settings-lock");
+  const std::string file = dir + "/settings.db";
+  const std::string before = FileBytes(file);
+  {
+    LockHolder holder(file, -1);
+    ASSERT_TRUE(holder.locked());
+    Debug::ClearCaptured();
+    SettingsStore store;
+    EXPECT_FALSE(store.Open(dir));
+    EXPECT_EQ(LinesWith("storage: the settings file " + file + " is locked by another program"), 1);
+    EXPECT_EQ(LinesWith("damaged"), 0);
+    EXPECT_EQ(store.GetInt("Money", 5), 5) << "nothing could be read: the defaults";
+    store.SetInt("Money", 6);  // the session goes on, in memory
+    store.DeleteAll();
+    EXPECT_EQ(store.GetInt("Money", 5), 5);
+  }
+  EXPECT_EQ(CountNamed(dir, "settings.db.corrupt-"), 0) << "a locked file is not damaged";
+  EXPECT_EQ(FileBytes(file), before) << "nothing written over the locked file";
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(dir));
+  EXPECT_EQ(next.GetInt("Money", 5), 17);
+  EXPECT_EQ(next.GetInt("Upgrade1", 1), 4);
+  EXPECT_EQ(next.GetString("LastLogIn"), "12/22/2026 3:04:05 PM");
+  fs::remove_all(dir);
+}
+
+TEST(SettingsStoreLock, AWritersLockStillLetsTheValuesBeRead) {
+  // A file from before the write-ahead journal, while another program writes to it.
+  const std::string dir = MakeTempDir("settings-writer-lock");
+  const std::string file = dir + "/settings.db";
+  RawSql(file,
+         "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind "
+         "INTEGER NOT NULL, value); INSERT INTO settings VALUES('Money', 0, 17)");
+  {
+    LockHolder holder(file, -1, kWriterLock);
+    ASSERT_TRUE(holder.locked());
+    Debug::ClearCaptured();
+    SettingsStore store;
+    EXPECT_FALSE(store.Open(dir));
+    EXPECT_EQ(store.GetInt("Money", 5), 17);
+    EXPECT_EQ(LinesWith("is locked by another program"), 1);
+    EXPECT_EQ(LinesWith("playing with the values it holds and saving nothing over it"), 1);
+  }
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(dir));
+  EXPECT_EQ(next.GetInt("Money", 5), 17);
+  fs::remove_all(dir);
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  fs::perms file;
+  fs::perms folder;
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsStoreReadOnly : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+// The file or its folder cannot be written by the player: the stored values are used, the
+// session's changes stay in memory, and the file is left as it was.
+TEST_P(SettingsStoreReadOnly, GivesTheStoredValuesAndSaysProgressCannotBeSaved) {
+  const ReadOnlyCase& c = GetParam();
+  const std::string dir = FolderWithProgress("settings-ro");
+  const std::string file = dir + "/settings.db";
+  const std::string before = FileBytes(file);
+  fs::permissions(file, c.file);
+  fs::permissions(dir, c.folder);
+  const std::string seen = AsOrdinaryUser(dir, [&] {
+    Debug::ClearCaptured();
+    SettingsStore store;
+    const bool saving = store.Open(dir);
+    const int money = store.GetInt("Money", 5), level = store.GetInt("Upgrade1", 1);
+    store.SetInt("Money", 99);
+    const int after = store.GetInt("Money", 5);
+    return "saving " + std::to_string(saving) + ", money " + std::to_string(money) + ", level " +
+           std::to_string(level) + ", then " + std::to_string(after) + ", lines " +
+           std::to_string(LinesWith("progress cannot be saved")) + "/" +
+           std::to_string(static_cast<int>(Debug::Captured().size()));
+  });
+  fs::permissions(dir, fs::perms::owner_all);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  if (seen.empty()) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(seen, "saving 0, money 17, level 4, then 99, lines 1/1") << c.name;
+  EXPECT_EQ(FileBytes(file), before) << c.name;
+  EXPECT_EQ(CountNamed(dir, "settings.db.corrupt-"), 0) << c.name;
+  fs::remove_all(dir);
+}
+
+constexpr fs::perms kReadable =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kWritable =
+    kReadable | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+constexpr fs::perms kOpenFolder = fs::perms::all;
+constexpr fs::perms kClosedFolder =
+    kReadable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreReadOnly,
+                         ::testing::Values(ReadOnlyCase{"ReadOnlyFile", kReadable, kOpenFolder},
+                                           ReadOnlyCase{"ReadOnlyFolder", kWritable, kClosedFolder},
+                                           ReadOnlyCase{"Both", kReadable, kClosedFolder}),
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(SettingsStoreValues, AStoredIntOutsideThe32BitRangeReadsAsTheDefault) {
+  const struct {
+    const char* stored;  // SQL: kind, value
+    int expected;        // with a default of 7
+    bool logged;
+  } cases[] = {{"0, 4294967295", 7, true},           {"0, 9223372036854775807", 7, true},
+               {"0, -2147483649", 7, true},          {"0, 'twelve'", 7, true},
+               {"0, 2147483647", 2147483647, false}, {"0, -2147483648", -2147483648, false}};
+  for (const auto& c : cases) {
+    const std::string dir = MakeTempDir("settings-range");
+    {
+      SettingsStore create;
+      ASSERT_TRUE(create.Open(dir));
+    }
+    RawSql(dir + "/settings.db",
+           std::string("INSERT INTO settings(key, kind, value) VALUES('Upgrade1', ") + c.stored +
+               "), ('Money', 0, 3)");
+    Debug::ClearCaptured();
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(dir)) << c.stored;
+    EXPECT_EQ(store.GetInt("Upgrade1", 7), c.expected) << c.stored;
+    EXPECT_EQ(LinesWith("storage: the stored \"Upgrade1\""), c.logged ? 1 : 0) << c.stored;
+    EXPECT_EQ(store.GetInt("Money", 5), 3) << c.stored << ": the other keys are read";
+    fs::remove_all(dir);
+  }
+}
+
+TEST(SettingsStoreValues, AStoredFloatThatIsNotFiniteReadsAsTheDefault) {
+  const std::string dir = MakeTempDir("settings-float");
+  {
+    SettingsStore create;
+    ASSERT_TRUE(create.Open(dir));
+  }
+  RawSql(dir + "/settings.db",
+         "INSERT INTO settings(key, kind, value) VALUES('Volume', 1, 1e39), ('Pitch', 1, 9e999), "
+         "('Speed', 1, 0.5)");
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(dir));
+  EXPECT_FLOAT_EQ(store.GetFloat("Volume", 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(store.GetFloat("Pitch", 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(store.GetFloat("Speed", 1.0f), 0.5f);
+  fs::remove_all(dir);
+}
+
+TEST(SettingsStoreDamage, FilesMovedAsideInTheSameSecondKeepTheirOwnNames) {
+  const std::string dir = MakeTempDir("settings-aside");
+  // Earlier damaged files, under the names of this second and the next two.
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> earlier;
+  for (int s = 0; s < 3; ++s) {
+    const std::time_t at = now + s;
+    struct tm local {};
+    localtime_r(&at, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    earlier.push_back(dir + "/settings.db.corrupt-" + stamp);
+    std::ofstream(earlier.back()) << "earlier damage " << s;
+  }
+  std::ofstream(dir + "/settings.db") << "this damage too must be kept";
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(dir));
+  for (size_t s = 0; s < earlier.size(); ++s)
+    EXPECT_EQ(FileBytes(earlier[s]), "earlier damage " + std::to_string(s));
+  int kept = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (FileBytes(e.path().string()) == "this damage too must be kept") ++kept;
+  EXPECT_EQ(kept, 1);
+  fs::remove_all(dir);
+}
+
+TEST(SettingsStoreDamage, ATableOfAnotherKindIsNotReadAsSettings) {
+  const std::string dir = MakeTempDir("settings-kind-table");
+  RawSql(dir + "/settings.db", "CREATE TABLE settings(name TEXT, score INTEGER)");
+  Debug::ClearCaptured();
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(dir));
+  EXPECT_EQ(LinesWith("was damaged"), 1);
+  EXPECT_EQ(CountNamed(dir, "settings.db.corrupt-"), 1);
+  store.SetInt("Money", 4);
+  SettingsStore again;
+  ASSERT_TRUE(again.Open(dir));
+  EXPECT_EQ(again.GetInt("Money", 5), 4);
+  fs::remove_all(dir);
+}
+
+TEST(SettingsStoreDeleted, AFileDeletedWhileRunningIsMadeAgainWithEveryValue) {
+  const struct {
+    const char* what;
+    void (*remove)(const std::string& dir);
+  } cases[] = {{"the file", [](const std::string& dir) { fs::remove(dir + "/settings.db"); }},
+               {"the folder", [](const std::string& dir) { fs::remove_all(dir); }}};
+  for (const auto& c : cases) {
+    const std::string dir = MakeTempDir("settings-deleted");
+    {
+      SettingsStore store;
+      ASSERT_TRUE(store.Open(dir));
+      store.SetInt("Money", 17);
+      store.SetInt("Level", 3);
+      c.remove(dir);
+      Debug::ClearCaptured();
+      store.SetInt("Money", 18);
+      EXPECT_EQ(LinesWith("was removed while the game ran; made it again with every value"), 1)
+          << c.what;
+      store.SetInt("Coins", 2);
+    }
+    SettingsStore next;
+    ASSERT_TRUE(next.Open(dir)) << c.what;
+    EXPECT_EQ(next.GetInt("Money", 5), 18) << c.what;
+    EXPECT_EQ(next.GetInt("Level", 0), 3) << c.what;
+    EXPECT_EQ(next.GetInt("Coins", 0), 2) << c.what;
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace

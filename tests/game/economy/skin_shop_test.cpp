@@ -1,6 +1,7 @@
 // The skin shop: first launch, random unlocks, selection, the stored flags and the models.
 #include <gtest/gtest.h>
 
+#include "engine/core/debug.h"
 #include "engine/data/assets.h"
 #include "engine/render/sprite.h"
 #include "engine/storage/settings_store.h"
@@ -228,6 +229,34 @@ TEST_F(SkinShopTest, EachButtonKeepsOneClickActionThatSelectsItsSkin) {
   EXPECT_EQ(shop->GetCurrentSkinIndex(), 2);
   EXPECT_EQ(ShownVariant(), 2);
 }
+
+struct StoredSkin {
+  int stored;
+  int worn;
+  bool repaired;
+};
+void PrintTo(const StoredSkin& c, std::ostream* os) { *os << c.stored; }
+
+class StoredSelection : public SkinShopTest, public ::testing::WithParamInterface<StoredSkin> {};
+
+TEST_P(StoredSelection, OutsideTheListWearsTheFirstSkin) {
+  const StoredSkin& c = GetParam();
+  SettingsStore::Current().SetInt("CurrentSkin", c.stored);
+  engine::Debug::ClearCaptured();
+  Open(5);
+  EXPECT_EQ(shop->GetCurrentSkinIndex(), c.worn);
+  EXPECT_EQ(ShownVariant(), c.worn) << "the character always wears a skin";
+  EXPECT_EQ(engine::Debug::CountCaptured("game: SkinManager: the stored \"CurrentSkin\" holds " +
+                                         std::to_string(c.stored) +
+                                         ", not one of the 4 skins; wearing the first"),
+            c.repaired ? 1 : 0);
+  EXPECT_EQ(SettingsStore::Current().GetInt("CurrentSkin", -1), c.stored)
+      << "nothing is written until the player selects";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredSelection,
+                         ::testing::Values(StoredSkin{4, 0, true}, StoredSkin{2147483647, 0, true},
+                                           StoredSkin{-1, 0, true}, StoredSkin{3, 3, false}));
 
 }  // namespace
 }  // namespace game::test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -184,7 +185,8 @@ TEST_F(UpgradesTest, ThePurchasePulsePlaysOnRealTimeAndEndsAtRest) {
 // Stores "LastLogIn" `secondsAgo` seconds before now and opens the scene in a fresh world, again
 // if the clock turned a second meanwhile, so that the time away is exact.
 void OpenAway(std::unique_ptr<GameWorld>& game, long long secondsAgo, int revenueLevel,
-              bool popUpShown, const std::function<void()>& moreSettings = {}) {
+              bool popUpShown, const std::function<void()>& moreSettings = {},
+              const std::string& extra = "") {
   for (;;) {
     game.reset();  // one world at a time: the modules share the program's services
     game = std::make_unique<GameWorld>();
@@ -195,7 +197,7 @@ void OpenAway(std::unique_ptr<GameWorld>& game, long long secondsAgo, int revenu
         LocalDateTime::FromSerialSeconds(before.ToSerialSeconds() - secondsAgo).ToGeneralString());
     SettingsStore::Current().SetInt("Money", 0);
     SettingsStore::Current().SetInt("Upgrade1", revenueLevel);
-    game->Load(UpgradesScene(popUpShown));
+    game->Load(UpgradesScene(popUpShown, extra));
     game->Frames(1);
     if (LocalDateTime::Now() == before) return;
   }
@@ -285,6 +287,46 @@ TEST_F(UpgradesTest, QuittingRecordsTheTime) {
 TEST_F(UpgradesTest, TheSecondUpgradeNeverChangesTheOfflineEarnings) {
   OpenAway(game, 10 * 3600, 1, false, [] { SettingsStore::Current().SetInt("Upgrade2", 9); });
   EXPECT_EQ(MoneyManager::instance->Money(), 10);
+}
+
+TEST_F(UpgradesTest, AStoredLevelBelowOneIsLevelOne) {
+  for (const int stored : {-1000, 0, INT_MIN}) {
+    OpenAway(game, 10 * 3600, stored, false,
+             [stored] { SettingsStore::Current().SetInt("Upgrade2", stored); });
+    EXPECT_EQ(Text("Price1"), "10") << stored;
+    EXPECT_EQ(Text("Info1"), "1$ /hr") << stored;
+    EXPECT_EQ(Text("Info2"), "Level 1") << stored;
+    EXPECT_EQ(MoneyManager::instance->Money(), 10) << stored << ": ten hours at level 1";
+    for (const char* key : {"Upgrade1", "Upgrade2"})
+      EXPECT_EQ(engine::Debug::CountCaptured(
+                    "game: UpgradesManager: the stored \"" + std::string(key) + "\" holds " +
+                    std::to_string(stored) + ", below level 1; using level 1"),
+                1)
+          << stored << " " << key;
+  }
+}
+
+TEST_F(UpgradesTest, TheTopLevelIsNotBoughtFurtherAndPaysThePositiveMost) {
+  SettingsStore::Current().SetInt("Upgrade1", INT_MAX);
+  SettingsStore::Current().SetInt("Money", INT_MAX);
+  Open();
+  EXPECT_EQ(Text("Price1"), std::to_string(INT_MAX));
+  Press("Upgrade1");
+  EXPECT_EQ(SettingsStore::Current().GetInt("Upgrade1", -1), INT_MAX);
+  EXPECT_EQ(MoneyManager::instance->Money(), INT_MAX) << "nothing bought, nothing spent";
+
+  OpenAway(game, 10 * 3600, INT_MAX, false);
+  EXPECT_EQ(MoneyManager::instance->Money(), INT_MAX);
+}
+
+TEST_F(UpgradesTest, SceneDataNeverMakesAPriceOrAPaymentNegative) {
+  OpenAway(
+      game, 10 * 3600, 2, false, [] { SettingsStore::Current().SetInt("Upgrade2", 3); },
+      R"(, "revenueStep": -3, "startRevenuePrice": -50, "startUpgradePrice": 4, )"
+      R"("upgradePriceIncrease": -100)");
+  EXPECT_EQ(MoneyManager::instance->Money(), 0) << "ten hours at a step of -3 pay nothing";
+  EXPECT_EQ(Text("Price1"), "0");
+  EXPECT_EQ(Text("Price2"), "0");
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include "game/camera/background.h"
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/render/render_settings.h"
+#include "game/camera/camera_controller.h"
+
+namespace game {
+
+void Background::Describe(engine::TypeBuilder<Background>& t) {
+  t.Field("bgIndex", &Background::bgIndex)
+      .Field("randomizeBG", &Background::randomizeBG)
+      .Field("backgrounds", &Background::backgrounds);
+}
+
+void Background::Start() {
+  if (randomizeBG) bgIndex = engine::Random::Range(0, static_cast<int>(backgrounds.size()));
+  LoadBG();
+}
+
+void Background::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::L)) NextBG();
+}
+
+void Background::NextBG() {
+  ++bgIndex;
+  if (bgIndex >= static_cast<int>(backgrounds.size())) bgIndex = 0;
+  LoadBG();
+}
+
+void Background::LoadBG() {
+  if (bgIndex < 0 || bgIndex >= static_cast<int>(backgrounds.size())) {
+    engine::Debug::Warn("game", "Background on " + gameObject()->name() + ": no set-up " +
+                                    std::to_string(bgIndex) + " (the list holds " +
+                                    std::to_string(backgrounds.size()) + ")");
+    return;
+  }
+  const BGSetup& setup = backgrounds[bgIndex];
+  DisableAllBackgrounds();
+  if (setup.environment) setup.environment->SetActive(true);
+  engine::RenderSettings::SetFog(setup.enableFog);
+  engine::RenderSettings::SetFogColor(setup.fogColor);
+  engine::RenderSettings::SetFogStart(setup.fogStart);
+  engine::RenderSettings::SetFogEnd(setup.fogEnd);
+  if (CameraController::instance) CameraController::instance->SetGradient(setup.backgroundColor);
+}
+
+void Background::DisableAllBackgrounds() {
+  for (const BGSetup& setup : backgrounds)
+    if (setup.environment) setup.environment->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+#include "game/camera/bg_setup.h"
+
+namespace game {
+
+/// Dresses the level with one of its background set-ups (scenery, fog and sky), chosen at random
+/// at start or given by the scene; the L key steps to the next one in any game state.
+class Background : public engine::Component {
+ public:
+  static void Describe(engine::TypeBuilder<Background>& t);
+
+  void Start() override;
+  void Update() override;
+
+  /// The index of the set-up in use.
+  int GetBGIndex() const { return bgIndex; }
+
+ private:
+  void NextBG();
+  void LoadBG();
+  void DisableAllBackgrounds();
+
+  int bgIndex = 0;
+  bool randomizeBG = false;
+  std::vector<BGSetup> backgrounds;
+};
+
+}  // namespace game

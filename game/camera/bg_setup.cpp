@@ -1,0 +1,14 @@
+#include "game/camera/bg_setup.h"
+
+namespace game {
+
+void BGSetup::Describe(engine::RecordBuilder<BGSetup>& t) {
+  t.Field("environment", &BGSetup::environment)
+      .Field("enableFog", &BGSetup::enableFog)
+      .Field("fogColor", &BGSetup::fogColor)
+      .Field("fogStart", &BGSetup::fogStart)
+      .Field("fogEnd", &BGSetup::fogEnd)
+      .Field("backgroundColor", &BGSetup::backgroundColor);
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/data/registry.h"
+
+namespace game {
+
+/// One background: its scenery, the scene's fog while it is in use, and the sky colours (top
+/// first) handed to the camera's sky gradient.
+struct BGSetup {
+  static void Describe(engine::RecordBuilder<BGSetup>& t);
+
+  engine::GameObject* environment = nullptr;
+  bool enableFog = false;
+  engine::Color fogColor{1.0f};
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
+  std::vector<engine::Color> backgroundColor;
+};
+
+}  // namespace game

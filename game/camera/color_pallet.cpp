@@ -1,0 +1,9 @@
+#include "game/camera/color_pallet.h"
+
+namespace game {
+
+void ColorPallet::Describe(engine::RecordBuilder<ColorPallet>& t) {
+  t.Field("mat1", &ColorPallet::mat1).Field("mat2", &ColorPallet::mat2);
+}
+
+}  // namespace game

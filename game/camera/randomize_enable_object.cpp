@@ -1,0 +1,37 @@
+#include "game/camera/randomize_enable_object.h"
+
+#include "engine/core/node.h"
+#include "engine/core/random.h"
+
+namespace game {
+
+void RandomizeEnableObject::Describe(engine::TypeBuilder<RandomizeEnableObject>& t) {
+  t.Field("listOfObjects", &RandomizeEnableObject::listOfObjects)
+      .Field("randomizeChildObjects", &RandomizeEnableObject::randomizeChildObjects);
+}
+
+void RandomizeEnableObject::Start() {
+  if (randomizeChildObjects) {
+    engine::Node& self = node();
+    if (self.childCount() == 0) return;
+    const int index = engine::Random::Range(0, self.childCount());
+    DisableChildObjects();
+    self.GetChild(index)->gameObject()->SetActive(true);
+    return;
+  }
+  if (listOfObjects.empty()) return;
+  const int index = engine::Random::Range(0, static_cast<int>(listOfObjects.size()));
+  DisableObjectsFromList();
+  if (engine::GameObject* chosen = listOfObjects[index]) chosen->SetActive(true);
+}
+
+void RandomizeEnableObject::DisableChildObjects() {
+  for (engine::Node* child : node().children()) child->gameObject()->SetActive(false);
+}
+
+void RandomizeEnableObject::DisableObjectsFromList() {
+  for (engine::GameObject* o : listOfObjects)
+    if (o) o->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/data/registry.h"
+
+namespace game {
+
+/// Shows one object of a group at start, drawn at random: one of its node's children, or one of
+/// a list of objects. An empty list leaves every object as the scene set it.
+class RandomizeEnableObject : public engine::Component {
+ public:
+  static void Describe(engine::TypeBuilder<RandomizeEnableObject>& t);
+  void Start() override;
+
+ private:
+  void DisableChildObjects();
+  void DisableObjectsFromList();
+
+  std::vector<engine::GameObject*> listOfObjects;
+  bool randomizeChildObjects = false;
+};
+
+}  // namespace game

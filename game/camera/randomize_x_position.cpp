@@ -1,0 +1,18 @@
+#include "game/camera/randomize_x_position.h"
+
+#include "engine/core/node.h"
+#include "engine/core/random.h"
+
+namespace game {
+
+void RandomizeXPosition::Describe(engine::TypeBuilder<RandomizeXPosition>& t) {
+  t.Field("maxX", &RandomizeXPosition::maxX).Field("minX", &RandomizeXPosition::minX);
+}
+
+void RandomizeXPosition::Start() {
+  engine::Node& self = node();
+  const engine::Vec3 p = self.position();
+  self.SetPosition(engine::Vec3(engine::Random::Range(minX, maxX), p.y, p.z));
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+
+namespace game {
+
+/// Moves its object sideways once at start, to a world x drawn from [minX, maxX].
+class RandomizeXPosition : public engine::Component {
+ public:
+  static void Describe(engine::TypeBuilder<RandomizeXPosition>& t);
+  void Start() override;
+
+ private:
+  float maxX = 0.0f;
+  float minX = 0.0f;
+};
+
+}  // namespace game

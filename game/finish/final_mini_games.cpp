@@ -1,0 +1,12 @@
+#include "game/finish/final_mini_games.h"
+
+namespace game {
+
+void FinalMiniGames::Describe(engine::RecordBuilder<FinalMiniGames>& t) {
+  t.Field("target", &FinalMiniGames::target)
+      .Field("aimArrowPosition", &FinalMiniGames::aimArrowPosition)
+      .Field("minY", &FinalMiniGames::minY)
+      .Field("maxY", &FinalMiniGames::maxY);
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/ui/scaling_target.h"
+
+namespace game {
+
+void ScalingTarget::Describe(engine::RecordBuilder<ScalingTarget>& t) {
+  t.Field("targetScale", &ScalingTarget::targetScale)
+      .Field("scalingSpeed", &ScalingTarget::scalingSpeed);
+}
+
+}  // namespace game

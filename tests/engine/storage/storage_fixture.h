@@ -1,0 +1,134 @@
+#pragma once
+// Conditions that a stored-data file meets on a player's device, made for real: another
+// process holding a lock on it, an ordinary user for whom the file or its folder cannot be
+// written, rows written past the store by a raw SQLite connection.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace engine::test {
+
+/// An exclusive lock: nothing else can read or write the file.
+constexpr const char* kExclusiveLock =
+    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS holder_mark(x)";
+/// A writer's lock on a file with a rollback journal: others may read, but not write.
+constexpr const char* kWriterLock = "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS holder_mark(x)";
+
+/// Another process that opens a database file and holds a lock on it (as a second copy of the
+/// game or a backup tool would), taken by `lockSql`, until it is released after `holdMs`
+/// milliseconds or when the holder is destroyed (`holdMs` < 0).
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, int holdMs, const char* lockSql = kExclusiveLock) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release_[1]);
+      sqlite3* db = nullptr;
+      char ok = 0;
+      if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+          sqlite3_exec(db, lockSql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        ok = 1;
+      if (write(ready[1], &ok, 1) != 1) _exit(2);
+      if (holdMs >= 0) {
+        usleep(static_cast<useconds_t>(holdMs) * 1000);
+      } else {
+        char c;
+        while (read(release_[0], &c, 1) > 0) {
+        }
+      }
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release_[0]);
+    char ok = 0;
+    locked_ = read(ready[0], &ok, 1) == 1 && ok == 1;
+    close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  /// True once the other process holds the lock.
+  bool locked() const { return locked_; }
+  /// Releases the lock and waits for the holder to end.
+  void Release() {
+    if (pid_ <= 0) return;
+    close(release_[1]);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+  bool locked_ = false;
+};
+
+/// Runs `body` in a child process as an ordinary user, for whom file permissions hold (root
+/// drops to the user "nobody"), and returns the text it returned. Empty when no ordinary user
+/// could be had, or when that user cannot reach the folder `dir` (a private temporary folder).
+inline std::string AsOrdinaryUser(const std::string& dir,
+                                  const std::function<std::string()>& body) {
+  int out[2];
+  if (pipe(out) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (access(dir.c_str(), R_OK | X_OK) != 0) _exit(5);
+    const std::string text = body();
+    if (write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(4);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+/// Runs SQL on a database file through a connection of its own.
+inline void RawSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "") << " in " << sql;
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+/// The bytes of a file (empty when there is none).
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+/// The names in `dir` that start with `prefix`.
+inline int CountNamed(const std::string& dir, const std::string& prefix) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
+  return n;
+}
+
+}  // namespace engine::test
