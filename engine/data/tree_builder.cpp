@@ -52,8 +52,17 @@ std::string TreeBuilder::PathOf(int at) const {
   std::vector<const std::string*> names;
   for (int i = at; i >= 0; i = entries_[static_cast<size_t>(i)].parent)
     names.push_back(&entries_[static_cast<size_t>(i)].name);
+  // A message names a very deep object by the ends of its path.
+  constexpr size_t kEnds = 8;
   std::string path;
-  for (size_t i = names.size(); i-- > 0;) path += *names[i] + (i ? "/" : "");
+  for (size_t i = names.size(); i-- > 0;) {
+    const size_t fromTop = names.size() - 1 - i;
+    if (names.size() > 2 * kEnds + 1 && fromTop == kEnds) {
+      path += "... (" + std::to_string(names.size() - 2 * kEnds) + " more)/";
+      i = kEnds - 1;
+    }
+    path += *names[i] + (i ? "/" : "");
+  }
   return path;
 }
 
@@ -117,9 +126,14 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent) {
 GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int parentEntry) {
   // Until its name is read the object is "?" under its parent.
   const int at = static_cast<int>(entries_.size());
-  entries_.push_back({parentEntry < 0 ? "(root)" : "?", parentEntry});
+  const int depth = parentEntry < 0 ? 1 : entries_[static_cast<size_t>(parentEntry)].depth + 1;
+  entries_.push_back({parentEntry < 0 ? "(root)" : "?", parentEntry, depth});
   AtObject(at);
   ctx_.SetField("");
+  if (depth > kMaxObjectDepth) {
+    ctx_.Fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+    return nullptr;
+  }
   if (!entry.is_object()) {
     ctx_.Fail("expected an object description, found " + DataValue(&entry).KindName());
     return nullptr;

@@ -13,6 +13,8 @@ namespace engine::detail {
 /// The most objects one load may make, templates included: a file whose templates copy each
 /// other over and over is refused before it fills the memory.
 inline constexpr long kMaxObjectsPerLoad = 200000;
+/// The deepest objects may nest in one file: each level takes some of the program's stack.
+inline constexpr int kMaxObjectDepth = 16384;
 
 class TreeBuilder {
  public:
@@ -47,6 +49,7 @@ class TreeBuilder {
   struct Entry {
     std::string name;
     int parent;
+    int depth;  // 1 for a root
   };
   struct PendingComponent {
     Component* component;

@@ -374,19 +374,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "test-scene: A: rotation: a rotation quaternion [x, y, z, w] needs a length that "
                 "is not zero"}));
 
-// A chain of objects nested 10,000 deep, with a component on the deepest one.
-std::string DeepScene(const std::string& lastComponent) {
+// A chain of objects nested `depth` deep, with a component on the deepest one.
+std::string DeepScene(int depth, const std::string& lastComponent) {
   std::string s = R"({"objects": [)";
-  for (int i = 0; i < 10000; ++i)
+  for (int i = 0; i < depth; ++i)
     s += R"({"name": "n)" + std::to_string(i % 10) + R"(", )" +
-         (i == 9999 ? R"("components": [)" + lastComponent + "], " : std::string()) +
+         (i == depth - 1 ? R"("components": [)" + lastComponent + "], " : std::string()) +
          R"("children": [)";
-  for (int i = 0; i < 10000; ++i) s += "]}";
+  for (int i = 0; i < depth; ++i) s += "]}";
   return s + "]}";
 }
 
-TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheWholePath) {
-  auto roots = world.Load(DeepScene(R"({"type": "Sample", "count": 3})"));
+TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheEndsOfItsPath) {
+  auto roots = world.Load(DeepScene(10000, R"({"type": "Sample", "count": 3})"));
   ASSERT_EQ(roots.size(), 1u);
   size_t live = 0;
   for (GameObject* o : world.engine().objects()) live += o != nullptr;
@@ -394,11 +394,15 @@ TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheWholePath) {
   Destroy(roots[0]);
   world.Frames(1);
 
-  std::string path;
-  for (int i = 0; i < 10000; ++i) path += (i ? "/n" : "n") + std::to_string(i % 10);
-  const std::string error = world.LoadError(DeepScene(R"({"type": "Sample", "count": "x"})"));
-  EXPECT_EQ(error.rfind("test-scene: " + path + ": Sample.count: expected an integer", 0), 0u)
-      << error.substr(0, 200);
+  const std::string error =
+      world.LoadError(DeepScene(10000, R"({"type": "Sample", "count": "x"})"));
+  EXPECT_EQ(error,
+            "test-scene: n0/n1/n2/n3/n4/n5/n6/n7/... (9984 more)/n2/n3/n4/n5/n6/n7/n8/n9: "
+            "Sample.count: expected an integer, found a text");
+  EXPECT_NE(world.LoadError(DeepScene(16385, R"({"type": "Sample"})"))
+                .find("... (16369 more)/n7/n8/n9/n0/n1/n2/n3/?: objects nest more than 16384 deep"),
+            std::string::npos)
+      << "deeper than the stack can safely hold is refused";
 }
 
 TEST_F(Data, ATemplateIsCheckedOnItsOwnSoThatOneCopyOfABigTemplateStillLoads) {
