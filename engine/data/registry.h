@@ -78,7 +78,7 @@ struct ActionInfo {
   std::string name;
   /// The kinds of the arguments, in order (empty for an action without one).
   std::vector<ArgKind> args;
-  /// Calls the action; `args` must fit `args` kinds (Registry::CallAction checks).
+  /// Calls the action with arguments that fit `args` (Registry::CallActionWithArgs checks).
   std::function<void(Component&, const ActionArgs& args)> call;
 };
 
@@ -366,9 +366,7 @@ std::string DefaultTextOf(const M& value) {
   else
     return "";
 }
-}  // namespace detail
 
-namespace detail {
 template <class Owner, class M, class C>
 FieldInfo MakeField(const std::string& name, M C::*member, const M& sample) {
   FieldInfo f;
