@@ -90,7 +90,11 @@ class Component : public Object {
   bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
   int executionOrder_ = 0;
   uint64_t creationSeq_ = 0;
-  size_t startSlot_ = static_cast<size_t>(-1);  // index in the engine's list waiting for Start
+  // Its index in the engine's list of components waiting for Start.
+  size_t startSlot_ = static_cast<size_t>(-1);
+  // It started a sequence (or a repeating or delayed call) once: the engine's list may hold one.
+  bool hadSequences_ = false;
+  bool hadRepeatingCalls_ = false;
   const std::string* typeName_ = nullptr;
 };
 

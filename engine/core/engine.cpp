@@ -398,6 +398,7 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine coroutine) {
     h.destroy();
     return {};
   }
+  owner->hadSequences_ = true;
   auto r = std::make_unique<Routine>(Routine{nextRoutineId_++, owner, owner, h});
   Routine* raw = r.get();
   const CoroutineHandle handle{raw->id};
@@ -471,6 +472,8 @@ void Engine::StopCoroutine(CoroutineHandle handle) {
 }
 
 void Engine::StopCoroutines(const Component* owner) {
+  // Most components never run a sequence: freeing a scene of them need not search the list.
+  if (owner && !owner->hadSequences_) return;
   for (auto& r : routines_) {
     if (r->owner != owner || !r->handle) continue;
     if (r->running) {
@@ -490,11 +493,13 @@ bool Engine::IsRunning(CoroutineHandle handle) const {
 
 void Engine::InvokeRepeating(Component* owner, std::function<void()> fn, float delay,
                              float period) {
+  if (owner) owner->hadRepeatingCalls_ = true;
   repeating_.push_back(std::make_unique<Repeating>(
       Repeating{owner, std::move(fn), gameTime_ + std::max(0.0f, delay), period}));
 }
 
 void Engine::CancelInvokes(const Component* owner) {
+  if (owner && !owner->hadRepeatingCalls_) return;
   for (auto& r : repeating_)
     if (r->owner.get() == owner) r->cancelled = true;
 }
