@@ -58,7 +58,13 @@
 #include "game/obstacles/up_down_motion.h"
 #include "game/obstacles/waypoint_movement.h"
 #include "game/player/bot_ai.h"
+#include "game/player/detector.h"
 #include "game/player/jetpack.h"
+#include "game/player/jetpack_ui.h"
+#include "game/player/keep_offset.h"
+#include "game/player/physics_follow_animation.h"
+#include "game/player/player_tap.h"
+#include "game/player/ragdoll_setup.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/music_player.h"
 #include "game/services/sdk_manager.h"
@@ -153,7 +159,13 @@ class GameModule final : public engine::EngineModule {
     r.Register<AimArrow>("AimArrow", kDefault);
     r.Register<RandomizeFinalMiniGame>("RandomizeFinalMiniGame", kDefault);
     r.Register<Jetpack>("Jetpack", kDefault);
+    r.Register<JetpackUI>("JetpackUI", kDefault);
+    r.Register<PlayerTap>("PlayerTap", kDefault);
+    r.Register<RagdollSetup>("RagdollSetup", kDefault);
+    r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+    r.Register<Detector>("Detector", kDefault);
+    r.Register<KeepOffset>("KeepOffset", kDefault);
 
     r.Register<DamageSystem>("DamageSystem", kDefault);
     r.Register<ArmorPart>("ArmorPart", kDefault);

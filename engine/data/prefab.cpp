@@ -43,7 +43,8 @@ bool Prefab::Parse(const std::string& text, const std::string& file, std::string
   return true;
 }
 
-GameObject* Prefab::Build(Node* parent, std::string& error) const {
+GameObject* Prefab::Build(Node* parent, std::string& error,
+                          std::unordered_map<std::string, GameObject*>* ids) const {
   if (nesting >= kMaxNesting) {
     error = file_ + ": templates nest more than " + std::to_string(kMaxNesting) + " deep";
     return nullptr;
@@ -59,6 +60,7 @@ GameObject* Prefab::Build(Node* parent, std::string& error) const {
     builder.DiscardAll();
     return nullptr;
   }
+  if (ids) *ids = ctx.ids();
   return root;
 }
 

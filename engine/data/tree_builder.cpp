@@ -159,6 +159,7 @@ GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int
   }
 
   GameObject* object = nullptr;
+  std::unordered_map<std::string, GameObject*> templateIds;
   const auto tpl = entry.find("template");
   if (tpl != entry.end()) {
     ctx_.SetField("template");
@@ -169,7 +170,7 @@ GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int
       return nullptr;
     }
     std::string error;
-    object = prefab->Build(parent, error);
+    object = prefab->Build(parent, error, &templateIds);
     if (!object) {
       ctx_.Fail(error);
       return nullptr;
@@ -198,6 +199,8 @@ GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int
       return nullptr;
     }
     ctx_.AddObject(id, object);
+    // The objects inside a template copy are reached from this file as "ID.INNER_ID".
+    for (const auto& [innerId, inner] : templateIds) ctx_.AddObject(id + "." + innerId, inner);
   }
   if (!ApplyCommon(object, entry, tpl != entry.end())) return nullptr;
   if (auto it = entry.find("components"); it != entry.end()) {
