@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "app/modules.h"
 #include "app/options.h"
@@ -13,6 +14,22 @@
 #include "engine/storage/storage.h"
 
 namespace {
+// Frames run on after a win or a game over under --until-result, so that what the result starts
+// (its menu, its report lines) is in the run.
+constexpr long kFramesAfterResult = 10;
+
+// True once the game reports a win or a game over.
+bool HasResult(const engine::Engine& engine) {
+  engine::Report report;
+  engine.WriteReport(report);
+  const auto game = report.sections().find("game");
+  if (game == report.sections().end()) return false;
+  const auto state = game->second.find("state");
+  if (state == game->second.end()) return false;
+  const std::string* name = std::get_if<std::string>(&state->second);
+  return name && (*name == "Win" || *name == "GameOver");
+}
+
 int WriteReportFile(const engine::Engine& engine, const std::string& path) {
   engine::Report report;
   engine.WriteReport(report);
@@ -28,10 +45,13 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 
 int main(int argc, char** argv) {
   bool listTypes = false;
+  bool untilResult = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
+    else if (std::string(argv[i]) == "--until-result")
+      untilResult = true;
     else
       rest.push_back(argv[i]);
   }
@@ -61,6 +81,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Engine> engine;
     std::vector<std::unique_ptr<engine::EngineModule>> modules;
     size_t started = 0;
+    long resultFrame = -1;  // the frame of the win or game over, under --until-result
     // Stops the started modules, then the engine goes.
     void End() {
       for (size_t i = started; i-- > 0;) modules[i]->Stop(*engine);
@@ -115,11 +136,15 @@ int main(int argc, char** argv) {
   }
 
   return engine::RunMainLoop(
-      [program, options] {
+      [program, options, untilResult] {
         engine::Engine& e = *program->engine;
-        if (e.quitRequested() || (options.maxFrames >= 0 && e.frameCount() >= options.maxFrames))
+        if (e.quitRequested() || (options.maxFrames >= 0 && e.frameCount() >= options.maxFrames) ||
+            (program->resultFrame >= 0 &&
+             e.frameCount() >= program->resultFrame + kFramesAfterResult))
           return false;
         e.Frame();
+        if (untilResult && program->resultFrame < 0 && HasResult(e))
+          program->resultFrame = e.frameCount();
         return true;
       },
       [program, options] {

@@ -28,4 +28,11 @@ void MultiplierWall::Hit(int sectionMultiplier) {
   if (SFXController::instance) SFXController::instance->Win();
 }
 
+void MultiplierWall::WriteReport(engine::Report& report) const {
+  // Only the picked set-up's wall is in play; the others were never woken.
+  if (instance != this) return;
+  report.Set("game", "multiplierWallHit", hit);
+  report.Set("game", "multiplier", static_cast<long long>(multiplier));
+}
+
 }  // namespace game
