@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/services/local_date_time.h"
+#include "engine/core/core.h"
+#include "engine/services/services.h"
 
 namespace {
 const char* const kLocales[] = {"C", "en_US.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"};

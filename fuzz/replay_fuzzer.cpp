@@ -11,8 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
+#include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 

@@ -8,12 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/render/font.h"
-#include "engine/ui/text_label.h"
-#include "engine/ui/ui_module.h"
+#include "engine/core/core.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 
 namespace {
 engine::Engine* world = nullptr;

@@ -13,13 +13,9 @@
 #include <vector>
 
 #include "app/modules.h"
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
-#include "engine/data/assets.h"
-#include "engine/data/prefab.h"
-#include "engine/data/project.h"
-#include "engine/data/scene_loader.h"
-#include "engine/storage/settings_store.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/storage/storage.h"
 
 namespace {
 engine::Engine* world = nullptr;

@@ -1,6 +1,6 @@
 #include "game/game_module.h"
 
-#include "engine/data/registry.h"
+#include "engine/data/data.h"
 #include "game/camera/background.h"
 #include "game/camera/bg_setup.h"
 #include "game/camera/camera_controller.h"
@@ -23,24 +23,64 @@
 #include "game/economy/skin_setup.h"
 #include "game/economy/skin_shop_listener.h"
 #include "game/economy/upgrades_manager.h"
+#include "game/finish/aim_arrow.h"
+#include "game/finish/final_mini_games.h"
+#include "game/finish/finish_line.h"
 #include "game/finish/multiplier_wall.h"
+#include "game/finish/multiplier_wall_section.h"
+#include "game/finish/randomize_final_mini_game.h"
+#include "game/finish/snap_to_finish_line.h"
+#include "game/finish/snap_to_opponents.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_select_screen.h"
-#include "game/flow/save_load_manager.h"
 #include "game/flow/slow_motion_manager.h"
 #include "game/flow/to_load_level_checker.h"
 #include "game/flow/ui_manager.h"
+#include "game/obstacles/armor_destructor.h"
+#include "game/obstacles/armor_part.h"
+#include "game/obstacles/armor_part_reference.h"
+#include "game/obstacles/bomb.h"
+#include "game/obstacles/ceiling.h"
+#include "game/obstacles/damage_system.h"
+#include "game/obstacles/destructible_element.h"
+#include "game/obstacles/destructible_element_part.h"
+#include "game/obstacles/gem.h"
+#include "game/obstacles/glass_panel.h"
+#include "game/obstacles/hazard.h"
+#include "game/obstacles/move_treadmill.h"
+#include "game/obstacles/player_armor_showcase.h"
+#include "game/obstacles/robot_hand_joint.h"
+#include "game/obstacles/rotate.h"
+#include "game/obstacles/trigger_animator_on_collision.h"
+#include "game/obstacles/up_down_motion.h"
+#include "game/obstacles/waypoint_movement.h"
 #include "game/player/bot_ai.h"
+#include "game/player/detector.h"
 #include "game/player/jetpack.h"
+#include "game/player/jetpack_ui.h"
+#include "game/player/keep_offset.h"
+#include "game/player/physics_follow_animation.h"
+#include "game/player/player_tap.h"
+#include "game/player/ragdoll_setup.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/music_player.h"
+#include "game/services/save_load_manager.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/position_target.h"
+#include "game/ui/progress_bar.h"
+#include "game/ui/scaling_target.h"
 #include "game/ui/settings_menu.h"
+#include "game/ui/show_stars.h"
 #include "game/ui/ui_confetti.h"
+#include "game/ui/ui_fade_in_motion.h"
+#include "game/ui/ui_pop_and_move_to_pos.h"
+#include "game/ui/ui_position_animation.h"
+#include "game/ui/ui_rotate.h"
+#include "game/ui/ui_scaling_animation.h"
 
 namespace game {
 namespace {
@@ -62,6 +102,10 @@ class GameModule final : public engine::EngineModule {
     r.RegisterRecord<BGSetup>("BGSetup");
     r.RegisterRecord<ColorPallet>("ColorPallet");
     r.RegisterRecord<SkinItem>("SkinItem");
+    r.RegisterRecord<ArmorPartReference>("ArmorPartReference");
+    r.RegisterRecord<FinalMiniGames>("FinalMiniGames");
+    r.RegisterRecord<PositionTarget>("PositionTarget");
+    r.RegisterRecord<ScalingTarget>("ScalingTarget");
 
     r.Register<GameManager>("GameManager", kDefault);
     r.Register<GameplayLoop>("GameplayLoop", kDefault);
@@ -85,6 +129,13 @@ class GameModule final : public engine::EngineModule {
 
     r.Register<SettingsMenu>("SettingsMenu", kDefault);
     r.Register<UIConfetti>("UIConfetti", kDefault);
+    r.Register<UIFadeInMotion>("UIFadeInMotion", kDefault);
+    r.Register<UIPositionAnimation>("UIPositionAnimation", kDefault);
+    r.Register<UIScalingAnimation>("UIScalingAnimation", kDefault);
+    r.Register<UIRotate>("UIRotate", kDefault);
+    r.Register<UIPopAndMoveToPos>("UIPopAndMoveToPos", kDefault);
+    r.Register<ProgressBar>("ProgressBar", kDefault);
+    r.Register<ShowStars>("ShowStars", kDefault);
 
     r.Register<SFXController>("SFXController", kDefault);
     r.Register<MusicPlayer>("MusicPlayer", kDefault);
@@ -101,8 +152,38 @@ class GameModule final : public engine::EngineModule {
     r.Register<RandomizeXPosition>("RandomizeXPosition", kDefault);
     r.Register<SetupCanvas>("SetupCanvas", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
+    r.Register<MultiplierWallSection>("MultiplierWallSection", kDefault);
+    r.Register<FinishLine>("FinishLine", kDefault);
+    r.Register<SnapToFinishLine>("SnapToFinishLine", kDefault);
+    r.Register<SnapToOpponents>("SnapToOpponents", kDefault);
+    r.Register<AimArrow>("AimArrow", kDefault);
+    r.Register<RandomizeFinalMiniGame>("RandomizeFinalMiniGame", kDefault);
     r.Register<Jetpack>("Jetpack", kDefault);
+    r.Register<JetpackUI>("JetpackUI", kDefault);
+    r.Register<PlayerTap>("PlayerTap", kDefault);
+    r.Register<RagdollSetup>("RagdollSetup", kDefault);
+    r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+    r.Register<Detector>("Detector", kDefault);
+    r.Register<KeepOffset>("KeepOffset", kDefault);
+
+    r.Register<DamageSystem>("DamageSystem", kDefault);
+    r.Register<ArmorPart>("ArmorPart", kDefault);
+    r.Register<ArmorDestructor>("ArmorDestructor", kDefault);
+    r.Register<PlayerArmorShowcase>("PlayerArmorShowcase", kDefault);
+    r.Register<Hazard>("Hazard", kDefault);
+    r.Register<Bomb>("Bomb", kDefault);
+    r.Register<GlassPanel>("GlassPanel", kDefault);
+    r.Register<Ceiling>("Ceiling", kDefault);
+    r.Register<RobotHandJoint>("RobotHandJoint", kDefault);
+    r.Register<Gem>("Gem", kDefault);
+    r.Register<TriggerAnimatorOnCollision>("TriggerAnimatorOnCollision", kDefault);
+    r.Register<DestructibleElement>("DestructibleElement", kDefault);
+    r.Register<DestructibleElementPart>("DestructibleElementPart", kDefault);
+    r.Register<MoveTreadmill>("MoveTreadmill", kDefault);
+    r.Register<Rotate>("Rotate", kDefault);
+    r.Register<UpDownMotion>("UpDownMotion", kDefault);
+    r.Register<WaypointMovement>("WaypointMovement", kDefault);
   }
 };
 

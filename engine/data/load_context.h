@@ -18,6 +18,8 @@ class LoadContext {
   const std::string& field() const { return field_; }
 
   void AddObject(const std::string& id, GameObject* object) { ids_[id] = object; }
+  /// Every id of this file with its object.
+  const std::unordered_map<std::string, GameObject*>& ids() const { return ids_; }
   /// The object with this id (without the leading '#'), or null.
   GameObject* FindObject(const std::string& id) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -22,7 +23,9 @@ class Prefab : public Asset {
   GameObject* Instantiate(Node* parent = nullptr) const;
 
   /// Builds the objects without awakening them (the loader's step); null with `error` set.
-  GameObject* Build(Node* parent, std::string& error) const;
+  /// `ids`, when given, receives the template's ids with the objects made for them.
+  GameObject* Build(Node* parent, std::string& error,
+                    std::unordered_map<std::string, GameObject*>* ids = nullptr) const;
   const std::string& file() const { return file_; }
   /// Parses template text; false with `error` set.
   bool Parse(const std::string& text, const std::string& file, std::string& error);

@@ -90,6 +90,7 @@ std::string Registry::Describe() const {
     for (const FieldInfo& f : t->fields)
       out += "  field " + f.name + ": " + f.typeName +
              (f.defaultText.empty() ? "" : " = " + f.defaultText) + "\n";
+    for (const FieldRule& r : t->rules) out += "  rule " + r.field + ": " + r.problem + "\n";
     for (const ActionInfo& a : t->actions)
       out += "  action " + a.name + "(" + (a.arg == ArgKind::None ? "" : ArgKindName(a.arg)) + ")\n";
   }

@@ -42,6 +42,13 @@ struct FieldInfo {
   std::string defaultText;
 };
 
+/// What a component's loaded fields must satisfy (scene data that leaves out what it needs).
+struct FieldRule {
+  std::string field;    // the field the message names
+  std::string problem;  // what the message says
+  std::function<bool(const void* owner)> holds;
+};
+
 struct ActionInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
@@ -56,6 +63,7 @@ struct ComponentType {
   std::function<void*(Component*)> toOwner;
   std::vector<FieldInfo> fields;
   std::vector<ActionInfo> actions;
+  std::vector<FieldRule> rules;
 
   const FieldInfo* FindField(const std::string& field) const;
   const ActionInfo* FindAction(const std::string& action) const;
@@ -279,6 +287,16 @@ class TypeBuilder {
       return ReadValue(v, static_cast<T*>(owner)->*member, ctx);
     };
     type_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// Declares a rule on the loaded fields: once a load has set every field, a component for
+  /// which `holds` is false refuses the load with `problem`, named at `field`.
+  TypeBuilder& Require(const std::string& field, std::function<bool(const T&)> holds,
+                       const std::string& problem) {
+    type_.rules.push_back({field, problem, [holds = std::move(holds)](const void* owner) {
+                             return holds(*static_cast<const T*>(owner));
+                           }});
     return *this;
   }
 

@@ -1,6 +1,7 @@
 #include "game/player/bot_ai.h"
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/player/jetpack.h"
 
 namespace game {
@@ -15,10 +16,37 @@ void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
       .Field("useJetpack", &BotAI::useJetpack)
       .Field("finished", &BotAI::finished)
       .Action("GameStarted", &BotAI::GameStarted)
-      .Action("Finish", &BotAI::Finish);
+      .Action("Finish", &BotAI::Finish)
+      .Require(
+          "jetpack", [](const BotAI& b) { return b.jetpack != nullptr; },
+          "needs the bot's jetpack it fires")
+      .Require(
+          "hip", [](const BotAI& b) { return b.hip != nullptr; },
+          "needs the bot's hip, whose height it tests");
 }
 
-void BotAI::GameStarted() { decisionLoop = StartCoroutine(MakeDecisions()); }
+void BotAI::Start() {
+  // Two draws in this order from the shared sequence, so a seeded run varies every bot alike.
+  const float r1 = engine::Random::Range(-1.0f, 1.0f);
+  const float r2 = engine::Random::Range(-1.0f, 1.0f);
+  decisionTimer = decisionTimer + r1 * randomizeBy * decisionTimer;
+  const float chance = static_cast<float>(chanceToUseJetpack);
+  chanceToUseJetpack = static_cast<int>(chance + r2 * randomizeBy * chance);
+}
+
+void BotAI::FixedUpdate() {
+  if (!jetpack) return;
+  if (useJetpack)
+    jetpack->Activate();
+  else
+    jetpack->Stop();
+}
+
+void BotAI::GameStarted() {
+  // One loop at a time (a second would outlive Finish); a finished bot never races again.
+  if (finished || engine::Engine::Get().IsRunning(decisionLoop)) return;
+  decisionLoop = StartCoroutine(MakeDecisions());
+}
 
 void BotAI::Finish() {
   if (finished) return;
@@ -36,6 +64,11 @@ engine::Coroutine BotAI::MakeDecisions() {
     else
       useJetpack = engine::Random::Range(0, 100) < chanceToUseJetpack;
   }
+}
+
+void BotAI::WriteReport(engine::Report& report) const {
+  if (!hip) return;
+  report.Set("game", "botProgress." + gameObject()->name(), static_cast<double>(hip->position().z));
 }
 
 }  // namespace game

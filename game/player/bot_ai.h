@@ -1,8 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
-#include "engine/core/coroutine.h"
-#include "engine/core/node.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace game {
 
@@ -10,10 +8,15 @@ class Jetpack;
 
 /// A bot's pilot: from the game's start, a decision loop decides every `decisionTimer` seconds
 /// of game time, by chance and never at or above `maxPosY`, whether the bot fires its jetpack
-/// during the next interval.
+/// during the next interval; each physics step the bot fires or idles by that decision.
 class BotAI : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<BotAI>& t);
+
+  /// Varies the interval and the chance by up to `randomizeBy` either way.
+  void Start() override;
+  /// One Activate or Stop on the bot's jetpack, by the current decision.
+  void FixedUpdate() override;
 
   /// Starts the decision loop (its first decision always fires) and keeps its handle.
   void GameStarted();
@@ -24,6 +27,13 @@ class BotAI : public engine::Component {
   bool HasFinished() const { return finished; }
   /// The current decision.
   bool WantsJetpack() const { return useJetpack; }
+  /// Seconds of game time between decisions (after the variation at start).
+  float DecisionTimer() const { return decisionTimer; }
+  /// Percent chance of firing in an interval (after the variation at start).
+  int ChanceToUseJetpack() const { return chanceToUseJetpack; }
+
+  /// Adds the bot's progress (its hip's z) to the run report.
+  void WriteReport(engine::Report& report) const override;
 
  private:
   engine::Coroutine MakeDecisions();

@@ -1,15 +1,112 @@
 #include "game/player/jetpack.h"
 
-#include "engine/physics/rigidbody.h"
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/player/jetpack_ui.h"
+#include "game/services/sfx_controller.h"
+#include "game/services/vibration_controller.h"
 
 namespace game {
+namespace {
+constexpr float kWarningTweenSeconds = 0.2f;
+// Heat is summed in steps of 0.02 s, which float does not hold exactly: fifty of them fall a
+// hair short of 1. Heat this close to an end counts as the end, so that firing for exactly the
+// capacity overheats and cooling for exactly the cooldown unlocks.
+constexpr float kHeatTolerance = 1e-4f;
+
+float ClampHeat(float heat, float capacity) {
+  if (heat >= capacity - kHeatTolerance) return capacity;
+  if (heat <= kHeatTolerance) return 0.0f;
+  return heat;
+}
+constexpr const char* kFinishLineTag = "FinishLine";
+}  // namespace
 
 void Jetpack::Describe(engine::TypeBuilder<Jetpack>& t) {
   t.Field("canMove", &Jetpack::canMove)
       .Field("bones", &Jetpack::bones)
+      .Field("head", &Jetpack::head)
+      .Field("midSpine", &Jetpack::midSpine)
+      .Field("jetpackForceVector", &Jetpack::jetpackForceVector)
+      .Field("jetpackForce", &Jetpack::jetpackForce)
+      .Field("reducedJetpackForce", &Jetpack::reducedJetpackForce)
+      .Field("jetpackForceInUse", &Jetpack::jetpackForceInUse)
+      .Field("startPushForce", &Jetpack::startPushForce)
+      .Field("maxJetpackPosY", &Jetpack::maxJetpackPosY)
+      .Field("maxY", &Jetpack::maxY)
+      .Field("overheatingTimer", &Jetpack::overheatingTimer)
+      .Field("overheatingCooldownSpeed", &Jetpack::overheatingCooldownSpeed)
+      .Field("overheat", &Jetpack::overheat)
+      .Field("hasOverheated", &Jetpack::hasOverheated)
+      .Field("thrustR", &Jetpack::thrustR)
+      .Field("thrustL", &Jetpack::thrustL)
+      .Field("isPlayer", &Jetpack::isPlayer)
+      .Field("overheatingGradient", &Jetpack::overheatingGradient)
+      .Field("overheatingGradientMaxAlpha", &Jetpack::overheatingGradientMaxAlpha)
+      .Field("warningPopUp", &Jetpack::warningPopUp)
+      .Action("Activate", &Jetpack::Activate)
+      .Action("Stop", &Jetpack::Stop)
       .Action("Enable", &Jetpack::Enable)
       .Action("ClearRagdollVelocity", &Jetpack::ClearRagdollVelocity)
-      .Action("TurnKinematic", &Jetpack::TurnKinematic);
+      .Action("TurnKinematic", &Jetpack::TurnKinematic)
+      .Require(
+          "midSpine", [](const Jetpack& j) { return j.midSpine != nullptr; },
+          "needs the bone that the thrust pushes and whose height is tested");
+}
+
+void Jetpack::Start() {
+  if (engine::GameObject* finishLine = engine::GameObject::FindWithTag(kFinishLineTag)) {
+    maxY = finishLine->node().position().y + maxJetpackPosY;
+  } else {
+    // Without a finish line there is no height to measure from: the thrust is never reduced.
+    maxY = std::numeric_limits<float>::infinity();
+    engine::Debug::Warn("game", "Jetpack on " + gameObject()->name() +
+                                    ": no object tagged FinishLine; the thrust is never reduced");
+  }
+  for (engine::Rigidbody* bone : bones) {
+    if (!bone) continue;
+    bone->SetUseGravity(true);
+    bone->SetIsKinematic(false);
+  }
+  if (head)
+    head->AddForce(engine::Vec3(0.0f, 0.0f, 1.0f) * startPushForce, engine::ForceMode::Impulse);
+}
+
+void Jetpack::Activate() {
+  if (hasOverheated || !canMove || !midSpine) {
+    Stop();
+    return;
+  }
+  jetpackForceInUse = midSpine->node().position().y > maxY ? reducedJetpackForce : jetpackForce;
+  ThrusterParticle(true);
+  overheat = ClampHeat(overheat + engine::Time::fixedDeltaTime(), overheatingTimer);
+  if (overheat != overheatingTimer) {
+    const float length = glm::length(jetpackForceVector);
+    if (length > 0.0f) midSpine->AddForce(jetpackForceVector / length * jetpackForceInUse);
+  } else {
+    hasOverheated = true;
+    everOverheated_ = true;
+    if (isPlayer && VibrationController::instance)
+      VibrationController::instance->WarningVibration();
+  }
+  highestHeat_ = std::max(highestHeat_, overheat);
+  SetupOverheatingUI();
+  if (isPlayer && SFXController::instance) SFXController::instance->JetpackStart();
+}
+
+void Jetpack::Stop() {
+  ThrusterParticle(false);
+  overheat = ClampHeat(overheat - engine::Time::fixedDeltaTime() * overheatingCooldownSpeed,
+                       overheatingTimer);
+  if (overheat == 0.0f) hasOverheated = false;
+  SetupOverheatingUI();
+  if (isPlayer && SFXController::instance) SFXController::instance->JetpackStopped();
 }
 
 void Jetpack::Enable(bool tof) { canMove = tof; }
@@ -30,6 +127,50 @@ void Jetpack::TurnKinematic(bool tof) {
 void Jetpack::ApplyForce(const engine::Vec3& force) {
   for (engine::Rigidbody* bone : bones)
     if (bone) bone->AddForce(force, engine::ForceMode::Impulse);
+}
+
+void Jetpack::ThrusterParticle(bool active) {
+  for (engine::ParticleSystem* flame : {thrustR, thrustL}) {
+    if (!flame) continue;
+    if (!active)
+      flame->Stop();
+    else if (!flame->isPlaying())
+      flame->Play();
+  }
+}
+
+void Jetpack::SetupOverheatingUI() {
+  if (!isPlayer) return;
+  const float heat = std::clamp(overheat, 0.0f, overheatingTimer);
+  const float half = overheatingTimer * 0.5f;
+  const float level = half > 0.0f ? std::clamp((heat - half) / half, 0.0f, 1.0f) : 0.0f;
+  const float alpha = level * (overheatingGradientMaxAlpha / 255.0f);
+  if (!warningTween.IsActive()) ShowWarning(level > 0.5f);
+  for (engine::Image* overlay : overheatingGradient) {
+    if (!overlay) continue;
+    engine::Color c = overlay->color();
+    c.a = alpha;
+    overlay->SetColor(c);
+  }
+  if (JetpackUI::instance)
+    JetpackUI::instance->SetOverheatingInfo(overheat, overheatingTimer, hasOverheated);
+}
+
+void Jetpack::ShowWarning(bool show) {
+  if (!warningPopUp) return;
+  engine::Weak<Jetpack> self(this);
+  warningTween = engine::Tweens::Scale(*warningPopUp, show ? 1.0f : 0.0f, kWarningTweenSeconds)
+                     .SetEase(show ? engine::Ease::InSine : engine::Ease::OutSine)
+                     .OnComplete([self] {
+                       if (Jetpack* j = self.get()) j->warningTween = engine::TweenHandle();
+                     });
+  if (show && SFXController::instance) SFXController::instance->Alarm();
+}
+
+void Jetpack::WriteReport(engine::Report& report) const {
+  if (!isPlayer) return;
+  report.Set("game", "jetpackHighestHeat", static_cast<double>(highestHeat_));
+  report.Set("game", "jetpackOverheated", everOverheated_);
 }
 
 }  // namespace game

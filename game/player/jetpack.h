@@ -1,22 +1,35 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
+#include "engine/services/services.h"
 
 namespace engine {
+class Image;
+class Node;
+class ParticleSystem;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace game {
 
-/// The jetpack on a character (the player or a bot): pushes the ragdoll while it fires, heats
-/// while firing and locks when overheated.
+/// The jetpack on a character (the player or a bot): pushes the ragdoll's mid-spine while it
+/// fires, heats while firing and cools while idle, and locks when the heat reaches its capacity
+/// until it has cooled down to 0. The player's jetpack also shows its heat: the gauge, the
+/// screen-edge overlays, the warning pop-up, the sounds and the warning haptic.
 class Jetpack : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<Jetpack>& t);
 
+  /// Reads the thrust's height limit from the finish line, frees every bone and pushes the head
+  /// forward.
+  void Start() override;
+
+  /// Fires for one physics step (or stops, while overheated or switched off).
+  void Activate();
+  /// Does not fire for one physics step: the jetpack cools.
+  void Stop();
   /// Allows (true) or forbids (false) firing.
   void Enable(bool tof);
   /// True while the jetpack may fire.
@@ -28,9 +41,50 @@ class Jetpack : public engine::Component {
   /// Gives every bone an impulse of `force`.
   void ApplyForce(const engine::Vec3& force);
 
+  /// Current heat in seconds of firing, within 0 .. the capacity.
+  float Heat() const { return overheat; }
+  /// Heat capacity in seconds of firing.
+  float Capacity() const { return overheatingTimer; }
+  /// True from the step the heat reached its capacity until it is back to 0.
+  bool HasOverheated() const { return hasOverheated; }
+  /// The thrust chosen in the last firing step.
+  float ForceInUse() const { return jetpackForceInUse; }
+  /// The height above which the thrust is reduced (known from start).
+  float MaxY() const { return maxY; }
+
+  /// Adds the jetpack's heat (highest so far, and whether it overheated) to the run report.
+  void WriteReport(engine::Report& report) const override;
+
  private:
+  void ThrusterParticle(bool active);
+  void SetupOverheatingUI();
+  void ShowWarning(bool show);
+
   bool canMove = true;
   std::vector<engine::Rigidbody*> bones;
+  engine::Rigidbody* head = nullptr;
+  engine::Rigidbody* midSpine = nullptr;
+  engine::Vec3 jetpackForceVector{0.0f};
+  float jetpackForce = 0.0f;
+  float reducedJetpackForce = 0.0f;
+  float jetpackForceInUse = 0.0f;
+  float startPushForce = 0.0f;
+  float maxJetpackPosY = 0.0f;
+  float maxY = 0.0f;
+  float overheatingTimer = 0.0f;
+  float overheatingCooldownSpeed = 0.0f;
+  float overheat = 0.0f;
+  bool hasOverheated = false;
+  engine::ParticleSystem* thrustR = nullptr;
+  engine::ParticleSystem* thrustL = nullptr;
+  bool isPlayer = false;
+  std::vector<engine::Image*> overheatingGradient;
+  float overheatingGradientMaxAlpha = 85.0f;
+  engine::Node* warningPopUp = nullptr;
+  engine::TweenHandle warningTween;
+
+  float highestHeat_ = 0.0f;
+  bool everOverheated_ = false;
 };
 
 }  // namespace game

@@ -78,12 +78,23 @@ class Sample : public Component {
   GameEvent clicked;
 };
 
+// A component that cannot work without at least one stop.
+class Route : public Component {
+ public:
+  static void Describe(TypeBuilder<Route>& t) {
+    t.Field("stops", &Route::stops)
+        .Require("stops", [](const Route& r) { return !r.stops.empty(); }, "a route needs a stop");
+  }
+  std::vector<Vec3> stops;
+};
+
 class Data : public ::testing::Test {
  protected:
   void SetUp() override {
     Registry::Get().RegisterRecord<Reward>("Reward");
     Registry::Get().Register<Target>("Target");
     Registry::Get().Register<Sample>("Sample");
+    Registry::Get().Register<Route>("Route");
     root = MakeTempDir("data");
     std::filesystem::create_directories(root + "/assets/templates");
     std::ofstream(root + "/assets/templates/gem.json")
@@ -225,6 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a template that contains itself",
                 R"({"objects": [{"name": "A", "template": "tpl:templates/loop.json"}]})",
                 "contains itself"},
+        BadFile{"a field left out that the component needs",
+                R"({"objects": [{"name": "Bus", "children": [{"name": "Line", "components": [{"type": "Route"}]}]}]})",
+                "test-scene: Bus/Line: Route.stops: a route needs a stop"},
         BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"}));
 
 TEST_F(Data, ABadSceneFileRunsNoAwake) {

@@ -26,7 +26,7 @@ std::string RaceScene(const std::string& bots) {
     "offsets": [{"yOffset": 1}, {"xOffset": 2, "yOffset": 3, "zOffset": -4, "xRotationOffset": 20}]}]},
   {"id": "player", "name": "Player", "tag": "Player", "position": [0, 1, 5], "components": [
     {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"},
-    {"type": "Jetpack", "bones": ["#player/Rigidbody"]}]},
+    {"type": "Jetpack", "bones": ["#player/Rigidbody"], "midSpine": "#player/Rigidbody"}]},
   {"id": "ceiling", "name": "Ceiling"},
   {"id": "hand", "name": "RobotHand", "components": [{"type": "Animator",
     "clips": [{"name": "End", "trigger": "End", "length": 1}]}]})" +
@@ -35,8 +35,14 @@ std::string RaceScene(const std::string& bots) {
 }
 
 const char* kTwoBots = R"(,
-  {"name": "Bot1", "tag": "Bot", "components": [{"type": "BotAI", "decisionTimer": 0.5}]},
-  {"name": "Bot2", "tag": "Bot", "components": [{"type": "BotAI", "decisionTimer": 0.5}]})";
+  {"id": "bot1", "name": "Bot1", "tag": "Bot", "components": [
+    {"type": "Rigidbody", "useGravity": false},
+    {"type": "Jetpack", "midSpine": "#bot1/Rigidbody"},
+    {"type": "BotAI", "jetpack": "#bot1/Jetpack", "hip": "#bot1", "decisionTimer": 0.5}]},
+  {"id": "bot2", "name": "Bot2", "tag": "Bot", "components": [
+    {"type": "Rigidbody", "useGravity": false},
+    {"type": "Jetpack", "midSpine": "#bot2/Rigidbody"},
+    {"type": "BotAI", "jetpack": "#bot2/Jetpack", "hip": "#bot2", "decisionTimer": 0.5}]})";
 
 TEST(RaceLoop, TheGameStartStartsTheBotsAndMovesTheCameraToTheRace) {
   GameWorld game;

@@ -1,0 +1,216 @@
+#include "engine/data/internal/tree_builder.h"
+
+#include "engine/core/engine.h"
+#include "engine/data/prefab.h"
+
+namespace engine::detail {
+namespace {
+const char* const kObjectKeys[] = {"id",       "name",     "tag",        "layer",
+                                   "active",   "position", "rotation",   "scale",
+                                   "components", "children", "template", "comment"};
+
+bool KnownObjectKey(const std::string& key) {
+  for (const char* k : kObjectKeys)
+    if (key == k) return true;
+  return false;
+}
+
+std::string KnownObjectKeys() {
+  std::string out;
+  for (const char* k : kObjectKeys) out += (out.empty() ? "" : ", ") + std::string(k);
+  return out;
+}
+}  // namespace
+
+bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
+                              bool layerOnWholeTree) {
+  if (auto it = entry.find("tag"); it != entry.end()) {
+    ctx_.SetField("tag");
+    std::string tag;
+    if (!ReadValue(DataValue(&*it), tag, ctx_)) return false;
+    object->SetTag(tag);
+  }
+  if (auto it = entry.find("layer"); it != entry.end()) {
+    ctx_.SetField("layer");
+    int layer = 0;
+    if (!ReadValue(DataValue(&*it), layer, ctx_)) return false;
+    if (layer < 0 || layer > 31) return ctx_.Fail("a layer is a number from 0 to 31");
+    if (layerOnWholeTree)
+      object->SetLayerRecursively(layer);
+    else
+      object->SetLayer(layer);
+  }
+  Vec3 position = object->node().localPosition();
+  Quat rotation = object->node().localRotation();
+  Vec3 scale = object->node().localScale();
+  if (auto it = entry.find("position"); it != entry.end()) {
+    ctx_.SetField("position");
+    if (!ReadValue(DataValue(&*it), position, ctx_)) return false;
+  }
+  if (auto it = entry.find("rotation"); it != entry.end()) {
+    ctx_.SetField("rotation");
+    if (!ReadValue(DataValue(&*it), rotation, ctx_)) return false;
+  }
+  if (auto it = entry.find("scale"); it != entry.end()) {
+    ctx_.SetField("scale");
+    if (!ReadValue(DataValue(&*it), scale, ctx_)) return false;
+  }
+  object->node().SetLocalPose(position, rotation);
+  object->node().SetLocalScale(scale);
+  if (auto it = entry.find("active"); it != entry.end()) {
+    ctx_.SetField("active");
+    bool active = true;
+    if (!ReadValue(DataValue(&*it), active, ctx_)) return false;
+    object->SetActive(active);
+  }
+  ctx_.SetField("");
+  return true;
+}
+
+GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
+                                const std::string& parentPath) {
+  ctx_.SetObjectPath(parentPath.empty() ? "(root)" : parentPath + "/?");
+  ctx_.SetField("");
+  if (!entry.is_object()) {
+    ctx_.Fail("expected an object description, found " + DataValue(&entry).KindName());
+    return nullptr;
+  }
+  std::string name = "GameObject";
+  if (auto it = entry.find("name"); it != entry.end()) {
+    ctx_.SetField("name");
+    if (!ReadValue(DataValue(&*it), name, ctx_)) return nullptr;
+  }
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  ctx_.SetObjectPath(path);
+  ctx_.SetField("");
+  for (auto it = entry.begin(); it != entry.end(); ++it) {
+    if (!KnownObjectKey(it.key())) {
+      ctx_.SetField(it.key());
+      ctx_.Fail("unknown object key (known: " + KnownObjectKeys() + ")");
+      return nullptr;
+    }
+  }
+
+  GameObject* object = nullptr;
+  std::unordered_map<std::string, GameObject*> templateIds;
+  const auto tpl = entry.find("template");
+  if (tpl != entry.end()) {
+    ctx_.SetField("template");
+    Prefab* prefab = nullptr;
+    if (!ReadValue(DataValue(&*tpl), prefab, ctx_)) return nullptr;
+    if (!prefab) {
+      ctx_.Fail("a template instance needs a template");
+      return nullptr;
+    }
+    std::string error;
+    object = prefab->Build(parent, error, &templateIds);
+    if (!object) {
+      ctx_.Fail(error);
+      return nullptr;
+    }
+    if (entry.contains("name")) object->SetName(name);
+  } else {
+    object = Engine::Get().CreateObject(name, parent);
+  }
+  // The objects made by the outside call (the roots of a scene, or one template copy, which
+  // may have a parent) are what a failed load removes.
+  if (!parent || made_.empty()) {
+    made_.push_back(object);
+    roots_.push_back(object);
+  }
+
+  if (auto it = entry.find("id"); it != entry.end()) {
+    ctx_.SetField("id");
+    if (!it->is_string() || it->get<std::string>().empty()) {
+      ctx_.Fail("an id is a non-empty text");
+      return nullptr;
+    }
+    const std::string id = it->get<std::string>();
+    if (ctx_.FindObject(id)) {
+      ctx_.Fail("the id \"" + id + "\" is used twice in this file");
+      return nullptr;
+    }
+    ctx_.AddObject(id, object);
+    // The objects inside a template copy are reached from this file as "ID.INNER_ID".
+    for (const auto& [innerId, inner] : templateIds) ctx_.AddObject(id + "." + innerId, inner);
+  }
+  if (!ApplyCommon(object, entry, tpl != entry.end())) return nullptr;
+  if (auto it = entry.find("components"); it != entry.end()) {
+    if (!AddComponents(object, *it, path)) return nullptr;
+  }
+  if (auto it = entry.find("children"); it != entry.end()) {
+    ctx_.SetField("children");
+    if (!it->is_array()) {
+      ctx_.Fail("expected a list of objects, found " + DataValue(&*it).KindName());
+      return nullptr;
+    }
+    for (const auto& child : *it)
+      if (!Create(child, &object->node(), path)) return nullptr;
+  }
+  return object;
+}
+
+bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
+                                const std::string& path) {
+  ctx_.SetObjectPath(path);
+  ctx_.SetField("components");
+  if (!list.is_array())
+    return ctx_.Fail("expected a list of components, found " + DataValue(&list).KindName());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& c = list[i];
+    ctx_.SetField("components[" + std::to_string(i) + "]");
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      return ctx_.Fail("a component is an object with a \"type\" text");
+    const std::string typeName = c["type"].get<std::string>();
+    const ComponentType* type = Registry::Get().Find(typeName);
+    if (!type) return ctx_.Fail("unknown component type \"" + typeName + "\"");
+    Component* component = object->Attach(type->create(), &type->name, type->executionOrder);
+    pending_.push_back({component, type, &c, path});
+  }
+  ctx_.SetField("");
+  return true;
+}
+
+bool TreeBuilder::SetFields() {
+  for (const PendingComponent& p : pending_) {
+    ctx_.SetObjectPath(p.path);
+    void* owner = p.type->toOwner(p.component);
+    for (auto it = p.entry->begin(); it != p.entry->end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type") continue;
+      ctx_.SetField(p.type->name + "." + key);
+      if (key == "enabled") {
+        bool enabled = true;
+        if (!ReadValue(DataValue(&*it), enabled, ctx_)) return false;
+        p.component->SetEnabled(enabled);
+        continue;
+      }
+      const FieldInfo* field = p.type->FindField(key);
+      if (!field)
+        return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
+      if (!field->read(owner, DataValue(&*it), ctx_)) return false;
+    }
+  }
+  // Rules may look at other components' fields, so they wait until every field is set.
+  for (const PendingComponent& p : pending_) {
+    const void* owner = p.type->toOwner(p.component);
+    for (const FieldRule& rule : p.type->rules) {
+      if (rule.holds(owner)) continue;
+      ctx_.SetObjectPath(p.path);
+      ctx_.SetField(p.type->name + "." + rule.field);
+      return ctx_.Fail(rule.problem);
+    }
+  }
+  ctx_.SetField("");
+  return true;
+}
+
+void TreeBuilder::DiscardAll() {
+  for (const Weak<GameObject>& w : made_)
+    if (GameObject* o = w.get()) Engine::Get().DestroyImmediate(o);
+  made_.clear();
+  roots_.clear();
+  pending_.clear();
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,149 @@
+#include "engine/ui/internal/ui_layout.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+
+namespace engine {
+namespace {
+// The element's turn and scale as seen from the front: the x, y part of its rotated axes.
+glm::mat3 LocalTurnAndScale(const Node& node) {
+  const Quat q = node.localRotation();
+  const Vec3 s = node.localScale();
+  const Vec3 x = q * Vec3(s.x, 0.0f, 0.0f);
+  const Vec3 y = q * Vec3(0.0f, s.y, 0.0f);
+  glm::mat3 m(1.0f);
+  m[0] = glm::vec3(x.x, x.y, 0.0f);
+  m[1] = glm::vec3(y.x, y.y, 0.0f);
+  return m;
+}
+
+void Collect(const Node& node, const UiFrame& frame, const UiClip& clip,
+             std::vector<PlacedGraphic>& out) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  for (Graphic* g : object->GetComponents<Graphic>())
+    if (g->enabled()) out.push_back({g, frame, clip});
+  const RectMask2D* mask = object->GetComponent<RectMask2D>();
+  const UiClip inner = mask && mask->enabled() ? clip.Within(frame) : clip;
+  for (Node* child : node.children())
+    Collect(*child, UiLayout::ChildFrame(frame, *child), inner, out);
+}
+}  // namespace
+
+Vec2 UiFrame::ToWindow(Vec2 p) const {
+  const glm::vec3 w = toWindow * glm::vec3(p, 1.0f);
+  return {w.x, w.y};
+}
+
+Vec2 UiFrame::FromWindow(Vec2 windowPoint) const {
+  const glm::vec3 local = glm::inverse(toWindow) * glm::vec3(windowPoint, 1.0f);
+  return {local.x, local.y};
+}
+
+float UiFrame::pixelsPerUnit() const {
+  const float det = toWindow[0][0] * toWindow[1][1] - toWindow[1][0] * toWindow[0][1];
+  return std::sqrt(std::fabs(det));
+}
+
+bool UiFrame::Contains(Vec2 windowPoint) const {
+  const float det = toWindow[0][0] * toWindow[1][1] - toWindow[1][0] * toWindow[0][1];
+  if (std::fabs(det) < 1e-12f) return false;  // scaled to nothing, or turned edge-on
+  const Vec2 p = FromWindow(windowPoint);
+  const UiRect r = rect();
+  return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+UiClip UiClip::Within(const UiFrame& frame) const {
+  const UiRect r = frame.rect();
+  const Vec2 corners[4] = {frame.ToWindow(r.min()), frame.ToWindow({r.x, r.y + r.height}),
+                           frame.ToWindow(r.max()), frame.ToWindow({r.x + r.width, r.y})};
+  UiClip out;
+  out.active = true;
+  out.min = out.max = corners[0];
+  for (const Vec2& c : corners) {
+    out.min = glm::min(out.min, c);
+    out.max = glm::max(out.max, c);
+  }
+  if (active) {
+    out.min = glm::max(out.min, min);
+    out.max = glm::min(out.max, max);
+  }
+  return out;
+}
+
+UiFrame UiLayout::CanvasFrame(const Canvas& canvas) {
+  const float s = canvas.scaleFactor();
+  UiFrame f;
+  f.toWindow = glm::mat3(1.0f);
+  f.toWindow[0][0] = s;
+  f.toWindow[1][1] = -s;  // window pixels run down
+  f.toWindow[2] = glm::vec3(Screen::width() * 0.5f, Screen::height() * 0.5f, 1.0f);
+  f.size = canvas.size();
+  f.pivot = Vec2(0.5f);
+  return f;
+}
+
+UiFrame UiLayout::ChildFrame(const UiFrame& parent, const Node& child) {
+  const Vec2 parentMin = -parent.pivot * parent.size;
+  UiFrame f;
+  Vec2 pivotAt;
+  if (const RectTransform* rt = child.gameObject()->GetComponent<RectTransform>()) {
+    const Vec2 aMin = rt->anchorMin(), aMax = rt->anchorMax();
+    f.size = (aMax - aMin) * parent.size + rt->sizeDelta();
+    f.pivot = rt->pivot();
+    const Vec2 anchorPoint = parentMin + (aMin + (aMax - aMin) * f.pivot) * parent.size;
+    pivotAt = anchorPoint + rt->anchoredPosition();
+  } else {
+    f.size = parent.size;
+    f.pivot = parent.pivot;
+    pivotAt = Vec2(child.localPosition());
+  }
+  glm::mat3 local = LocalTurnAndScale(child);
+  local[2] = glm::vec3(pivotAt, 1.0f);
+  f.toWindow = parent.toWindow * local;
+  return f;
+}
+
+Canvas* UiLayout::RootCanvasOf(const Node& node) {
+  Canvas* root = nullptr;
+  for (const Node* n = &node; n; n = n->parent())
+    if (Canvas* c = n->gameObject()->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+bool UiLayout::FrameOf(const Node& node, UiFrame& out) {
+  std::vector<const Node*> chain;
+  const Node* rootNode = nullptr;
+  for (const Node* n = &node; n; n = n->parent()) {
+    chain.push_back(n);
+    if (n->gameObject()->GetComponent<Canvas>()) rootNode = n;
+  }
+  if (!rootNode) return false;
+  while (chain.back() != rootNode) chain.pop_back();
+  out = CanvasFrame(*rootNode->gameObject()->GetComponent<Canvas>());
+  for (size_t i = chain.size() - 1; i-- > 0;) out = ChildFrame(out, *chain[i]);
+  return true;
+}
+
+Vec2 UiLayout::SizeOf(const Node& node) {
+  UiFrame frame;
+  if (FrameOf(node, frame)) return frame.size;
+  const Vec2 parentSize = node.parent() ? SizeOf(*node.parent()) : Vec2(0.0f);
+  if (const RectTransform* rt = node.gameObject()->GetComponent<RectTransform>())
+    return (rt->anchorMax() - rt->anchorMin()) * parentSize + rt->sizeDelta();
+  return parentSize;
+}
+
+std::vector<PlacedGraphic> UiLayout::VisibleGraphics() {
+  std::vector<PlacedGraphic> out;
+  for (Canvas* canvas : Canvas::DrawOrder())
+    Collect(canvas->node(), CanvasFrame(*canvas), UiClip{}, out);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "game/finish/multiplier_wall_section.h"
+
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/camera/camera_controller.h"
+#include "game/finish/multiplier_wall.h"
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+void MultiplierWallSection::Describe(engine::TypeBuilder<MultiplierWallSection>& t) {
+  t.Field("hit", &MultiplierWallSection::hit)
+      .Field("multiplier", &MultiplierWallSection::multiplier)
+      .Field("playerLayer", &MultiplierWallSection::playerLayer)
+      .Field("hipTag", &MultiplierWallSection::hipTag)
+      .Field("multiplierWall", &MultiplierWallSection::multiplierWall)
+      .Field("multiplierDisplay", &MultiplierWallSection::multiplierDisplay)
+      .Field("mat", &MultiplierWallSection::mat)
+      .Field("wholeGFX", &MultiplierWallSection::wholeGFX)
+      .Field("parts", &MultiplierWallSection::parts)
+      .Field("splashDamage", &MultiplierWallSection::splashDamage)
+      .Field("partsLayer", &MultiplierWallSection::partsLayer)
+      .Field("hitForce", &MultiplierWallSection::hitForce)
+      .Field("hitRadius", &MultiplierWallSection::hitRadius)
+      .Field("hitUpwardsModifier", &MultiplierWallSection::hitUpwardsModifier);
+}
+
+void MultiplierWallSection::Start() {
+  auto giveMaterial = [this](engine::GameObject* o) {
+    if (!o) return;
+    if (auto* renderer = o->GetComponent<engine::MeshRenderer>()) renderer->SetMaterial(mat);
+  };
+  giveMaterial(wholeGFX);
+  for (engine::Rigidbody* part : parts)
+    if (part) giveMaterial(part->gameObject());
+  if (multiplierDisplay) multiplierDisplay->SetText("$" + std::to_string(multiplier));
+}
+
+void MultiplierWallSection::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject* entering = other.gameObject();
+  if (entering->layer() != playerLayer) return;
+  if (!entering->CompareTag(hipTag) || hit || !multiplierWall || multiplierWall->IsHit()) return;
+  hit = true;
+  const engine::Vec3 origin = entering->node().position();
+  Explode(origin);
+  if (splashDamage) ApplySplashDamage(origin);
+  if (CameraController::instance) CameraController::instance->SetPaused(true);
+  multiplierWall->Hit(multiplier);
+  if (GameManager::instance) GameManager::instance->DelayWin(1.0f);
+}
+
+void MultiplierWallSection::Explode(const engine::Vec3& explosionOrigin) {
+  if (wholeGFX) wholeGFX->SetActive(false);
+  for (engine::Rigidbody* part : parts) {
+    if (!part) continue;
+    part->gameObject()->SetActive(true);
+    part->SetIsKinematic(false);
+    part->SetUseGravity(true);
+    part->AddExplosionForce(hitForce, explosionOrigin, hitRadius, hitUpwardsModifier,
+                            engine::ForceMode::Impulse);
+  }
+  if (multiplierDisplay) multiplierDisplay->gameObject()->SetActive(false);
+}
+
+void MultiplierWallSection::ApplySplashDamage(const engine::Vec3& explosionOrigin) {
+  const std::vector<engine::Collider*> near = engine::Physics::OverlapSphere(
+      explosionOrigin, hitRadius, engine::LayerMask::FromLayers(partsLayer),
+      engine::TriggerQuery::Collide);
+  for (engine::Collider* collider : near) {
+    auto* section = collider->gameObject()->GetComponent<MultiplierWallSection>();
+    if (section && section != this) section->Explode(explosionOrigin);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/ui/scaling_target.h"
+
+#include "engine/data/data.h"
+
+namespace game {
+
+void ScalingTarget::Describe(engine::RecordBuilder<ScalingTarget>& t) {
+  t.Field("targetScale", &ScalingTarget::targetScale)
+      .Field("scalingSpeed", &ScalingTarget::scalingSpeed);
+}
+
+}  // namespace game

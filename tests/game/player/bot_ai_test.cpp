@@ -1,0 +1,194 @@
+// The bots: the variation at start, decisions on game time with a fixed seed, the first decision
+// that always fires, the height limit, Finish, and a bot that goes on flying its last decision.
+#include "game/player/bot_ai.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "game/player/jetpack.h"
+#include "tests/game/support/game_world.h"
+
+namespace game::test {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// A bot with one bone, whose jetpack pushes nothing, and a hip held at height `hipY` (a plain
+// node, so that gravity does not move it across the height limit of 10); the decision interval
+// is 0.1 s. `botFields` adds to or overrides the BotAI's fields.
+std::string BotScene(const std::string& botFields, float hipY = 0.0f) {
+  return R"({"objects": [
+  {"id": "hip", "name": "Hip", "position": [0, )" +
+         std::to_string(hipY) + R"(, 0]},
+  {"id": "bot", "name": "Bot", "tag": "Bot", "components": [
+    {"type": "Rigidbody"}, {"type": "SphereCollider"},
+    {"type": "Jetpack", "bones": ["#bot/Rigidbody"], "midSpine": "#bot/Rigidbody",
+     "overheatingTimer": 1, "overheatingCooldownSpeed": 1, "overheat": 0.5},
+    {"type": "BotAI", "jetpack": "#bot/Jetpack", "hip": "#hip", "decisionTimer": 0.1,
+     "chanceToUseJetpack": 50, "maxPosY": 10, "randomizeBy": 0)" +
+         botFields + R"(}]}
+]})";
+}
+
+struct BotRig {
+  explicit BotRig(const std::string& botFields, float hipY = 0.0f, uint64_t seed = 1) {
+    engine::Random::Seed(seed);
+    game.Load(BotScene(botFields, hipY));
+    game.Frames(1);
+    bot = game.FindComponent<BotAI>("Bot");
+    jetpack = game.FindComponent<Jetpack>("Bot");
+    body = game.FindComponent<engine::Rigidbody>("Bot");
+  }
+  // The decision in force in the middle of each of the next `n` intervals of 0.1 s.
+  std::vector<bool> Decisions(int n) {
+    std::vector<bool> seen;
+    game.Frames(2);
+    for (int i = 0; i < n; ++i) {
+      game.Frames(5);
+      seen.push_back(bot->WantsJetpack());
+    }
+    return seen;
+  }
+
+  GameWorld game{kStep};
+  BotAI* bot = nullptr;
+  Jetpack* jetpack = nullptr;
+  engine::Rigidbody* body = nullptr;
+};
+
+TEST(BotStart, TheIntervalAndTheChanceVaryWithinTheSpread) {
+  const struct { float spread; } cases[] = {{0.0f}, {0.1f}, {0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spread);
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+      BotRig rig(R"(, "decisionTimer": 2, "chanceToUseJetpack": 60, "randomizeBy": )" +
+                     std::to_string(c.spread),
+                 0.0f, seed);
+      EXPECT_GE(rig.bot->DecisionTimer(), 2.0f * (1.0f - c.spread));
+      EXPECT_LE(rig.bot->DecisionTimer(), 2.0f * (1.0f + c.spread));
+      EXPECT_GE(rig.bot->ChanceToUseJetpack(), static_cast<int>(60 * (1.0f - c.spread)));
+      EXPECT_LE(rig.bot->ChanceToUseJetpack(), static_cast<int>(60 * (1.0f + c.spread)));
+    }
+  }
+}
+
+TEST(BotStart, TheSameSeedVariesAlikeAndAnotherSeedDifferently) {
+  BotRig first(R"(, "decisionTimer": 2, "chanceToUseJetpack": 60, "randomizeBy": 0.1)", 0.0f, 9);
+  const float timer = first.bot->DecisionTimer();
+  const int chance = first.bot->ChanceToUseJetpack();
+  EXPECT_NE(timer, 2.0f);
+  BotRig again(R"(, "decisionTimer": 2, "chanceToUseJetpack": 60, "randomizeBy": 0.1)", 0.0f, 9);
+  EXPECT_EQ(again.bot->DecisionTimer(), timer);
+  EXPECT_EQ(again.bot->ChanceToUseJetpack(), chance);
+  BotRig other(R"(, "decisionTimer": 2, "chanceToUseJetpack": 60, "randomizeBy": 0.1)", 0.0f, 10);
+  EXPECT_NE(other.bot->DecisionTimer(), timer);
+}
+
+TEST(BotDecisions, BeforeTheGameStartsTheBotIdlesAndCools) {
+  BotRig rig("");
+  const float heat = rig.jetpack->Heat();
+  rig.game.Frames(5);
+  EXPECT_FALSE(rig.bot->WantsJetpack());
+  EXPECT_NEAR(rig.jetpack->Heat(), heat - 5 * kStep, 1e-4f);
+}
+
+TEST(BotDecisions, WithAFixedSeedTheDecisionsRepeatAndMixBothWays) {
+  BotRig first("", 0.0f, 1234);
+  first.bot->GameStarted();
+  const std::vector<bool> decisions = first.Decisions(20);
+  int fired = 0;
+  for (bool d : decisions) fired += d;
+  EXPECT_GT(fired, 3);
+  EXPECT_LT(fired, 17);
+
+  BotRig again("", 0.0f, 1234);
+  again.bot->GameStarted();
+  EXPECT_EQ(again.Decisions(20), decisions);
+}
+
+TEST(BotDecisions, TheChanceDecidesEveryIntervalAfterTheFirst) {
+  const struct {
+    int chance;
+    bool fires;
+  } cases[] = {{100, true}, {150, true}, {0, false}, {-5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chance);
+    BotRig rig(R"(, "chanceToUseJetpack": )" + std::to_string(c.chance));
+    rig.bot->GameStarted();
+    EXPECT_TRUE(rig.bot->WantsJetpack()) << "the first decision always fires";
+    EXPECT_EQ(rig.Decisions(10), std::vector<bool>(10, c.fires));
+  }
+}
+
+TEST(BotDecisions, TheFirstDecisionFiresEvenAboveTheLimitWithNoChance) {
+  BotRig rig(R"(, "chanceToUseJetpack": 0)", 20.0f);
+  rig.bot->GameStarted();
+  EXPECT_TRUE(rig.bot->WantsJetpack());
+  const float heat = rig.jetpack->Heat();
+  rig.game.Frames(1);
+  EXPECT_NEAR(rig.jetpack->Heat(), heat + kStep, 1e-5f) << "it fires in the next physics step";
+}
+
+TEST(BotDecisions, AtOrAboveTheHeightLimitTheBotDoesNotFire) {
+  const struct {
+    const char* where;
+    float hipY;
+    bool fires;
+  } cases[] = {{"below", 9.99f, true}, {"exactly at", 10.0f, false}, {"above", 12.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    BotRig rig(R"(, "chanceToUseJetpack": 100)", c.hipY);
+    rig.bot->GameStarted();
+    EXPECT_EQ(rig.Decisions(3), std::vector<bool>(3, c.fires));
+  }
+}
+
+TEST(BotDecisions, TheLoopRunsOnGameTime) {
+  BotRig rig(R"(, "chanceToUseJetpack": 0)");
+  rig.bot->GameStarted();
+  engine::Time::SetTimeScale(0.0f);
+  rig.game.Frames(30);
+  EXPECT_TRUE(rig.bot->WantsJetpack()) << "no decision while time stands still";
+  engine::Time::SetTimeScale(1.0f);
+  rig.game.Frames(10);
+  EXPECT_FALSE(rig.bot->WantsJetpack());
+}
+
+TEST(BotFinish, FinishStopsTheBotOnceAndKeepsItsLastDecision) {
+  BotRig rig(R"(, "chanceToUseJetpack": 0)");
+  rig.bot->GameStarted();
+  rig.bot->GameStarted();  // a second start makes no second loop
+  rig.body->SetVelocity({0.0f, 3.0f, 5.0f});
+  rig.body->SetAngularVelocity({0.0f, 1.0f, 0.0f});
+  EXPECT_FALSE(rig.bot->HasFinished());
+  rig.bot->Finish();
+  EXPECT_TRUE(rig.bot->HasFinished());
+  EXPECT_EQ(rig.body->velocity(), engine::Vec3(0.0f));
+  EXPECT_EQ(rig.body->angularVelocity(), engine::Vec3(0.0f, 1.0f, 0.0f)) << "the spin is kept";
+
+  rig.body->SetVelocity({0.0f, 0.0f, 4.0f});
+  rig.bot->Finish();
+  EXPECT_EQ(rig.body->velocity(), engine::Vec3(0.0f, 0.0f, 4.0f))
+      << "the second Finish does nothing";
+  EXPECT_EQ(rig.Decisions(5), std::vector<bool>(5, true)) << "no more decisions";
+  rig.bot->GameStarted();
+  EXPECT_EQ(rig.Decisions(5), std::vector<bool>(5, true)) << "a finished bot never races again";
+}
+
+TEST(BotFinish, AFinishedBotFiringGoesOnByTheOverheatingRules) {
+  BotRig rig(R"(, "chanceToUseJetpack": 0)");
+  rig.bot->GameStarted();
+  rig.bot->Finish();
+  rig.game.Frames(25);  // 0.5 s of firing from 0.5 s of heat: overheated at the capacity
+  EXPECT_TRUE(rig.jetpack->HasOverheated());
+  rig.game.Frames(10);
+  EXPECT_LT(rig.jetpack->Heat(), 1.0f) << "locked, it cools though it wants to fire";
+}
+
+}  // namespace
+}  // namespace game::test
