@@ -1,4 +1,4 @@
-# Thin wrapper: setup, configure, build, play, test, bench.
+# Thin wrapper: setup, configure, build, play, test, test-asan, fuzz, bench.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=

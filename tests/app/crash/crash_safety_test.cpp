@@ -222,6 +222,13 @@ std::string Listed(const std::set<Stored>& values) {
   return ::testing::AssertionSuccess();
 }
 
+size_t LinesIn(const std::string& path) {
+  std::ifstream in(path);
+  size_t n = 0;
+  for (std::string line; std::getline(in, line);) ++n;
+  return n;
+}
+
 class CrashSafety : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -280,15 +287,14 @@ class CrashSafety : public ::testing::Test {
 
 TEST_F(CrashSafety, EveryKillLeavesWholeValuesAndLosesNoFinishedWrite) {
   // One whole run first: the recording must really buy, win, move on and change settings, and
-  // its length sets the span in which the kills fall.
+  // the lines it logs are the span in which the kills fall.
   GiveSavings(dir + "/whole", dir + "/whole.log");
-  const auto begun = std::chrono::steady_clock::now();
+  const size_t linesBefore = LinesIn(dir + "/whole.log");
   const int status = Wait(Start(dir + "/whole", dir + "/whole.log"));
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "status " << status << "\n"
       << engine::test::ReadTextFile(dir + "/game.log");
+  const size_t wholeLines = LinesIn(dir + "/whole.log") - linesBefore;
   const Expected whole = ReadWriteLog(dir + "/whole.log");
   for (const char* key : {"Money", "Upgrade1", "Upgrade2", "CurrentSkin", "SFXAllowed",
                           "HapticsAllowed", "Level", "ReachedLevel", "LastLogIn"})
@@ -298,21 +304,33 @@ TEST_F(CrashSafety, EveryKillLeavesWholeValuesAndLosesNoFinishedWrite) {
   ASSERT_TRUE(ReadDatabase(dir + "/whole/settings.db", rows));
   ASSERT_TRUE(HoldsEveryFinishedWrite(rows, whole));
 
-  // The kills: each run starts on what the last one left, as a player's next start does.
+  // The kills: each at a random point of the run's writes (once the log has grown by a random
+  // number of lines, then a random fraction of a write's time later), whatever the machine's
+  // speed. Each run starts on what the last one left, as a player's next start does.
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
-  std::uniform_real_distribution<double> moment(0.0, seconds);
+  std::uniform_int_distribution<size_t> afterLines(0, wholeLines * 3 / 4);
+  std::uniform_int_distribution<int> thenMicroseconds(0, 3000);
   const std::string data = dir + "/killed", log = dir + "/killed.log";
-  GiveSavings(data, log);
   int killedPlaying = 0;
-  for (int k = 0; k < kKills; ++k) {
-    const double at = moment(random);
-    SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(at) + " s (seed " +
-                 std::to_string(seed) + ")");
+  // A run that ends before its moment (it found less to buy) is checked too, and another is run.
+  for (int k = 0; killedPlaying < kKills && k < 3 * kKills; ++k) {
+    GiveSavings(data, log);
+    const size_t lines = afterLines(random);
+    const int micro = thenMicroseconds(random);
+    SCOPED_TRACE("run " + std::to_string(k) + ", killed after " + std::to_string(lines) +
+                 " lines and " + std::to_string(micro) + " us (seed " + std::to_string(seed) + ")");
+    const size_t target = LinesIn(log) + lines;
     const pid_t pid = Start(data, log);
-    std::this_thread::sleep_for(std::chrono::duration<double>(at));
-    kill(pid, SIGKILL);
-    const int ended = Wait(pid);
+    int ended = 0;
+    bool exited = false;
+    while (!(exited = waitpid(pid, &ended, WNOHANG) == pid) && LinesIn(log) < target)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (!exited) {
+      std::this_thread::sleep_for(std::chrono::microseconds(micro));
+      kill(pid, SIGKILL);
+      ended = Wait(pid);
+    }
     killedPlaying += WIFSIGNALED(ended) && WTERMSIG(ended) == SIGKILL;
 
     rows.clear();
@@ -325,7 +343,7 @@ TEST_F(CrashSafety, EveryKillLeavesWholeValuesAndLosesNoFinishedWrite) {
       ASSERT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
           << entry.path();
   }
-  EXPECT_GE(killedPlaying, kKills / 2) << "most kills must find the game still playing";
+  EXPECT_EQ(killedPlaying, kKills) << "the runs ended before their moments";
 }
 
 }  // namespace
