@@ -30,7 +30,6 @@ void Fail(const std::string& what) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static std::vector<std::unique_ptr<engine::EngineModule>> modules = CreateModules();
   for (auto& m : modules) m->RegisterTypes();
-  engine::Debug::SetQuiet(true);
   const std::string assets = std::string(OVERHEAT_SOURCE_DIR) + "/assets";
   engine::Assets::SetRoot(assets);
   std::string error;
@@ -48,9 +47,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   });
   engine::RunOptions options;
   options.headless = true;
+  options.quiet = true;
   options.frameDt = 1.0 / 60.0;
   for (auto& m : modules)
     if (!m->Start(*world, options)) Fail(std::string("module ") + m->name() + " did not start");
+  engine::Debug::SetQuiet(true);  // a refused template is said in the log: not for every input
   return 0;
 }
 
