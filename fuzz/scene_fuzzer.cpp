@@ -1,6 +1,7 @@
 // Scene and template text from anywhere: it loads, or it is refused with a message naming the
 // file, object and field, and the engine is left as it was. Every component type of the game is
-// known, so fields of every kind are read.
+// known, so fields of every kind are read, and a scene that loads plays three frames: whatever
+// the data left out or got wrong, the components' moments must not crash.
 #include <unistd.h>
 
 #include <cstddef>
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.assign(reinterpret_cast<const char*>(data), size);
   // Loading unloads the previous input's scene first.
-  world->LoadSceneNow("fuzz-scene.json");
+  if (world->LoadSceneNow("fuzz-scene.json")) world->RunFrames(3);
 
   engine::Prefab prefab;
   std::string error;
