@@ -101,6 +101,8 @@ class Data : public ::testing::Test {
         << R"({"object": {"name": "Gem", "components": [{"type": "Target"}]}})";
     std::ofstream(root + "/assets/templates/loop.json")
         << R"({"object": {"name": "Loop", "children": [{"template": "tpl:templates/loop.json"}]}})";
+    std::ofstream(root + "/assets/templates/rig.json") << R"({"object": {"name": "Rig", "children": [
+      {"id": "hip", "name": "Hip", "tag": "Hip", "children": [{"id": "arm", "name": "Arm"}]}]}})";
     std::ofstream(root + "/secret.json") << R"({"object": {"name": "Secret"}})";
     Assets::SetRoot(root + "/assets");
   }
@@ -239,7 +241,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a field left out that the component needs",
                 R"({"objects": [{"name": "Bus", "children": [{"name": "Line", "components": [{"type": "Route"}]}]}]})",
                 "test-scene: Bus/Line: Route.stops: a route needs a stop"},
+        BadFile{"an inner id the template does not have",
+                R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"leg": {}}}]})",
+                "test-scene: A: inner.leg: the template has no object with the id \"leg\""},
+        BadFile{"an unknown key of an inner object",
+                R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"hip": {"name": "X"}}}]})",
+                "test-scene: A.hip: name: unknown key of an inner object"},
+        BadFile{"a bad field in an inner component",
+                R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"arm": {"components": [{"type": "Sample", "count": "x"}]}}}]})",
+                "test-scene: A.arm: Sample.count: expected an integer"},
+        BadFile{"inner objects on a plain object",
+                R"({"objects": [{"name": "A", "inner": {"hip": {}}}]})",
+                "test-scene: A: inner: only a template instance has inner objects"},
         BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"}));
+
+// Two copies of one template, each changed inside on its own: a tag taken off, a component and a
+// child added to an inner object, reached from the scene as ID.INNER_ID.
+TEST_F(Data, AnInstanceChangesTheObjectsInsideItsCopy) {
+  world.Load(R"({"objects": [
+    {"id": "a", "name": "A", "template": "tpl:templates/rig.json", "inner": {
+      "hip": {"tag": "", "components": [{"type": "Target", "hits": 3}]},
+      "arm": {"children": [{"name": "Glove"}]}}},
+    {"id": "b", "name": "B", "template": "tpl:templates/rig.json"},
+    {"name": "User", "components": [{"type": "Sample", "target": "#a.hip/Target"}]}]})");
+  world.Frames(1);
+  GameObject* a = GameObject::Find("A");
+  GameObject* b = GameObject::Find("B");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  GameObject* hipA = a->node().GetChild(0)->gameObject();
+  EXPECT_EQ(hipA->tag(), "");
+  ASSERT_NE(hipA->GetComponent<Target>(), nullptr);
+  EXPECT_EQ(hipA->GetComponent<Target>()->hits, 3);
+  EXPECT_EQ(hipA->GetComponent<Target>()->awakes, 1);
+  EXPECT_EQ(GameObject::Find("User")->GetComponent<Sample>()->target, hipA->GetComponent<Target>());
+  EXPECT_NE(hipA->node().GetChild(0)->Find("Glove"), nullptr);
+  GameObject* hipB = b->node().GetChild(0)->gameObject();
+  EXPECT_EQ(hipB->tag(), "Hip") << "the other copy keeps the template as it is";
+  EXPECT_EQ(hipB->GetComponent<Target>(), nullptr);
+}
 
 TEST_F(Data, ABadSceneFileRunsNoAwake) {
   const std::string error = world.LoadError(R"({"objects": [
