@@ -1,5 +1,7 @@
 #include "engine/data/tree_builder.h"
 
+#include <typeindex>
+
 #include "engine/core/engine.h"
 #include "engine/data/prefab.h"
 
@@ -9,8 +11,9 @@ const std::vector<std::string> kObjectKeys = {
     "id",    "name",       "tag",      "layer",    "active", "position", "rotation",
     "scale", "components", "children", "template", "inner",  "comment"};
 // What an instance may add to or change on an object inside its template copy.
-const std::vector<std::string> kInnerKeys = {
-    "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "comment"};
+const std::vector<std::string> kInnerKeys = {"tag",      "layer",  "active",     "position",
+                                             "rotation", "scale",  "components", "children",
+                                             "set",      "comment"};
 
 bool Known(const std::vector<std::string>& keys, const std::string& key) {
   for (const std::string& k : keys)
@@ -192,7 +195,35 @@ bool TreeBuilder::ChangeInner(const nlohmann::json& inner,
     if (auto c = it->find("components"); c != it->end())
       if (!AddComponents(object, *c, innerPath)) return false;
     if (!AddChildren(object, *it, innerPath)) return false;
+    if (auto set = it->find("set"); set != it->end())
+      if (!SetInnerFields(object, *set, innerPath)) return false;
   }
+  return true;
+}
+
+bool TreeBuilder::SetInnerFields(GameObject* object, const nlohmann::json& set,
+                                 const std::string& path) {
+  ctx_.SetObjectPath(path);
+  ctx_.SetField("set");
+  if (!set.is_object())
+    return ctx_.Fail("expected an object of component types, found " + DataValue(&set).KindName());
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    ctx_.SetField("set." + it.key());
+    const ComponentType* type = Registry::Get().Find(it.key());
+    if (!type) return ctx_.Fail("unknown component type \"" + it.key() + "\"");
+    if (!it->is_object())
+      return ctx_.Fail("expected an object of fields, found " + DataValue(&*it).KindName());
+    Component* found = nullptr;
+    for (const auto& c : object->components())
+      if (Registry::Get().Find(std::type_index(typeid(*c))) == type) {
+        found = c.get();
+        break;
+      }
+    if (!found) return ctx_.Fail("the object has no " + it.key() + " to set");
+    // The fields are read with the others, after every object exists.
+    pending_.push_back({found, type, &*it, path});
+  }
+  ctx_.SetField("");
   return true;
 }
 

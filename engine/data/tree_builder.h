@@ -37,6 +37,8 @@ class TreeBuilder {
   bool ChangeInner(const nlohmann::json& inner,
                    const std::unordered_map<std::string, GameObject*>& templateIds,
                    const std::string& path);
+  /// Sets fields of components the template already put on an inner object ("set").
+  bool SetInnerFields(GameObject* object, const nlohmann::json& set, const std::string& path);
 
   LoadContext& ctx_;
   std::vector<PendingComponent> pending_;

@@ -102,7 +102,8 @@ class Data : public ::testing::Test {
     std::ofstream(root + "/assets/templates/loop.json")
         << R"({"object": {"name": "Loop", "children": [{"template": "tpl:templates/loop.json"}]}})";
     std::ofstream(root + "/assets/templates/rig.json") << R"({"object": {"name": "Rig", "children": [
-      {"id": "hip", "name": "Hip", "tag": "Hip", "children": [{"id": "arm", "name": "Arm"}]}]}})";
+      {"id": "hip", "name": "Hip", "tag": "Hip", "components": [{"type": "Sample", "count": 2}],
+       "children": [{"id": "arm", "name": "Arm"}]}]}})";
     std::ofstream(root + "/secret.json") << R"({"object": {"name": "Secret"}})";
     Assets::SetRoot(root + "/assets");
   }
@@ -250,6 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a bad field in an inner component",
                 R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"arm": {"components": [{"type": "Sample", "count": "x"}]}}}]})",
                 "test-scene: A.arm: Sample.count: expected an integer"},
+        BadFile{"a field set on a component the inner object lacks",
+                R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"arm": {"set": {"Sample": {"count": 1}}}}}]})",
+                "test-scene: A.arm: set.Sample: the object has no Sample to set"},
         BadFile{"inner objects on a plain object",
                 R"({"objects": [{"name": "A", "inner": {"hip": {}}}]})",
                 "test-scene: A: inner: only a template instance has inner objects"},
@@ -260,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Data, AnInstanceChangesTheObjectsInsideItsCopy) {
   world.Load(R"({"objects": [
     {"id": "a", "name": "A", "template": "tpl:templates/rig.json", "inner": {
-      "hip": {"tag": "", "components": [{"type": "Target", "hits": 3}]},
+      "hip": {"tag": "", "components": [{"type": "Target", "hits": 3}],
+              "set": {"Sample": {"speed": 4.5}}},
       "arm": {"children": [{"name": "Glove"}]}}},
     {"id": "b", "name": "B", "template": "tpl:templates/rig.json"},
     {"name": "User", "components": [{"type": "Sample", "target": "#a.hip/Target"}]}]})");
@@ -274,11 +279,14 @@ TEST_F(Data, AnInstanceChangesTheObjectsInsideItsCopy) {
   ASSERT_NE(hipA->GetComponent<Target>(), nullptr);
   EXPECT_EQ(hipA->GetComponent<Target>()->hits, 3);
   EXPECT_EQ(hipA->GetComponent<Target>()->awakes, 1);
+  EXPECT_FLOAT_EQ(hipA->GetComponent<Sample>()->speed, 4.5f) << "a field set on the template's own";
+  EXPECT_EQ(hipA->GetComponent<Sample>()->count, 2) << "the fields not set keep the template's value";
   EXPECT_EQ(GameObject::Find("User")->GetComponent<Sample>()->target, hipA->GetComponent<Target>());
   EXPECT_NE(hipA->node().GetChild(0)->Find("Glove"), nullptr);
   GameObject* hipB = b->node().GetChild(0)->gameObject();
   EXPECT_EQ(hipB->tag(), "Hip") << "the other copy keeps the template as it is";
   EXPECT_EQ(hipB->GetComponent<Target>(), nullptr);
+  EXPECT_FLOAT_EQ(hipB->GetComponent<Sample>()->speed, 1.5f);
 }
 
 TEST_F(Data, ABadSceneFileRunsNoAwake) {
