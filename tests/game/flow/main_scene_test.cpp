@@ -21,6 +21,8 @@
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
 #include "game/obstacles/gem.h"
+#include "game/services/sfx_controller.h"
+#include "game/services/vibration_controller.h"
 #include "tests/game/support/game_world.h"
 #include "tests/support/program_run.h"
 
@@ -130,6 +132,28 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
   EXPECT_NE(engine::GameObject::Find("Level 2 Layout"), nullptr);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Level Counter")->text(), "Level 2");
+}
+
+// The settings menu pressed as a player does: sound and haptics off, and still off when the game
+// starts again.
+TEST_F(MainScene, SoundAndHapticsSwitchedOffStayOffAfterARestart) {
+  auto press = [&](const char* name) {
+    game.Tap(game.FindComponent<engine::RectTransform>(name)->screenPosition());
+    game.Frames(1);
+  };
+  ASSERT_TRUE(SFXController::instance->AreSFXAllowed());
+  ASSERT_TRUE(VibrationController::instance->AreHapticsAllowed());
+  press("Gear");
+  press("Sound Button");
+  press("Haptics Button");
+  EXPECT_FALSE(SFXController::instance->AreSFXAllowed());
+  EXPECT_FALSE(VibrationController::instance->AreHapticsAllowed());
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
+
+  game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+  game.Frames(2);
+  EXPECT_FALSE(SFXController::instance->AreSFXAllowed());
+  EXPECT_FALSE(VibrationController::instance->AreHapticsAllowed());
 }
 
 TEST_F(MainScene, NextLevelPlaysTheNextLayout) {
