@@ -4,9 +4,12 @@
 //
 //   bench physics.nN.engine_ms   ms per physics step, the whole engine frame included
 //   bench physics.nN.bullet_ms   ms per step of the bare Bullet world
-//   bench physics.nN.ratio       engine / bullet (goal at N = 32: at most 1.15)
+//   bench physics.nN.ratio       engine / bullet (goal: at most 1.10 at each N in the median of
+//                                three runs; a single run above 1.15 at N = 32 fails)
 //   bench physics.nN.engine_us_per_ragdoll
 //   bench physics.stability.*    largest joint stretch and bodies gone non-finite
+//   bench physics.static_pile.*  ms per step and pairs made with N static boxes at one place,
+//                                left still and moved by code on every step
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -280,6 +283,39 @@ bool Stability() {
   return nonFinite == 0 && stretch < 1.0f;
 }
 
+// N unit boxes at one place under one rig: pairs among them are never made, still or moved.
+void StaticPile() {
+  for (int n : {250, 1000}) {
+    for (bool moved : {false, true}) {
+      engine::Engine e(std::make_unique<engine::VirtualClock>(engine::Engine::kFixedStep));
+      engine::PhysicsWorld physics(e);
+      std::string scene = R"({"objects": [{"name": "Rig", "children": [)";
+      for (int i = 0; i < n; ++i)
+        scene += std::string(i ? "," : "") +
+                 R"({"name": "Block", "components": [{"type": "BoxCollider"}]})";
+      std::string error;
+      if (!engine::SceneLoader::LoadText(scene + "]}]}", "pile", error)) {
+        std::fprintf(stderr, "bench physics: %s\n", error.c_str());
+        std::exit(1);
+      }
+      engine::Node& rig = engine::GameObject::Find("Rig")->node();
+      // Bullet settles a new pile into its tree over the first few hundred steps.
+      for (int i = 0; i < 300; ++i) e.Frame();
+      constexpr int kPileSteps = 100;
+      const auto start = Clock::now();
+      for (int i = 0; i < kPileSteps; ++i) {
+        if (moved) rig.SetLocalPosition(rig.localPosition() + Vec3(0.001f, 0.0f, 0.0f));
+        e.Frame();
+      }
+      const double ms =
+          std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kPileSteps;
+      const std::string key = "static_pile.n" + std::to_string(n) + (moved ? ".moved" : ".still");
+      Print(key + "_step_ms", ms, "ms");
+      Print(key + "_pairs", physics.stats().pairs, "pairs");
+    }
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -338,6 +374,7 @@ int main() {
                  "bench physics: the engine's cost per ragdoll grows faster than Bullet's\n");
     ok = false;
   }
+  StaticPile();
   if (!Stability()) {
     std::fprintf(stderr, "bench physics: the ragdoll came apart in the ten-minute run\n");
     ok = false;

@@ -51,7 +51,7 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
       localScale_ = ws;
     }
   }
-  MarkDirty();
+  MarkChanged();
   if (owner_) owner_->OnParentChanged();
   return true;
 }
@@ -80,39 +80,38 @@ Vec3 Node::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
 
 void Node::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  MarkDirty();
+  MarkChanged();
 }
 void Node::SetLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
-  MarkDirty();
+  MarkChanged();
 }
 void Node::SetLocalScale(const Vec3& s) {
   localScale_ = s;
-  MarkDirty();
+  MarkChanged();
 }
 void Node::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 void Node::SetLocalPose(const Vec3& p, const Quat& q) {
   localPosition_ = p;
   localRotation_ = glm::normalize(q);
-  MarkDirty();
+  MarkChanged();
 }
 
-void Node::MarkDirty() {
-  poseVersion_ = nextPoseVersion++;
-  // A dirty node's descendants are dirty too (they are cleaned top-down), so stop there.
-  if (dirty_) {
-    for (Node* c : children_)
-      if (!c->dirty_) c->MarkDirty();
-    return;
-  }
-  dirty_ = true;
-  for (Node* c : children_) c->MarkDirty();
+void Node::MarkChanged() { localVersion_ = nextPoseVersion++; }
+
+// Versions are handed out in increasing order, so the largest along the chain of ancestors
+// grows with any change in it.
+uint64_t Node::poseVersion() const {
+  uint64_t version = localVersion_;
+  for (const Node* p = parent_; p; p = p->parent_) version = std::max(version, p->localVersion_);
+  return version;
 }
 
-void Node::UpdateWorld() const {
-  if (!dirty_) return;
+uint64_t Node::UpdateWorld() const {
+  const uint64_t parentVersion = parent_ ? parent_->UpdateWorld() : 0;
+  const uint64_t version = std::max(localVersion_, parentVersion);
+  if (version == worldVersion_) return version;
   if (parent_) {
-    parent_->UpdateWorld();
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
     worldPosition_ = Vec3(parent_->localToWorld_ * Vec4(localPosition_, 1.0f));
@@ -124,7 +123,17 @@ void Node::UpdateWorld() const {
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
   localToWorld_ = parent_ ? parent_->localToWorld_ * local : local;
-  dirty_ = false;
+  unitScale_ = (!parent_ || parent_->unitScale_) && localScale_ == Vec3(1.0f);
+  worldVersion_ = version;
+  return version;
+}
+
+Vec3 Node::ChildLocalPoint(const Vec3& world) const {
+  UpdateWorld();
+  // Without scale anywhere above, the world matrix is a rotation and a translation: undone
+  // without inverting a matrix.
+  if (unitScale_) return glm::conjugate(worldRotation_) * (world - worldPosition_);
+  return InverseTransformPoint(world);
 }
 
 Vec3 Node::position() const {
@@ -142,7 +151,7 @@ Vec3 Node::lossyScale() const {
 Vec3 Node::eulerAngles() const { return ToEulerDegrees(rotation()); }
 
 void Node::SetPosition(const Vec3& p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+  SetLocalPosition(parent_ ? parent_->ChildLocalPoint(p) : p);
 }
 void Node::SetRotation(const Quat& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -153,7 +162,7 @@ void Node::SetPose(const Vec3& p, const Quat& q) {
     SetLocalPose(p, q);
     return;
   }
-  SetLocalPose(parent_->InverseTransformPoint(p), glm::inverse(parent_->rotation()) * q);
+  SetLocalPose(parent_->ChildLocalPoint(p), glm::inverse(parent_->rotation()) * q);
 }
 
 Vec3 Node::forward() const { return rotation() * kForward; }

@@ -10,7 +10,8 @@ namespace engine {
 class GameObject;
 
 /// The placement of a game object: a local pose relative to its parent, and the world pose
-/// derived from it. World values are computed lazily and cached.
+/// derived from it. Setting a pose costs the same however many nodes hang below; world values
+/// are computed when read and cached until the node or an ancestor changes.
 class Node {
  public:
   explicit Node(GameObject* owner) : owner_(owner) {}
@@ -68,13 +69,17 @@ class Node {
   /// Turns the forward axis towards a world point, keeping `worldUp` up.
   void LookAt(const Vec3& target, const Vec3& worldUp = kUp);
 
-  /// Grows whenever this node's world pose may have changed (its own or an ancestor's change).
-  uint64_t poseVersion() const { return poseVersion_; }
+  /// Grows whenever this node's world pose may have changed (its own or an ancestor's change),
+  /// whether or not the world pose was read in between; reading it never computes world values.
+  uint64_t poseVersion() const;
 
  private:
   friend class Engine;
-  void MarkDirty();
-  void UpdateWorld() const;
+  void MarkChanged();
+  /// Brings the cached world values up to date; returns the pose version they belong to.
+  uint64_t UpdateWorld() const;
+  /// `world` in this node's local space, as SetPosition needs it for a child.
+  Vec3 ChildLocalPoint(const Vec3& world) const;
   void DetachFromParent();
 
   GameObject* owner_;
@@ -83,8 +88,9 @@ class Node {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
-  uint64_t poseVersion_ = 0;
-  mutable bool dirty_ = true;
+  uint64_t localVersion_ = 0;  // the last change of the local pose or of the parent
+  mutable uint64_t worldVersion_ = UINT64_MAX;  // the pose version the world values belong to
+  mutable bool unitScale_ = true;  // this node and every ancestor have a scale of exactly 1
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};

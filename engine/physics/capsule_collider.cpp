@@ -1,5 +1,7 @@
 #include "engine/physics/capsule_collider.h"
 
+#include <cstdio>
+
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/geometry.h"
@@ -13,7 +15,18 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
       .Field("direction", &CapsuleCollider::direction_);
 }
 
+float CapsuleCollider::UsableRadius(float radius) const {
+  if (radius >= kMinRadius) return radius;
+  char line[160];
+  std::snprintf(line, sizeof line, ": radius %g is below %g; using %g", static_cast<double>(radius),
+                static_cast<double>(kMinRadius), static_cast<double>(kMinRadius));
+  Debug::Warn("physics",
+              "CapsuleCollider on " + (gameObject() ? gameObject()->name() : "?") + line);
+  return kMinRadius;
+}
+
 void CapsuleCollider::Awake() {
+  radius_ = UsableRadius(radius_);
   if (direction_ < 0 || direction_ > 2) {
     Debug::Warn("physics", "CapsuleCollider on " + gameObject()->name() + ": direction " +
                                std::to_string(direction_) +
@@ -23,7 +36,7 @@ void CapsuleCollider::Awake() {
 }
 
 void CapsuleCollider::SetRadius(float radius) {
-  radius_ = radius;
+  radius_ = UsableRadius(radius);
   ShapeChanged();
 }
 

@@ -17,6 +17,12 @@ void Collider::SetCenter(const Vec3& center) {
   ShapeChanged();
 }
 
+void Collider::SetMaterial(PhysicsMaterial* material) {
+  if (material_ == material) return;
+  material_ = material;
+  if (internal::WorldImpl* world = internal::CurrentWorld()) world->MaterialChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (internal::WorldImpl* world = internal::CurrentWorld(); world && handle_)
     return world->AttachedRigidbody(*this);

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/registry.h"
+#include "engine/physics/physics_material.h"
 
 namespace engine {
 
@@ -27,6 +28,10 @@ class Collider : public Component {
   /// Offset of the shape from the node, in the node's local space.
   Vec3 center() const { return center_; }
   void SetCenter(const Vec3& center);
+  /// How it grips and bounces ("physmat:..."); null: the defaults. A body made of several
+  /// colliders takes the material of its first solid one.
+  PhysicsMaterial* material() const { return material_; }
+  void SetMaterial(PhysicsMaterial* material);
   /// The body this collider moves with, or null when it is static.
   Rigidbody* attachedRigidbody() const;
 
@@ -39,13 +44,16 @@ class Collider : public Component {
  protected:
   template <class T>
   static void DescribeCollider(TypeBuilder<T>& t) {
-    t.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
+    t.Field("isTrigger", &Collider::isTrigger_)
+        .Field("center", &Collider::center_)
+        .Field("material", &Collider::material_);
   }
   /// Subclasses call this when their shape's size changes.
   void ShapeChanged();
 
   bool isTrigger_ = false;
   Vec3 center_{0.0f};
+  PhysicsMaterial* material_ = nullptr;
 
  private:
   friend class internal::WorldImpl;

@@ -41,6 +41,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
   s.colliders = c.colliders;
   s.joints = c.joints;
   s.contacts = c.contacts;
+  s.pairs = c.pairs;
   s.steps = c.steps;
   s.triggerEntries = c.triggerEntries;
   s.collisionEntries = c.collisionEntries;

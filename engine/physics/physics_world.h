@@ -38,6 +38,7 @@ class PhysicsWorld : public EngineSystem {
     int colliders = 0;
     int joints = 0;    // joints connected
     int contacts = 0;  // collider pairs touching after the last step
+    int pairs = 0;     // pairs of collision objects whose shapes each step tests
     long steps = 0;
     long triggerEntries = 0;
     long collisionEntries = 0;

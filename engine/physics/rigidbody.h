@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 
@@ -48,12 +50,15 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints c) {
 /// kinematic body's node that code moves over 4 units at once, after leaving it still for a few
 /// frames, was put there, and tells only the triggers where it lands; one moved on every frame is
 /// swept however far it goes); bodies that no joint holds are also kept from passing through thin
-/// solid colliders.
+/// solid colliders. A value from code that is not a finite number (a NaN or infinite force,
+/// velocity, position, rotation, mass or drag) is refused with a warning: the body is left as
+/// it was.
 class Rigidbody : public Component {
  public:
   static void Describe(TypeBuilder<Rigidbody>& t);
 
-  /// Kilograms (> 0).
+  /// Kilograms (> 0). A body tied by joints to others is simulated at no more than 1000 times
+  /// the lightest of them (with a warning), else the solver loses them; mass() stays as set.
   float mass() const { return mass_; }
   void SetMass(float mass);
   /// Linear damping per second: each step velocity is divided by (1 + drag × step time).
@@ -101,6 +106,8 @@ class Rigidbody : public Component {
 
  private:
   friend class internal::WorldImpl;
+  /// True, after one warning per call, when `finite` is false.
+  bool Refused(const char* call, bool finite);
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;
@@ -116,6 +123,7 @@ class Rigidbody : public Component {
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
   uint64_t handle_ = 0;
+  std::vector<std::string> refusedCalls_;  // calls already warned about
 };
 
 }  // namespace engine

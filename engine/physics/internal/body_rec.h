@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
+class PhysicsMaterial;
 class Rigidbody;
 }  // namespace engine
 
@@ -32,18 +33,26 @@ struct BodyRec {
   btTransform comOffset = btTransform::getIdentity();  // object frame in the node's frame
   int layer = 0;
   bool inWorld = false;
-  bool noResponse = false;      // a trigger volume
-  bool dirty = true;            // shape or settings must be rebuilt
-  uint64_t seenVersion = 0;     // the node's pose version last taken or written
-  float sweepRadius = 0.0f;     // moves longer than this in a step are swept for triggers
-  size_t listIndex = SIZE_MAX;  // place in WorldImpl's list of collision objects
+  bool noResponse = false;       // a trigger volume
+  bool dirty = true;             // shape or settings must be rebuilt
+  uint64_t seenVersion = 0;      // the node's pose version last taken or written
+  float sweepRadius = 0.0f;      // moves longer than this in a step are swept for triggers
+  size_t listIndex = SIZE_MAX;   // place in WorldImpl's list of collision objects
+  bool warnedPlacement = false;  // its node was once placed at a non-finite pose
+  const PhysicsMaterial* material = nullptr;  // applied; null: the defaults
+  uint64_t materialVersion = 0;               // of the material when it was applied
 
   // --- Rigid only -----------------------------------------------------------------------
   uint64_t handle = 0;
   std::vector<ColliderRec*> attached;  // colliders that belong to this body
   std::vector<JointRec*> joints;       // joints that use this body
   btVector3 localInertia{1.0f, 1.0f, 1.0f};
-  int depth = 0;  // of the node: parents are written back first
+  int depth = 0;              // of the node: parents are written back first
+  float massLimit = 3.4e38f;  // the most it may weigh beside the bodies jointed to it
+  uint64_t massGroup = 0;     // scratch: the group of jointed bodies it belongs to
+  float groupedMass = 0.0f;   // the component's mass when the limit was set
+  float appliedMass = 0.0f;   // the mass Bullet was given
+  bool warnedMass = false;
   bool kinematic = false;
   bool created = false;  // the initial velocities were applied
   bool hasMovePosition = false;

@@ -65,7 +65,8 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBod
     auto cone = std::make_unique<btConeTwistConstraint>(a, b, turned, frameB);
     // Bullet's swing span 1 turns about the frame's z axis and span 2 about its y axis.
     cone->setLimit(glm::radians(std::max(character->swing2Limit(), 0.0f)),
-                   glm::radians(std::max(character->swing1Limit(), 0.0f)), 0.5f * (high - low));
+                   glm::radians(std::max(character->swing1Limit(), 0.0f)), 0.5f * (high - low),
+                   character->softness(), character->bias());
     for (int axis = 0; axis < 3; ++axis) cone->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
     return cone;
   }

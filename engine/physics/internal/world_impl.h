@@ -42,6 +42,8 @@ class WorldImpl {
   void RemoveCollider(Collider& collider);
   /// The collider's shape, centre or trigger flag changed.
   void ColliderChanged(Collider& collider);
+  /// The collider names another physics material.
+  void MaterialChanged(Collider& collider);
   void AddJoint(Joint& joint);
   void RemoveJoint(Joint& joint);
   /// `reframe`: take the rest pose again (a new connected body).
@@ -62,7 +64,7 @@ class WorldImpl {
   // --- the step ------------------------------------------------------------------------------
   /// Builds what changed since the last step.
   void Flush() {
-    if (structureDirty_) RebuildStructure();
+    if (structureDirty_ || jointedMassesDirty_) RebuildStructure();
   }
   /// Takes the poses of nodes moved by code (and builds what changed).
   void SyncFromNodes();
@@ -76,7 +78,7 @@ class WorldImpl {
                                        bool hitTriggers);
 
   struct Counts {
-    int bodies = 0, colliders = 0, joints = 0, contacts = 0;
+    int bodies = 0, colliders = 0, joints = 0, contacts = 0, pairs = 0;
     long steps = 0, triggerEntries = 0, collisionEntries = 0;
   };
   Counts counts() const;
@@ -98,6 +100,14 @@ class WorldImpl {
   void RebuildRigid(BodyRec& body);
   void RebuildSolo(ColliderRec& c);
   void UpdateContinuous(BodyRec& body);
+  /// Gives the collision object the friction and bounciness of its first part's material.
+  void ApplyMaterial(BodyRec& body);
+  /// Applies materials again when any material changed since the last step.
+  void FollowMaterials();
+  /// The mass Bullet is given: the component's, within the limit of its jointed group.
+  float SimulatedMass(const BodyRec& body) const;
+  /// Sets each jointed body's mass limit from the lightest body of its group.
+  void LimitJointedMasses();
   void RebuildJoint(JointRec& j);
   void DestroyConstraint(JointRec& j);
   void MarkHostDirty(ColliderRec& c);
@@ -139,6 +149,8 @@ class WorldImpl {
   bool structureDirty_ = false;
   bool resolveAll_ = false;
   bool orderDirty_ = false;
+  bool jointedMassesDirty_ = false;
+  uint64_t materialChanges_ = 0;
   uint64_t nextOrder_ = 1;
   float stepDt_ = Engine::kFixedStep;
 

@@ -1,6 +1,10 @@
 // Shapes (mesh hulls, scale, triggers riding on bodies), joints tied to the world or to bodies
-// that come and go, and a world made after its scene.
+// that come and go, how a character joint's limits hold, and a world made after its scene.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/debug.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -230,6 +234,72 @@ TEST(LateWorld, TakesInWhatIsAlreadyEnabled) {
   EXPECT_NEAR(GameObject::Find("Ball")->node().position().y, 0.5f, 0.03f);
   EXPECT_EQ(physics.stats().bodies, 1);
   EXPECT_EQ(physics.stats().colliders, 2);
+}
+
+// A rod on a character joint to the world, its swing limited to 20 degrees, swung hard into
+// the limit: its widest swing and where it is after a second (degrees from rest).
+struct Swing {
+  float widest = 0.0f;
+  float last = 0.0f;
+};
+Swing SwingIntoLimit(TestWorld& world, const std::string& joint) {
+  world.Load(R"({"objects": [{"name": "Rod", "components": [
+    {"type": "Rigidbody", "useGravity": false, "angularDrag": 3},
+    {"type": "CapsuleCollider", "radius": 0.05, "height": 1, "direction": 0},
+    {"type": "CharacterJoint", "axis": [1, 0, 0], "swingAxis": [0, 1, 0],
+     "lowTwistLimit": -5, "highTwistLimit": 5, "swing1Limit": 20, "swing2Limit": 20)" +
+             joint + "}]}]}");
+  world.Frames(1);
+  GameObject* rod = GameObject::Find("Rod");
+  rod->GetComponent<Rigidbody>()->SetAngularVelocity(Vec3(0, 8, 0));
+  Swing swing;
+  for (int i = 0; i < 50; ++i) {
+    world.Frames(1);
+    const Vec3 along = rod->node().right();
+    swing.last = glm::degrees(std::acos(std::clamp(along.x, -1.0f, 1.0f)));
+    swing.widest = std::max(swing.widest, swing.last);
+  }
+  world.engine().DestroyImmediate(rod);
+  return swing;
+}
+
+TEST_F(Joints, ALimitsBiasTakesBackTheOvershootAndSoftnessLetsItGive) {
+  const Swing plain = SwingIntoLimit(world, "");
+  const Swing given = SwingIntoLimit(world, R"(, "softness": 1, "bias": 0.3)");
+  EXPECT_EQ(given.widest, plain.widest) << "the defaults are the values joints always had";
+  EXPECT_EQ(given.last, plain.last);
+  // One step carries the rod past the limit; the bias takes the overshoot back.
+  EXPECT_GT(plain.widest, 20.0f);
+  EXPECT_LT(plain.last, 20.0f);
+  const Swing unbiased = SwingIntoLimit(world, R"(, "bias": 0)");
+  EXPECT_GT(unbiased.last, 22.0f) << "without bias the overshoot stays";
+  // A soft limit starts holding at a share of its span.
+  EXPECT_LT(SwingIntoLimit(world, R"(, "softness": 0.3)").widest, 12.0f);
+}
+
+TEST_F(Joints, ASoftnessOrBiasOutside0To1IsBroughtIntoIt) {
+  struct Case {
+    const char* json;
+    const char* warning;
+    float softness, bias;
+  };
+  const Case cases[] = {
+      {R"("softness": 1.5)", "softness 1.5 is not within 0..1; using 1", 1.0f, 0.3f},
+      {R"("softness": -1)", "softness -1 is not within 0..1; using 0", 0.0f, 0.3f},
+      {R"("bias": 2)", "bias 2 is not within 0..1; using 1", 1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Debug::ClearCaptured();
+    world.Load(std::string(R"({"objects": [{"name": "Odd", "components": [
+      {"type": "Rigidbody"}, {"type": "CharacterJoint", )") +
+               c.json + "}]}]}");
+    const CharacterJoint* joint = Get<CharacterJoint>("Odd");
+    EXPECT_FLOAT_EQ(joint->softness(), c.softness);
+    EXPECT_FLOAT_EQ(joint->bias(), c.bias);
+    EXPECT_EQ(Debug::CountCaptured(std::string("physics: CharacterJoint on Odd: ") + c.warning), 1);
+    world.engine().DestroyImmediate(Find("Odd"));
+  }
 }
 
 TEST_F(PhysicsTest, ASceneLoadClearsTheWorld) {

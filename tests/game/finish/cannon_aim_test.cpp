@@ -21,7 +21,8 @@ namespace {
 using engine::Vec3;
 
 // The cannon at (0, 2, 0) pointing along +z; the arrow 10 units ahead swinging in y; the hip far
-// away, kinematic as the ending leaves it; a full-window interface panel over everything.
+// away, kinematic as the ending leaves it (its jetpack switched off, so that the jetpack's start
+// does not free the bones again); a full-window interface panel over everything.
 std::string AimScene(float speed) {
   return R"({"objects": [
   {"name": "Camera", "components": [{"type": "CameraController", "offsets": [{"yOffset": 1}]}]},
@@ -29,7 +30,8 @@ std::string AimScene(float speed) {
     {"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
       {"type": "Image"}]}]},
   {"id": "player", "name": "Player", "tag": "Player", "components": [
-    {"type": "Jetpack", "bones": ["#hip/Rigidbody", "#leg/Rigidbody"]}], "children": [
+    {"type": "Jetpack", "enabled": false, "bones": ["#hip/Rigidbody", "#leg/Rigidbody"],
+     "midSpine": "#hip/Rigidbody"}], "children": [
     {"id": "hip", "name": "Hip", "tag": "Hip", "position": [30, 0, 0], "scale": [0, 0, 0], "components": [
       {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
     {"id": "leg", "name": "Leg", "position": [30, -1, 0], "components": [

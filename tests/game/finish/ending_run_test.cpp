@@ -49,7 +49,7 @@ const std::string kRunScene = R"({"objects": [
     {"id": "win", "name": "WinMenu", "active": false, "children": [
       {"id": "reward", "name": "Reward", "components": [{"type": "TextLabel"}]}]}]},
   {"id": "player", "name": "Player", "tag": "Player", "layer": 9, "components": [
-    {"type": "Jetpack", "bones": ["#hip/Rigidbody"]}], "children": [
+    {"type": "Jetpack", "bones": ["#hip/Rigidbody"], "midSpine": "#hip/Rigidbody"}], "children": [
     {"id": "hip", "name": "Hip", "tag": "Hip", "layer": 9, "components": [
       {"type": "Rigidbody", "useGravity": false, "velocity": [0, 0, 10]},
       {"type": "SphereCollider", "radius": 0.3}]}]},

@@ -25,7 +25,13 @@ using engine::Vec3;
 
 std::string Bot(const std::string& name) {
   return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "tag": "Bot", "components": [
-      {"type": "BotAI", "decisionTimer": 0.5}], "children": [
+      {"type": "Jetpack", "midSpine": "#)" +
+         name + R"(Spine/Rigidbody"},
+      {"type": "BotAI", "jetpack": "#)" +
+         name + R"(/Jetpack", "hip": "#)" + name + R"(Spine", "decisionTimer": 0.5}], "children": [
+      {"id": ")" +
+         name + R"(Spine", "name": ")" + name +
+         R"(Spine", "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
       {"name": ")" +
          name + R"(Arm", "layer": 16, "components": [{"type": "SphereCollider"}]},
       {"name": ")" +
@@ -46,7 +52,7 @@ std::string EndingScene(float c, float f, float r) {
     {"id": "place", "name": "Place", "components": [{"type": "TextLabel"}]},
     {"id": "dummy", "name": "DamageDummy", "components": [{"type": "RectTransform"}]}]},
   {"id": "player", "name": "Player", "tag": "Player", "layer": 9, "components": [
-    {"type": "Jetpack", "bones": ["#hip/Rigidbody", "#leg/Rigidbody"]}], "children": [
+    {"type": "Jetpack", "bones": ["#hip/Rigidbody", "#leg/Rigidbody"], "midSpine": "#hip/Rigidbody"}], "children": [
     {"id": "hip", "name": "Hip", "tag": "Hip", "layer": 9, "position": [0, 3, 50], "components": [
       {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"}]},
     {"id": "leg", "name": "Leg", "layer": 9, "position": [0, 2, 50], "components": [

@@ -64,7 +64,7 @@ std::string WallScene(const std::string& firstSectionExtra = "") {
   {"name": "Managers", "components": [{"type": "GameManager"}, {"type": "MoneyManager"}]},
   {"name": "Camera", "components": [{"type": "CameraController", "offsets": [{"yOffset": 1}]}]},
   {"id": "player", "name": "Player", "tag": "Player", "layer": 9, "components": [
-    {"type": "Jetpack", "bones": ["#hip/Rigidbody", "#leg/Rigidbody"]}], "children": [
+    {"type": "Jetpack", "bones": ["#hip/Rigidbody", "#leg/Rigidbody"], "midSpine": "#hip/Rigidbody"}], "children": [
     {"id": "hip", "name": "Hip", "tag": "Hip", "layer": 9, "position": [0, 0, -20], "components": [
       {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "SphereCollider", "radius": 0.3}]},
     {"id": "leg", "name": "Leg", "layer": 9, "position": [0, 0, -30], "components": [

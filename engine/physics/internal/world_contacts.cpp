@@ -1,0 +1,186 @@
+// Contacts that began in a step, fast bodies swept through triggers, and the entries delivered
+// to components.
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <LinearMath/btTransformUtil.h>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/internal/convert.h"
+#include "engine/physics/internal/world_common.h"
+#include "engine/physics/internal/world_impl.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::internal {
+namespace {
+
+// Contact points closer than this touch; up to kNearDistance a pair that touched goes on
+// touching, and a pair closing the gap within the step touches from this step on.
+constexpr float kTouchDistance = 0.005f;
+constexpr float kNearDistance = 0.02f;
+
+// Calls `call` on the enabled components of `self`'s object, then of its body's object when
+// the collider sits on a child of it. Components may disable or destroy things meanwhile.
+template <class F>
+void SendTo(Collider& self, Rigidbody* body, F&& call) {
+  std::vector<Weak<GameObject>> targets{self.gameObject()};
+  if (body && body->gameObject() != self.gameObject()) targets.push_back(body->gameObject());
+  for (const Weak<GameObject>& target : targets) {
+    GameObject* o = target.alive();
+    if (!o) continue;
+    std::vector<Weak<Component>> receivers;
+    for (const auto& c : o->components()) receivers.push_back(c.get());
+    for (const Weak<Component>& w : receivers)
+      if (Component* c = w.alive(); c && c->isActiveAndEnabled()) call(*c);
+  }
+}
+
+}  // namespace
+
+void WorldImpl::CollectContacts() {
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int count = m->getNumContacts();
+    if (count == 0) continue;
+    const BodyRec* a = RecOf(m->getBody0());
+    const BodyRec* b = RecOf(m->getBody1());
+    if (!a || !b) continue;
+    // The points are from the start of the step; the velocities the step began with tell
+    // whether a gap closed in it.
+    const btVector3 va = a->kind == BodyRec::Kind::Rigid ? a->preStepVelocity : btVector3(0, 0, 0);
+    const btVector3 vb = b->kind == BodyRec::Kind::Rigid ? b->preStepVelocity : btVector3(0, 0, 0);
+    const bool single = a->parts.size() == 1 && b->parts.size() == 1;
+    for (int k = 0; k < count; ++k) {
+      const btManifoldPoint& p = m->getContactPoint(k);
+      const float distance = p.getDistance();
+      if (distance >= kNearDistance) continue;
+      ColliderRec* ca = PartAt(a, p.m_index0);
+      ColliderRec* cb = PartAt(b, p.m_index1);
+      if (!ca || !cb) continue;
+      const float closing = -(va - vb).dot(p.m_normalWorldOnB) * stepDt_;
+      const bool firm = distance < kTouchDistance || closing >= distance;
+      contacts_.Add(ca->collider->instanceId(), cb->collider->instanceId(),
+                    {ca, cb, p.getPositionWorldOnB(), p.m_normalWorldOnB}, firm);
+      if (single && firm) break;
+    }
+  }
+}
+
+void WorldImpl::SweepTriggers() {
+  for (BodyRec* body : sweeps_) {
+    if (!body->inWorld) continue;
+    const btTransform from = body->sweepFrom;
+    const btTransform to = body->rigid()->getWorldTransform();
+    if ((to.getOrigin() - from.getOrigin()).length() <= body->sweepRadius) continue;
+    ColliderRec* own = nullptr;
+    for (ColliderRec* p : body->parts)
+      if (p && !own) own = p;
+    if (!own) continue;
+    btSphereShape sphere(body->sweepRadius);
+    const btConvexShape* cast =
+        body->shape->isConvex() ? static_cast<const btConvexShape*>(body->shape.get()) : &sphere;
+    btVector3 lo, hi, lo2, hi2;
+    cast->getAabb(from, lo, hi);
+    cast->getAabb(to, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    for (BodyRec* trigger : triggers_) {
+      if (trigger == body || !PairAllowed(*body, *trigger)) continue;
+      const btBroadphaseProxy* proxy = trigger->object->getBroadphaseHandle();
+      if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      struct FirstHit : btCollisionWorld::ConvexResultCallback {
+        bool hit = false;
+        int index = 0;
+        btVector3 point{0, 0, 0}, normal{0, 1, 0};
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+          hit = true;
+          index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+          point = r.m_hitPointLocal;
+          normal = r.m_hitNormalLocal;
+          m_closestHitFraction = r.m_hitFraction;
+          return r.m_hitFraction;
+        }
+      } first;
+      btCollisionWorld::objectQuerySingle(cast, from, to, trigger->object.get(),
+                                          trigger->object->getCollisionShape(),
+                                          trigger->object->getWorldTransform(), first, 0.0f);
+      if (!first.hit) continue;
+      ColliderRec* other = PartAt(trigger, first.index);
+      if (!other) continue;
+      contacts_.Add(own->collider->instanceId(), other->collider->instanceId(),
+                    {own, other, first.point, first.normal}, true);
+    }
+  }
+}
+
+void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
+  struct Event {
+    Weak<Collider> a, b;
+    Weak<Rigidbody> bodyA, bodyB;
+    bool trigger;
+    Vec3 point, normal;  // normal from b towards a
+    Vec3 velocityA, velocityB;
+  };
+  std::vector<Event> events;
+  for (const ContactTracker::Touch& t : began) {
+    Collider* ca = t.a->collider;
+    Collider* cb = t.b->collider;
+    const BodyRec* ba = t.a->attached;
+    const BodyRec* bb = t.b->attached;
+    const bool trigger = ca->isTrigger() || cb->isTrigger();
+    // Solid contacts matter only where something is simulated.
+    if (!trigger && !(ba && !ba->kinematic) && !(bb && !bb->kinematic)) continue;
+    events.push_back({ca, cb, ba ? ba->rigidbody : nullptr, bb ? bb->rigidbody : nullptr, trigger,
+                      ToVec3(t.point), ToVec3(t.normal),
+                      ba ? ToVec3(ba->preStepVelocity) : Vec3(0.0f),
+                      bb ? ToVec3(bb->preStepVelocity) : Vec3(0.0f)});
+  }
+  for (const Event& e : events) {
+    Collider* a = e.a.alive();
+    Collider* b = e.b.alive();
+    if (!a || !b) continue;
+    if (e.trigger) {
+      ++triggerEntries_;
+      SendTo(*a, e.bodyA.alive(), [&](Component& c) {
+        if (Collider* other = e.b.alive()) c.OnTriggerEnter(*other);
+      });
+      if (Collider* self = e.b.alive())
+        SendTo(*self, e.bodyB.alive(), [&](Component& c) {
+          if (Collider* other = e.a.alive()) c.OnTriggerEnter(*other);
+        });
+      continue;
+    }
+    ++collisionEntries_;
+    auto collisionFor = [](Collider* self, Collider* other, Rigidbody* otherBody, Vec3 point,
+                           Vec3 normal, Vec3 relative) {
+      Collision c;
+      c.gameObject = other->gameObject();
+      c.collider = other;
+      c.rigidbody = otherBody;
+      c.thisCollider = self;
+      c.point = point;
+      c.normal = normal;
+      c.relativeVelocity = relative;
+      return c;
+    };
+    SendTo(*a, e.bodyA.alive(), [&](Component& c) {
+      Collider* self = e.a.alive();
+      Collider* other = e.b.alive();
+      if (!self || !other) return;
+      Collision hit =
+          collisionFor(self, other, e.bodyB.alive(), e.point, e.normal, e.velocityB - e.velocityA);
+      c.OnCollisionEnter(hit);
+    });
+    if (Collider* self = e.b.alive())
+      SendTo(*self, e.bodyB.alive(), [&](Component& c) {
+        Collider* me = e.b.alive();
+        Collider* other = e.a.alive();
+        if (!me || !other) return;
+        Collision hit =
+            collisionFor(me, other, e.bodyA.alive(), e.point, -e.normal, e.velocityA - e.velocityB);
+        c.OnCollisionEnter(hit);
+      });
+  }
+}
+
+}  // namespace engine::internal

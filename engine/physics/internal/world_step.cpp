@@ -1,0 +1,227 @@
+// One physics step: poses taken from nodes moved by code, moves, the simulation, and dynamic
+// bodies written back to their nodes.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <cmath>
+
+#include "engine/core/debug.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/internal/convert.h"
+#include "engine/physics/internal/shape_builder.h"
+#include "engine/physics/internal/world_common.h"
+#include "engine/physics/internal/world_impl.h"
+#include "engine/physics/physics_material.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::internal {
+namespace {
+
+// A kinematic body whose node code moves further than this at once, after leaving it still for
+// more than kMovingFrames frames, was put somewhere new, not moved there: triggers on the way
+// are not told. A node moved on (nearly) every frame is on its way, however far one frame takes
+// it (a long frame of a fast flight).
+constexpr float kTeleportDistance = 4.0f;
+constexpr long kMovingFrames = 2;
+
+bool FinitePose(const Node& n) {
+  const Vec3 p = n.position();
+  const Quat q = n.rotation();
+  return std::isfinite(p.x + p.y + p.z + q.x + q.y + q.z + q.w);
+}
+
+}  // namespace
+
+void WorldImpl::SyncFromNodes() {
+  Flush();
+  bool changed = false;
+  colliders_.ForEach([&](ColliderRec& c) {
+    const Node& n = *c.node;
+    const uint64_t version = n.poseVersion();
+    if (version == c.seenVersion) return;
+    c.seenVersion = version;
+    if (FindAttachment(*c.collider) != c.attached) {
+      c.resolve = true;
+      changed = true;
+      return;
+    }
+    const Vec3 scale = n.lossyScale();
+    bool reshape = glm::any(glm::notEqual(scale, c.seenScale));
+    if (!reshape && c.host && c.host->kind == BodyRec::Kind::Rigid &&
+        c.host->owner != c.collider->gameObject()) {
+      Vec3 at;
+      Quat turn;
+      PlaceUnder(*c.host->owner, n, at, turn);
+      reshape = glm::length(at - c.seenOffset) > 1e-5f ||
+                std::abs(std::abs(glm::dot(turn, c.seenTurn)) - 1.0f) > 1e-6f;
+    }
+    if (reshape) {
+      c.seenScale = scale;
+      c.soloDirty = true;
+      MarkHostDirty(c);
+      changed = true;
+    }
+  });
+  if (changed) {
+    structureDirty_ = true;
+    orderDirty_ = true;
+    RebuildStructure();
+  }
+  for (BodyRec* b : objects_) {
+    if (!b->inWorld) continue;
+    if (b->owner->layer() != b->layer) {
+      RemoveFromWorld(*b);
+      AddToWorld(*b);
+    }
+    const Node& n = b->owner->node();
+    const uint64_t version = n.poseVersion();
+    if (version == b->seenVersion) continue;
+    b->seenVersion = version;
+    if (!FinitePose(n)) {
+      if (!b->warnedPlacement)
+        Debug::Warn("physics", "the node of " + b->owner->name() +
+                                   " was placed where no finite number says; its collision " +
+                                   "object stays where it was");
+      b->warnedPlacement = true;
+      continue;
+    }
+    const btTransform was = b->object->getWorldTransform();
+    Teleport(*b);
+    if (b->kind == BodyRec::Kind::Rigid && b->kinematic) {
+      const bool moving = Time::frameCount() - b->codeMoveFrame <= kMovingFrames;
+      b->codeMoveFrame = Time::frameCount();
+      const float moved = (b->object->getWorldTransform().getOrigin() - was.getOrigin()).length();
+      if (!b->sweeping && !triggers_.empty() && moved > b->sweepRadius &&
+          (moving || moved < kTeleportDistance)) {
+        b->sweepFrom = was;
+        b->sweeping = true;
+      }
+    }
+    // A body moved under another body's node is written back after it from now on.
+    if (b->kind == BodyRec::Kind::Rigid && Depth(n) != b->depth) orderDirty_ = true;
+  }
+  if (orderDirty_) SortRigidOrder();
+}
+
+void WorldImpl::Teleport(BodyRec& body) {
+  const btTransform frame = NodeFrame(*body.owner) * body.comOffset;
+  if (btRigidBody* b = body.rigid()) {
+    b->setWorldTransform(frame);
+    b->setInterpolationWorldTransform(frame);
+    if (!body.kinematic) b->activate(true);
+  } else {
+    body.object->setWorldTransform(frame);
+  }
+  // Bodies resting on a static collider wake when it leaves, and where it arrives.
+  const bool wake = body.kind == BodyRec::Kind::Static;
+  if (wake) WakeAround(*body.object);
+  world_->updateSingleAabb(body.object.get());
+  if (wake) WakeAround(*body.object);
+}
+
+void WorldImpl::WakeAround(const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  // The bodies a broadphase query over the object's bounds would find, found among the bodies
+  // alone: asking the broadphase would visit every static collider piled at the same place.
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  bodies_.ForEach([&](BodyRec& body) {
+    btRigidBody* b = body.rigid();
+    if (!b || !body.inWorld || b->isStaticOrKinematicObject()) return;
+    const auto* handle = static_cast<const btDbvtProxy*>(b->getBroadphaseHandle());
+    if (handle && handle->leaf && Intersect(handle->leaf->volume, bounds)) b->activate(true);
+  });
+}
+
+void WorldImpl::ApplyMoves() {
+  for (BodyRec* body : rigidOrder_) {
+    if (!body->inWorld || (!body->hasMovePosition && !body->hasMoveRotation)) continue;
+    btRigidBody* b = body->rigid();
+    Node& n = body->owner->node();
+    const Vec3 p = body->hasMovePosition ? body->movePosition : n.position();
+    const Quat q = body->hasMoveRotation ? body->moveRotation : n.rotation();
+    body->hasMovePosition = body->hasMoveRotation = false;
+    const btTransform to = ToBt(p, q) * body->comOffset;
+    if (body->kinematic) {
+      // Bullet gives a kinematic body the velocity from its last pose to this one, so that it
+      // carries what it touches along.
+      const btTransform from = b->getInterpolationWorldTransform();
+      if (!body->sweeping && !triggers_.empty() && body->sweepRadius > 0.0f &&
+          (to.getOrigin() - from.getOrigin()).length() > body->sweepRadius) {
+        body->sweepFrom = from;
+        body->sweeping = true;
+      }
+      b->setWorldTransform(to);
+    } else {
+      b->setWorldTransform(to);
+      b->setInterpolationWorldTransform(to);
+      b->activate(true);
+    }
+    world_->updateSingleAabb(b);
+    n.SetPose(p, q);
+    body->seenVersion = n.poseVersion();
+  }
+}
+
+void WorldImpl::PrepareStep() {
+  const bool sweep = !triggers_.empty();
+  sweeps_.clear();
+  for (BodyRec* body : rigidOrder_) {
+    if (!body->inWorld) continue;
+    btRigidBody* b = body->rigid();
+    body->preStepVelocity =
+        b->isActive() || body->kinematic ? b->getLinearVelocity() : btVector3(0, 0, 0);
+    if (body->kinematic) {
+      if (body->sweeping) sweeps_.push_back(body);
+      continue;
+    }
+    body->sweeping = false;
+    if (sweep && b->isActive() && body->sweepRadius > 0.0f) {
+      // Decided after the step from the distance actually moved.
+      body->sweepFrom = b->getWorldTransform();
+      body->sweeping = true;
+      sweeps_.push_back(body);
+    }
+  }
+}
+
+void WorldImpl::WriteBack() {
+  for (BodyRec* body : rigidOrder_) {
+    if (body->kinematic || !body->inWorld) continue;
+    const btRigidBody* b = body->rigid();
+    Node& n = body->owner->node();
+    // A body at rest keeps its pose; its node is written only when a parent body's write has
+    // just carried it away.
+    if (!b->isActive() && body->preStepVelocity.isZero() && n.poseVersion() == body->seenVersion)
+      continue;
+    const btTransform t = b->getWorldTransform() * body->comOffset.inverse();
+    n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
+    body->seenVersion = n.poseVersion();
+    for (ColliderRec* part : body->parts)
+      if (part)
+        part->seenVersion = part->node == &n ? body->seenVersion : part->node->poseVersion();
+  }
+}
+
+void WorldImpl::Step(float dt) {
+  stepDt_ = dt;
+  SyncFromNodes();
+  FollowMaterials();
+  ApplyMoves();
+  PrepareStep();
+  if (settings_.substeps > 1)
+    world_->stepSimulation(dt, settings_.substeps, dt / static_cast<float>(settings_.substeps));
+  else
+    world_->stepSimulation(dt, 0, dt);
+  ++steps_;
+  WriteBack();
+  contacts_.Begin();
+  CollectContacts();
+  SweepTriggers();
+  const std::vector<ContactTracker::Touch> began = contacts_.Finish();
+  for (BodyRec* body : sweeps_) body->sweeping = false;
+  sweeps_.clear();
+  Deliver(began);
+}
+
+}  // namespace engine::internal
