@@ -1,0 +1,139 @@
+// The main scene played through the pointer only, around the race: a run lost to a deadly
+// hazard and retried, a level picked on the level-select screen, a skin bought and still worn
+// after a restart, offline earnings paid after ten hours away, and the analytics file that
+// reports each level's start and finish.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/services/analytics_client.h"
+#include "engine/services/local_date_time.h"
+#include "engine/storage/settings_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
+#include "game/economy/money_manager.h"
+#include "game/economy/skin_manager.h"
+#include "game/flow/game_manager.h"
+#include "tests/game/support/game_world.h"
+#include "tests/support/test_world.h"
+
+namespace game::test {
+namespace {
+
+class MainSceneJourney : public ::testing::Test {
+ protected:
+  void Open() {
+    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+    game.Frames(2);
+    ASSERT_NE(GameManager::instance, nullptr);
+  }
+  // A press and release on the named element, as a finger does it.
+  void Press(const std::string& name) {
+    engine::RectTransform* rect = game.FindComponent<engine::RectTransform>(name);
+    ASSERT_NE(rect, nullptr) << name;
+    game.Tap(rect->screenPosition());
+    game.Frames(1);
+  }
+  std::string Text(const std::string& name) {
+    return game.FindComponent<engine::TextLabel>(name)->text();
+  }
+  GameManager::GameState State() { return GameManager::instance->CurrentGameState(); }
+
+  GameWorld game;
+};
+
+TEST_F(MainSceneJourney, ADeadlyHazardEndsTheRunAndRetryPlaysTheSameLevelAgain) {
+  Open();
+  // A deadly hazard across the track just ahead of the start.
+  game.Load(R"({"objects": [{"name": "Test Hazard", "position": [0, 1, 2.5], "components": [
+    {"type": "BoxCollider", "isTrigger": true, "size": [12, 6, 0.5]},
+    {"type": "Hazard", "playerLayer": 9}]}]})");
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  ASSERT_EQ(State(), GameManager::GameState::Play);
+  game.PressAndHold(kOffInterface);
+  for (int i = 0; i < 300 && State() == GameManager::GameState::Play; ++i) game.Frames(1);
+  game.Release(kOffInterface);
+  ASSERT_EQ(State(), GameManager::GameState::GameOver);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_NE(engine::GameObject::Find("Game Over Menu"), nullptr);
+
+  Press("Retry Button");
+  game.Frames(2);
+  EXPECT_EQ(State(), GameManager::GameState::Start);
+  EXPECT_EQ(engine::GameObject::Find("Test Hazard"), nullptr) << "a fresh scene";
+  EXPECT_EQ(Text("Level Counter"), "Level 1");
+
+  engine::AnalyticsClient::Current().Flush();
+  const std::vector<nlohmann::json> events = game.DeliveredEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["event"], "level_start");
+  EXPECT_EQ(events[0]["params"]["level"], 1);
+  EXPECT_EQ(events[1]["event"], "level_finish");
+  EXPECT_EQ(events[1]["params"]["level"], 1);
+  EXPECT_EQ(events[1]["params"]["result"], "lose");
+}
+
+TEST_F(MainSceneJourney, ALevelPickedOnTheLevelSelectScreenIsPlayedAndReported) {
+  engine::SettingsStore::Current().SetInt("ReachedLevel", 2);
+  Open();
+  Press("Level Select Button");
+  Press("Level 3");
+  game.Frames(2);
+  EXPECT_NE(engine::GameObject::Find("Level 3 Layout"), nullptr);
+  EXPECT_EQ(Text("Level Counter"), "Level 3");
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  game.Tap(kOffInterface, 1);  // the developer win
+  game.Frames(1);
+  ASSERT_EQ(State(), GameManager::GameState::Win);
+  engine::AnalyticsClient::Current().Flush();
+  const std::vector<nlohmann::json> events = game.DeliveredEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["event"], "level_start");
+  EXPECT_EQ(events[0]["params"]["level"], 3);
+  EXPECT_EQ(events[1]["params"]["level"], 3);
+  EXPECT_EQ(events[1]["params"]["result"], "win");
+}
+
+TEST_F(MainSceneJourney, ASkinBoughtInTheShopIsStillWornAfterARestart) {
+  engine::SettingsStore::Current().SetInt("Money", 100);
+  Open();
+  ASSERT_EQ(SkinManager::instance->GetCurrentSkinIndex(), 0);
+  Press("Shop Button");
+  Press("Buy Skin");
+  const int bought = SkinManager::instance->GetCurrentSkinIndex();
+  EXPECT_NE(bought, 0);
+  const int left = MoneyManager::instance->Money();
+  EXPECT_LT(left, 100);
+  EXPECT_EQ(Text("Money"), std::to_string(left));
+
+  Open();
+  EXPECT_EQ(SkinManager::instance->GetCurrentSkinIndex(), bought);
+  EXPECT_EQ(MoneyManager::instance->Money(), left);
+  engine::Node* preview = engine::GameObject::Find("Skin Preview")->node().GetChild(bought);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->gameObject()->activeSelf()) << "the figure wears the bought skin";
+}
+
+TEST_F(MainSceneJourney, TenHoursAwayPayTheOfflineEarningsAndShowThePopUp) {
+  using engine::LocalDateTime;
+  engine::SettingsStore::Current().SetInt("Money", 5);
+  // Stored ten hours and a minute ago, so that a second turning meanwhile changes nothing.
+  engine::SettingsStore::Current().SetString(
+      "LastLogIn",
+      LocalDateTime::FromSerialSeconds(LocalDateTime::Now().ToSerialSeconds() - 10 * 3600 - 60)
+          .ToGeneralString());
+  Open();
+  EXPECT_EQ(MoneyManager::instance->Money(), 15) << "ten whole hours at one dollar an hour";
+  ASSERT_NE(engine::GameObject::Find("Offline Earnings"), nullptr);
+  EXPECT_NE(Text("Offline Message").find("10$"), std::string::npos) << Text("Offline Message");
+  Press("Take Reward");
+  EXPECT_EQ(engine::GameObject::Find("Offline Earnings"), nullptr);
+  EXPECT_EQ(State(), GameManager::GameState::Start) << "taking the reward does not start the race";
+}
+
+}  // namespace
+}  // namespace game::test
