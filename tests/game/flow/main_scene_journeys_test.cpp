@@ -4,18 +4,24 @@
 // reports each level's start and finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/services/analytics_client.h"
+#include "engine/services/camera_shaker.h"
+#include "engine/services/haptics.h"
 #include "engine/services/local_date_time.h"
 #include "engine/storage/settings_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/skin_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/obstacles/armor_part.h"
 #include "tests/game/support/game_world.h"
 #include "tests/support/test_world.h"
 
@@ -74,6 +80,57 @@ TEST_F(MainSceneJourney, ADeadlyHazardEndsTheRunAndRetryPlaysTheSameLevelAgain) 
   EXPECT_EQ(events[1]["event"], "level_finish");
   EXPECT_EQ(events[1]["params"]["level"], 1);
   EXPECT_EQ(events[1]["params"]["result"], "lose");
+}
+
+// What the player feels on the way: an armor piece knocked off is a hit sound, a shake, a pulse
+// and a red piece on the damage display; a gem is its sound, a flash and one more dollar; the
+// jetpack's loop sound plays while it fires and stops with it.
+TEST_F(MainSceneJourney, APieceLostAndAGemTakenAreHeardSeenAndFelt) {
+  Open();
+  game.Load(R"({"objects": [
+    {"name": "Test Breaker", "template": "tpl:templates/armor_breaker.json", "position": [0, 1.6, 2.2],
+     "scale": [10, 4, 0.4]},
+    {"name": "Test Gem", "template": "tpl:templates/gem.json", "position": [0, 1.5, 1.2],
+     "scale": [8, 8, 1]}]})");
+  const int money = MoneyManager::instance->Money();
+  engine::Audio::ClearPlayed();
+  engine::Haptics::ClearRequests();
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  game.PressAndHold(kOffInterface);
+  int lost = 0;
+  for (int i = 0; i < 240 && lost == 0; ++i) {
+    game.Frames(1);
+    for (engine::GameObject* o : game.engine().objects())
+      if (ArmorPart* part = o ? o->GetComponent<ArmorPart>() : nullptr; part && part->IsDestroyed())
+        ++lost;
+  }
+  ASSERT_GT(lost, 0) << "the ragdoll flew into the breaker";
+  EXPECT_GT(engine::CameraShaker::instance->ActiveShakes(), 0);
+  bool pulsed = false;
+  for (const engine::HapticRequest& r : engine::Haptics::Requests())
+    pulsed = pulsed || r.pattern == engine::HapticPattern::MediumImpact;
+  EXPECT_TRUE(pulsed);
+  int redPieces = 0;
+  for (const char* key : {"Helmet", "Chest", "ShoulderL", "ShoulderR", "Belt"})
+    if (game.FindComponent<engine::Image>(std::string("Piece ") + key)->color().g < 0.5f)
+      ++redPieces;
+  EXPECT_EQ(redPieces, lost);
+
+  EXPECT_EQ(MoneyManager::instance->Money(), money + 1) << "the gem on the way paid";
+  EXPECT_NE(engine::GameObject::Find("Gem Flash"), nullptr);
+  std::vector<std::string> clips;
+  for (const engine::PlayRecord& r : engine::Audio::Played()) clips.push_back(r.clip);
+  for (const char* clip :
+       {"clip:sounds/hit.wav", "clip:sounds/collect_gem.wav", "clip:sounds/jetpack_loop.wav"})
+    EXPECT_NE(std::find(clips.begin(), clips.end(), clip), clips.end()) << clip;
+  game.Release(kOffInterface);
+  game.Frames(2);
+  for (const engine::PlayRecord& r : engine::Audio::Played()) {
+    if (r.clip != "clip:sounds/jetpack_loop.wav") continue;
+    EXPECT_TRUE(r.loop);
+    EXPECT_FALSE(engine::Audio::IsPlaying(r.voice)) << "the loop stops with the thrust";
+  }
 }
 
 TEST_F(MainSceneJourney, ALevelPickedOnTheLevelSelectScreenIsPlayedAndReported) {
