@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
+#include "engine/render/world_text.h"
 #include "engine/services/analytics_client.h"
 #include "engine/services/camera_shaker.h"
 #include "engine/services/haptics.h"
@@ -173,6 +175,43 @@ TEST_F(MainSceneJourney, ASkinBoughtInTheShopIsStillWornAfterARestart) {
   engine::Node* preview = engine::GameObject::Find("Skin Preview")->node().GetChild(bought);
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(preview->gameObject()->activeSelf()) << "the figure wears the bought skin";
+}
+
+// The lower middle of a wall's multipliers, the reward of a fair shot.
+int MiddleMultiplier(engine::GameObject* setUp) {
+  std::vector<int> multipliers;
+  std::vector<engine::Node*> todo{&setUp->node()};
+  while (!todo.empty()) {
+    engine::Node* n = todo.back();
+    todo.pop_back();
+    for (engine::Node* c : n->children()) todo.push_back(c);
+    if (auto* text = n->gameObject()->GetComponent<engine::WorldText>())
+      if (!text->text().empty() && text->text()[0] == '$')
+        multipliers.push_back(std::stoi(text->text().substr(1)));
+  }
+  EXPECT_GE(multipliers.size(), 5u) << setUp->name();
+  std::sort(multipliers.begin(), multipliers.end());
+  return multipliers.empty() ? 0 : multipliers[(multipliers.size() - 1) / 2];
+}
+
+// A player who wins each level with a middle multiplier and takes no gem can buy the first
+// upgrade after the first level, and a skin after five.
+TEST_F(MainSceneJourney, MiddleRewardsBuyAnUpgradeAfterOneLevelAndASkinAfterFive) {
+  Open();
+  const int start = MoneyManager::instance->Money();
+  int middle = INT_MAX;
+  for (const char* setUp : {"Tower Wall", "Ladder Wall"})
+    middle = std::min(middle, MiddleMultiplier(game.Find(setUp)));
+  const int upgradePrice = std::stoi(Text("Revenue Price"));
+  EXPECT_GE(start + middle, upgradePrice) << "after the first level";
+
+  engine::SettingsStore::Current().SetInt("Money", start + 5 * middle);
+  Open();
+  Press("Shop Button");
+  Press("Buy Skin");
+  EXPECT_NE(SkinManager::instance->GetCurrentSkinIndex(), 0) << "after five levels";
+  const int spent = start + 5 * middle - MoneyManager::instance->Money();
+  EXPECT_EQ(Text("Buy Skin Price"), std::to_string(spent) + "$") << "the price shown is paid";
 }
 
 TEST_F(MainSceneJourney, TenHoursAwayPayTheOfflineEarningsAndShowThePopUp) {
