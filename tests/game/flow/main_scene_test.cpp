@@ -133,6 +133,9 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   for (const char* star : {"Star 1", "Star 2", "Star 3"})
     EXPECT_NEAR(game.Find(star)->node().localScale().x, 1.0f, 0.01f) << star << " has shown";
 
+  // A second press while the coins fly does not skip a level.
+  game.Tap(game.FindComponent<engine::RectTransform>("Next Button")->screenPosition());
+  game.Frames(10);
   game.Tap(game.FindComponent<engine::RectTransform>("Next Button")->screenPosition());
   game.RunFor(2.5);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
