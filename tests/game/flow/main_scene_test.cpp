@@ -32,6 +32,19 @@
 namespace game::test {
 namespace {
 
+// Flies the race as a fair player: half a second of thrust, half a second of rest, until the
+// finish line or as long as a race takes at most. The number of bursts flown.
+int FlyToTheFinish(GameWorld& game, const FinishLine& finish) {
+  int bursts = 0;
+  for (; bursts < 70 && !finish.IsTriggered(); ++bursts) {
+    game.PressAndHold(kOffInterface);
+    game.Frames(30);
+    game.Release(kOffInterface);
+    game.Frames(30);
+  }
+  return bursts;
+}
+
 class MainScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,20 +111,12 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   game.Frames(1);
   ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play);
 
-  // Half a second of thrust, half a second of rest, as long as a fair race takes at most.
-  int bursts = 0;
-  for (; bursts < 70 && !finish->IsTriggered(); ++bursts) {
-    game.PressAndHold(kOffInterface);
-    game.Frames(30);
-    game.Release(kOffInterface);
-    game.Frames(30);
-  }
+  const int bursts = FlyToTheFinish(game, *finish);
   ASSERT_TRUE(finish->IsTriggered()) << "the player reaches the finish line";
   EXPECT_GE(bursts, 30) << "the race lasts half a minute or more";
   EXPECT_EQ(GameplayLoop::instance->GetGameplayState(), GameplayState::Ending);
-  EXPECT_EQ(
-      game.FindComponent<engine::TextLabel>("Place")->text().find("PLACE") != std::string::npos,
-      true);
+  EXPECT_NE(game.FindComponent<engine::TextLabel>("Place")->text().find("PLACE"),
+            std::string::npos);
 
   game.RunFor(4.0);
   ASSERT_TRUE(arrow->IsAiming()) << "the platform has risen and the aim swings";
@@ -162,12 +167,7 @@ TEST(MainSceneShots, EveryShotAcrossTheAimRangeEntersASection) {
       auto* arrow = game.FindComponent<AimArrow>("Aim Arrow");
       game.Tap(kOffInterface);
       game.Frames(1);
-      for (int burst = 0; burst < 70 && !finish->IsTriggered(); ++burst) {
-        game.PressAndHold(kOffInterface);
-        game.Frames(30);
-        game.Release(kOffInterface);
-        game.Frames(30);
-      }
+      FlyToTheFinish(game, *finish);
       ASSERT_TRUE(finish->IsTriggered());
       for (int i = 0; i < 600 && !arrow->IsAiming(); ++i) game.Frames(1);
       ASSERT_TRUE(arrow->IsAiming());
@@ -184,6 +184,8 @@ TEST(MainSceneShots, EveryShotAcrossTheAimRangeEntersASection) {
       EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
       ASSERT_NE(MultiplierWall::instance, nullptr);
       EXPECT_TRUE(MultiplierWall::instance->IsHit());
+      EXPECT_EQ(MultiplierWall::instance->gameObject()->name(),
+                std::string(setUp) + " Multipliers");
     }
   }
 }
