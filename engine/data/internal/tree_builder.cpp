@@ -1,23 +1,29 @@
 #include "engine/data/internal/tree_builder.h"
 
+#include <typeindex>
+
 #include "engine/core/engine.h"
 #include "engine/data/prefab.h"
 
 namespace engine::detail {
 namespace {
-const char* const kObjectKeys[] = {"id",       "name",     "tag",        "layer",
-                                   "active",   "position", "rotation",   "scale",
-                                   "components", "children", "template", "comment"};
+const std::vector<std::string> kObjectKeys = {
+    "id",    "name",       "tag",      "layer",    "active", "position", "rotation",
+    "scale", "components", "children", "template", "inner",  "comment"};
+// What an instance may add to or change on an object inside its template copy.
+const std::vector<std::string> kInnerKeys = {"tag",      "layer",  "active",     "position",
+                                             "rotation", "scale",  "components", "children",
+                                             "set",      "comment"};
 
-bool KnownObjectKey(const std::string& key) {
-  for (const char* k : kObjectKeys)
+bool Known(const std::vector<std::string>& keys, const std::string& key) {
+  for (const std::string& k : keys)
     if (key == k) return true;
   return false;
 }
 
-std::string KnownObjectKeys() {
+std::string Listed(const std::vector<std::string>& keys) {
   std::string out;
-  for (const char* k : kObjectKeys) out += (out.empty() ? "" : ", ") + std::string(k);
+  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
   return out;
 }
 }  // namespace
@@ -84,9 +90,9 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
   ctx_.SetObjectPath(path);
   ctx_.SetField("");
   for (auto it = entry.begin(); it != entry.end(); ++it) {
-    if (!KnownObjectKey(it.key())) {
+    if (!Known(kObjectKeys, it.key())) {
       ctx_.SetField(it.key());
-      ctx_.Fail("unknown object key (known: " + KnownObjectKeys() + ")");
+      ctx_.Fail("unknown object key (known: " + Listed(kObjectKeys) + ")");
       return nullptr;
     }
   }
@@ -138,16 +144,87 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
   if (auto it = entry.find("components"); it != entry.end()) {
     if (!AddComponents(object, *it, path)) return nullptr;
   }
-  if (auto it = entry.find("children"); it != entry.end()) {
-    ctx_.SetField("children");
-    if (!it->is_array()) {
-      ctx_.Fail("expected a list of objects, found " + DataValue(&*it).KindName());
+  if (!AddChildren(object, entry, path)) return nullptr;
+  if (auto it = entry.find("inner"); it != entry.end()) {
+    ctx_.SetObjectPath(path);
+    ctx_.SetField("inner");
+    if (tpl == entry.end()) {
+      ctx_.Fail("only a template instance has inner objects");
       return nullptr;
     }
-    for (const auto& child : *it)
-      if (!Create(child, &object->node(), path)) return nullptr;
+    if (!ChangeInner(*it, templateIds, path)) return nullptr;
   }
   return object;
+}
+
+bool TreeBuilder::AddChildren(GameObject* object, const nlohmann::json& entry,
+                              const std::string& path) {
+  auto it = entry.find("children");
+  if (it == entry.end()) return true;
+  ctx_.SetObjectPath(path);
+  ctx_.SetField("children");
+  if (!it->is_array())
+    return ctx_.Fail("expected a list of objects, found " + DataValue(&*it).KindName());
+  for (const auto& child : *it)
+    if (!Create(child, &object->node(), path)) return false;
+  return true;
+}
+
+bool TreeBuilder::ChangeInner(const nlohmann::json& inner,
+                              const std::unordered_map<std::string, GameObject*>& templateIds,
+                              const std::string& path) {
+  if (!inner.is_object())
+    return ctx_.Fail("expected an object of template ids, found " + DataValue(&inner).KindName());
+  for (auto it = inner.begin(); it != inner.end(); ++it) {
+    const std::string innerPath = path + "." + it.key();
+    ctx_.SetObjectPath(path);
+    ctx_.SetField("inner." + it.key());
+    const auto found = templateIds.find(it.key());
+    if (found == templateIds.end())
+      return ctx_.Fail("the template has no object with the id \"" + it.key() + "\"");
+    if (!it->is_object())
+      return ctx_.Fail("expected an object description, found " + DataValue(&*it).KindName());
+    ctx_.SetObjectPath(innerPath);
+    for (auto key = it->begin(); key != it->end(); ++key) {
+      if (Known(kInnerKeys, key.key())) continue;
+      ctx_.SetField(key.key());
+      return ctx_.Fail("unknown key of an inner object (known: " + Listed(kInnerKeys) + ")");
+    }
+    GameObject* object = found->second;
+    if (!ApplyCommon(object, *it, false)) return false;
+    if (auto c = it->find("components"); c != it->end())
+      if (!AddComponents(object, *c, innerPath)) return false;
+    if (!AddChildren(object, *it, innerPath)) return false;
+    if (auto set = it->find("set"); set != it->end())
+      if (!SetInnerFields(object, *set, innerPath)) return false;
+  }
+  return true;
+}
+
+bool TreeBuilder::SetInnerFields(GameObject* object, const nlohmann::json& set,
+                                 const std::string& path) {
+  ctx_.SetObjectPath(path);
+  ctx_.SetField("set");
+  if (!set.is_object())
+    return ctx_.Fail("expected an object of component types, found " + DataValue(&set).KindName());
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    ctx_.SetField("set." + it.key());
+    const ComponentType* type = Registry::Get().Find(it.key());
+    if (!type) return ctx_.Fail("unknown component type \"" + it.key() + "\"");
+    if (!it->is_object())
+      return ctx_.Fail("expected an object of fields, found " + DataValue(&*it).KindName());
+    Component* found = nullptr;
+    for (const auto& c : object->components())
+      if (Registry::Get().Find(std::type_index(typeid(*c))) == type) {
+        found = c.get();
+        break;
+      }
+    if (!found) return ctx_.Fail("the object has no " + it.key() + " to set");
+    // The fields are read with the others, after every object exists.
+    pending_.push_back({found, type, &*it, path});
+  }
+  ctx_.SetField("");
+  return true;
 }
 
 bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
@@ -186,8 +263,7 @@ bool TreeBuilder::SetFields() {
         continue;
       }
       const FieldInfo* field = p.type->FindField(key);
-      if (!field)
-        return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
+      if (!field) return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
       if (!field->read(owner, DataValue(&*it), ctx_)) return false;
     }
   }

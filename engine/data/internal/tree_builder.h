@@ -2,6 +2,7 @@
 // Builds object trees from parsed data (scenes and templates). Internal to engine/data.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -31,6 +32,13 @@ class TreeBuilder {
   };
   bool AddComponents(GameObject* object, const nlohmann::json& list, const std::string& path);
   bool ApplyCommon(GameObject* object, const nlohmann::json& entry, bool layerOnWholeTree);
+  bool AddChildren(GameObject* object, const nlohmann::json& entry, const std::string& path);
+  /// Changes objects inside a template copy, named by their ids in the template ("inner").
+  bool ChangeInner(const nlohmann::json& inner,
+                   const std::unordered_map<std::string, GameObject*>& templateIds,
+                   const std::string& path);
+  /// Sets fields of components the template already put on an inner object ("set").
+  bool SetInnerFields(GameObject* object, const nlohmann::json& set, const std::string& path);
 
   LoadContext& ctx_;
   std::vector<PendingComponent> pending_;

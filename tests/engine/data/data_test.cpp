@@ -83,7 +83,8 @@ class Route : public Component {
  public:
   static void Describe(TypeBuilder<Route>& t) {
     t.Field("stops", &Route::stops)
-        .Require("stops", [](const Route& r) { return !r.stops.empty(); }, "a route needs a stop");
+        .Require(
+            "stops", [](const Route& r) { return !r.stops.empty(); }, "a route needs a stop");
   }
   std::vector<Vec3> stops;
 };
@@ -101,6 +102,10 @@ class Data : public ::testing::Test {
         << R"({"object": {"name": "Gem", "components": [{"type": "Target"}]}})";
     std::ofstream(root + "/assets/templates/loop.json")
         << R"({"object": {"name": "Loop", "children": [{"template": "tpl:templates/loop.json"}]}})";
+    std::ofstream(root + "/assets/templates/rig.json")
+        << R"({"object": {"name": "Rig", "children": [
+      {"id": "hip", "name": "Hip", "tag": "Hip", "components": [{"type": "Sample", "count": 2}],
+       "children": [{"id": "arm", "name": "Arm"}]}]}})";
     std::ofstream(root + "/secret.json") << R"({"object": {"name": "Secret"}})";
     Assets::SetRoot(root + "/assets");
   }
@@ -182,64 +187,129 @@ TEST_P(BadScene, GivesOneMessageNamingFileObjectAndFieldAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScene,
     ::testing::Values(
-        BadFile{"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "test-scene: line 2, column"},
-        BadFile{"unknown type",
-                R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Nope"}]}]}]})",
-                "test-scene: Root/Kid: components[0]: unknown component type \"Nope\""},
+        BadFile{"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+                "test-scene: line 2, column"},
+        BadFile{
+            "unknown type",
+            R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Nope"}]}]}]})",
+            "test-scene: Root/Kid: components[0]: unknown component type \"Nope\""},
         BadFile{"unknown field",
                 R"({"objects": [{"name": "A", "components": [{"type": "Sample", "cuont": 1}]}]})",
                 "test-scene: A: Sample.cuont: unknown field (known: count, speed"},
-        BadFile{"wrong type",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": "three"}]}]})",
-                "test-scene: A: Sample.count: expected an integer, found a text"},
+        BadFile{
+            "wrong type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": "three"}]}]})",
+            "test-scene: A: Sample.count: expected an integer, found a text"},
         BadFile{"fraction for an integer",
                 R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 1.5}]}]})",
                 "Sample.count: expected an integer, found a number with a fraction"},
-        BadFile{"wrong type in a list",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "levels": [1, true]}]}]})",
-                "test-scene: A: Sample.levels[1]: expected an integer"},
-        BadFile{"unknown record field",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"nmae": "x"}]}]}]})",
-                "test-scene: A: Sample.rewards[0].nmae: unknown field of Reward (known: name, price)"},
-        BadFile{"dangling object reference",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "other": "#ghost"}]}]})",
-                "test-scene: A: Sample.other: the reference \"#ghost\" names no object"},
-        BadFile{"component reference without that component",
-                R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Sample", "target": "#a/Target"}]}]})",
-                "test-scene: A: Sample.target: the object \"#a\" has no Target"},
-        BadFile{"missing asset",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:templates/none.json"}]}]})",
-                "test-scene: A: Sample.spawn: the asset \"templates/none.json\" is missing"},
-        BadFile{"path outside the assets folder",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:../secret.json"}]}]})",
-                "test-scene: A: Sample.spawn: the asset path \"../secret.json\" leads outside the assets folder"},
-        BadFile{"absolute path",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:/etc/passwd"}]}]})",
-                "is absolute"},
-        BadFile{"asset of the wrong kind",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "mat:x.json"}]}]})",
-                "Sample.spawn: expected an asset reference \"tpl:...\""},
-        BadFile{"unknown object key",
-                R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+        BadFile{
+            "wrong type in a list",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "levels": [1, true]}]}]})",
+            "test-scene: A: Sample.levels[1]: expected an integer"},
+        BadFile{
+            "unknown record field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"nmae": "x"}]}]}]})",
+            "test-scene: A: Sample.rewards[0].nmae: unknown field of Reward (known: name, price)"},
+        BadFile{
+            "dangling object reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "other": "#ghost"}]}]})",
+            "test-scene: A: Sample.other: the reference \"#ghost\" names no object"},
+        BadFile{
+            "component reference without that component",
+            R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Sample", "target": "#a/Target"}]}]})",
+            "test-scene: A: Sample.target: the object \"#a\" has no Target"},
+        BadFile{
+            "missing asset",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:templates/none.json"}]}]})",
+            "test-scene: A: Sample.spawn: the asset \"templates/none.json\" is missing"},
+        BadFile{
+            "path outside the assets folder",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:../secret.json"}]}]})",
+            "test-scene: A: Sample.spawn: the asset path \"../secret.json\" leads outside the "
+            "assets folder"},
+        BadFile{
+            "absolute path",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:/etc/passwd"}]}]})",
+            "is absolute"},
+        BadFile{
+            "asset of the wrong kind",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "mat:x.json"}]}]})",
+            "Sample.spawn: expected an asset reference \"tpl:...\""},
+        BadFile{"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                 "test-scene: A: postion: unknown object key"},
         BadFile{"duplicate id",
                 R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
                 "test-scene: B: id: the id \"x\" is used twice"},
         BadFile{"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})",
                 "test-scene: A: layer: a layer is a number from 0 to 31"},
-        BadFile{"unknown action",
-                R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Jump"}]}]}]})",
-                "test-scene: T: Sample.clicked[0]: Target has no action \"Jump\" (known: Hit, HitBy, Rename)"},
-        BadFile{"action argument of the wrong type",
-                R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": "four"}]}]}]})",
-                "Sample.clicked[0]: expected an integer, found a text"},
+        BadFile{
+            "unknown action",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Jump"}]}]}]})",
+            "test-scene: T: Sample.clicked[0]: Target has no action \"Jump\" (known: Hit, HitBy, "
+            "Rename)"},
+        BadFile{
+            "action argument of the wrong type",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": "four"}]}]}]})",
+            "Sample.clicked[0]: expected an integer, found a text"},
         BadFile{"a template that contains itself",
                 R"({"objects": [{"name": "A", "template": "tpl:templates/loop.json"}]})",
                 "contains itself"},
-        BadFile{"a field left out that the component needs",
-                R"({"objects": [{"name": "Bus", "children": [{"name": "Line", "components": [{"type": "Route"}]}]}]})",
-                "test-scene: Bus/Line: Route.stops: a route needs a stop"},
+        BadFile{
+            "a field left out that the component needs",
+            R"({"objects": [{"name": "Bus", "children": [{"name": "Line", "components": [{"type": "Route"}]}]}]})",
+            "test-scene: Bus/Line: Route.stops: a route needs a stop"},
+        BadFile{
+            "an inner id the template does not have",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"leg": {}}}]})",
+            "test-scene: A: inner.leg: the template has no object with the id \"leg\""},
+        BadFile{
+            "an unknown key of an inner object",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"hip": {"name": "X"}}}]})",
+            "test-scene: A.hip: name: unknown key of an inner object"},
+        BadFile{
+            "a bad field in an inner component",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"arm": {"components": [{"type": "Sample", "count": "x"}]}}}]})",
+            "test-scene: A.arm: Sample.count: expected an integer"},
+        BadFile{
+            "a field set on a component the inner object lacks",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"arm": {"set": {"Sample": {"count": 1}}}}}]})",
+            "test-scene: A.arm: set.Sample: the object has no Sample to set"},
+        BadFile{"inner objects on a plain object",
+                R"({"objects": [{"name": "A", "inner": {"hip": {}}}]})",
+                "test-scene: A: inner: only a template instance has inner objects"},
         BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"}));
+
+// Two copies of one template, each changed inside on its own: a tag taken off, a component and a
+// child added to an inner object, reached from the scene as ID.INNER_ID.
+TEST_F(Data, AnInstanceChangesTheObjectsInsideItsCopy) {
+  world.Load(R"({"objects": [
+    {"id": "a", "name": "A", "template": "tpl:templates/rig.json", "inner": {
+      "hip": {"tag": "", "components": [{"type": "Target", "hits": 3}],
+              "set": {"Sample": {"speed": 4.5}}},
+      "arm": {"children": [{"name": "Glove"}]}}},
+    {"id": "b", "name": "B", "template": "tpl:templates/rig.json"},
+    {"name": "User", "components": [{"type": "Sample", "target": "#a.hip/Target"}]}]})");
+  world.Frames(1);
+  GameObject* a = GameObject::Find("A");
+  GameObject* b = GameObject::Find("B");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  GameObject* hipA = a->node().GetChild(0)->gameObject();
+  EXPECT_EQ(hipA->tag(), "");
+  ASSERT_NE(hipA->GetComponent<Target>(), nullptr);
+  EXPECT_EQ(hipA->GetComponent<Target>()->hits, 3);
+  EXPECT_EQ(hipA->GetComponent<Target>()->awakes, 1);
+  EXPECT_FLOAT_EQ(hipA->GetComponent<Sample>()->speed, 4.5f) << "a field set on the template's own";
+  EXPECT_EQ(hipA->GetComponent<Sample>()->count, 2)
+      << "the fields not set keep the template's value";
+  EXPECT_EQ(GameObject::Find("User")->GetComponent<Sample>()->target, hipA->GetComponent<Target>());
+  EXPECT_NE(hipA->node().GetChild(0)->Find("Glove"), nullptr);
+  GameObject* hipB = b->node().GetChild(0)->gameObject();
+  EXPECT_EQ(hipB->tag(), "Hip") << "the other copy keeps the template as it is";
+  EXPECT_EQ(hipB->GetComponent<Target>(), nullptr);
+  EXPECT_FLOAT_EQ(hipB->GetComponent<Sample>()->speed, 1.5f);
+}
 
 TEST_F(Data, ABadSceneFileRunsNoAwake) {
   const std::string error = world.LoadError(R"({"objects": [
