@@ -76,7 +76,7 @@ def looks(bone, suit, trim, robot):
     """The parts of a bone in one skin's colours."""
     s = side(bone)
     if bone == "hip":
-        return [mesh("Shorts", "Capsule", trim, [0, -0.01, 0], [0.2, 0.17, 0.23], ALONG_X)]
+        return [mesh("Shorts", "Capsule", trim, [0, -0.01, 0], [0.19, 0.15, 0.22], ALONG_X)]
     if bone == "spine":
         return [mesh("Torso", "Capsule", suit, [0, 0.2, 0], [0.3, 0.25, 0.25]),
                 mesh("Stripe", "Box", trim, [0, 0.24, 0.125], [0.07, 0.28, 0.03]),

@@ -4,7 +4,8 @@
 Writes assets/samples/skins.json, a scene with the player's figure nine times in a 3x3 grid, each
 in one skin (its bones held still), lit and seen from the front and a little above before a flat
 backdrop; runs the game on it under Xvfb with --screenshot; cuts the picture into the nine cells,
-turns the backdrop transparent, scales each cell down and writes assets/sprites/skin_<i>.png.
+keys out the backdrop, scales each cell down onto a rounded badge and writes
+assets/sprites/skin_<i>.png.
 Needs the built program (build/overheat, or --program) and xvfb-run.
 Run from the repository: python3 tools/make_skin_pictures.py
 """
@@ -24,23 +25,29 @@ from make_materials import SKINS  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCENE = os.path.join(ROOT, "assets", "samples", "skins.json")
 SPRITES = os.path.join(ROOT, "assets", "sprites")
-CELL = 320      # pixels of one figure's cell in the screenshot
-SPRITE = 160    # pixels of a written sprite
-SPACING = 2.4   # metres between the figures
+CELL = 480      # pixels of one figure's cell in the screenshot
+SPRITE = 240    # pixels of a written sprite (a shop button is 240 reference pixels wide)
+SPACING = 2.2   # metres between the figures
+ARMS_DOWN = 68  # degrees the arms hang from the ragdoll's T-pose
 BACKDROP = (0.0, 1.0, 0.0)  # drawn nowhere on the figure, keyed out afterwards
+BADGE_TOP = (0.4, 0.47, 0.72)
+BADGE_BOTTOM = (0.2, 0.23, 0.42)
 
 
 def figure(i):
     x = (1 - i % 3) * SPACING  # the camera looks along -z: +x is on the left
-    y = (1 - i // 3) * SPACING - 0.9
+    y = (1 - i // 3) * SPACING - 0.95
     inner = {}
     for bone in BONE_NAMES:
         inner[bone] = {"set": {"Rigidbody": {"isKinematic": True, "useGravity": False}}}
+    inner["upperArmL"]["rotation"] = [0, 0, ARMS_DOWN]
+    inner["upperArmR"]["rotation"] = [0, 0, -ARMS_DOWN]
+    for bone in BONE_NAMES:
         if i != 0:
             inner["%sSkin0" % bone] = {"active": False}
             inner["%sSkin%d" % (bone, i)] = {"active": True}
     return {"name": "Skin %d %s" % (i, SKINS[i][0]), "template": "tpl:templates/ragdoll_skins.json",
-            "position": [x, y, 0], "rotation": [0, -28, 0], "inner": inner}
+            "position": [x, y, 0], "rotation": [0, -35, 0], "inner": inner}
 
 
 def scene():
@@ -51,7 +58,7 @@ def scene():
         "objects": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0.6, 32],
              "rotation": [1, 180, 0],
-             "components": [{"type": "Camera", "fieldOfView": 12.9, "near": 1, "far": 100,
+             "components": [{"type": "Camera", "fieldOfView": 11.8, "near": 1, "far": 100,
                              "backgroundColor": list(BACKDROP) + [1]}]},
             {"name": "Sun", "rotation": [35, 160, 0],
              "components": [{"type": "DirectionalLight", "color": [1, 0.97, 0.9, 1],
@@ -124,8 +131,27 @@ def keyed(p):
     return (r, min(g, max(r, b) + 10) if spill > 0 else g, b, 255)
 
 
+def badge(x, y):
+    """The badge behind the figure at sprite pixel (x, y): its colour and coverage (a rounded
+    square, lighter at the top), so that the picture reads as a tile and the shop's outline
+    rings the whole tile."""
+    margin, radius, samples = SPRITE * 0.03, SPRITE * 0.16, 4
+    hits = 0
+    for sy in range(samples):
+        for sx in range(samples):
+            px, py = x + (sx + 0.5) / samples, y + (sy + 0.5) / samples
+            cx = min(max(px, margin + radius), SPRITE - margin - radius)
+            cy = min(max(py, margin + radius), SPRITE - margin - radius)
+            if (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius:
+                hits += 1
+    t = y / SPRITE
+    color = [255 * (top + (bottom - top) * t) for top, bottom in zip(BADGE_TOP, BADGE_BOTTOM)]
+    return color, hits / (samples * samples)
+
+
 def cell(rows, i):
-    """Cell i of the grid, keyed and scaled down by averaging (premultiplied)."""
+    """Cell i of the grid: the figure keyed out of the backdrop, scaled down by averaging, over
+    the badge."""
     left, top = (i % 3) * CELL, (i // 3) * CELL
     step = CELL // SPRITE
     out = []
@@ -140,10 +166,16 @@ def cell(rows, i):
                     acc[1] += g * a
                     acc[2] += b * a
                     acc[3] += a
-            n = step * step
-            alpha = acc[3] // n
-            line.append((acc[0] // acc[3], acc[1] // acc[3], acc[2] // acc[3], alpha)
-                        if acc[3] else (0, 0, 0, 0))
+            figure_alpha = acc[3] / (255.0 * step * step)
+            figure = [c / acc[3] if acc[3] else 0 for c in acc[:3]]
+            back, cover = badge(sx, sy)
+            alpha = figure_alpha + cover * (1 - figure_alpha)
+            if alpha <= 0:
+                line.append((0, 0, 0, 0))
+                continue
+            rgb = [(f * figure_alpha + k * cover * (1 - figure_alpha)) / alpha
+                   for f, k in zip(figure, back)]
+            line.append(tuple(int(round(min(255, c))) for c in rgb) + (int(round(alpha * 255)),))
         out.append(line)
     return out
 
@@ -157,7 +189,7 @@ def main():
         f.write("\n")
     with tempfile.TemporaryDirectory() as tmp:
         shot = os.path.join(tmp, "skins.png")
-        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", args.program,
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1600x1600x24", args.program,
                         "--scene", SCENE, "--width", str(3 * CELL), "--height", str(3 * CELL),
                         "--data-dir", tmp, "--max-frames", "3", "--screenshot", shot, "--quiet"],
                        check=True)

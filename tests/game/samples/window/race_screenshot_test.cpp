@@ -52,9 +52,7 @@ const Test kGaugeOrange = [](const Rgb& c) {
 };
 const Test kFlame = [](const Rgb& c) { return c.r > 220 && c.g > 200 && c.b < 190; };
 // The bots' robot: a dark grey suit with lime trim.
-const Test kBotSuit = [](const Rgb& c) {
-  return c.r < 90 && c.g < 90 && c.b < 100 && c.b >= c.r;
-};
+const Test kBotSuit = [](const Rgb& c) { return c.r < 90 && c.g < 90 && c.b < 100 && c.b >= c.r; };
 const Test kBotTrim = [](const Rgb& c) { return c.g > 170 && c.r > 90 && c.r < 200 && c.b < 100; };
 const Test kBarrelRed = [](const Rgb& c) { return c.r > 170 && c.g < 90 && c.b < 90; };
 const Test kYellow = [](const Rgb& c) { return c.r > 180 && c.g > 140 && c.b < 80; };
