@@ -25,7 +25,17 @@ struct PointerState {
   Weak<Button> held;
   Drag drag;
   long clicks = 0;
+  // Whether this frame's press landed on an element. A press and release in one frame click
+  // before the game's components run, and the click may hide the element (a menu closing);
+  // the press was still on the interface, and must not reach the world behind it.
+  long pressFrame = -1;
+  bool pressOnElement = false;
 };
+
+bool PressedOnElementThisFrame() {
+  const PointerState& s = RunState<PointerState>();
+  return s.pressOnElement && s.pressFrame == Time::frameCount();
+}
 
 Weak<Button>& Held() { return RunState<PointerState>().held; }
 Drag& CurrentDrag() { return RunState<PointerState>().drag; }
@@ -55,9 +65,14 @@ Graphic* EventSystem::Raycast(Vec2 windowPoint) {
   return hits.empty() ? nullptr : hits.front();
 }
 
-bool EventSystem::IsPointerOverGameObject() { return Raycast(Input::mousePosition()) != nullptr; }
+bool EventSystem::IsPointerOverGameObject() {
+  return PressedOnElementThisFrame() || Raycast(Input::mousePosition()) != nullptr;
+}
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
+  if (PressedOnElementThisFrame() && !Input::touches().empty() &&
+      Input::touches().front().fingerId == fingerId)
+    return true;
   for (const Touch& t : Input::touches())
     if (t.fingerId == fingerId) return Raycast(t.position) != nullptr;
   return false;
@@ -100,6 +115,9 @@ void EventSystem::ProcessInput() {
 }
 
 void EventSystem::Press(Vec2 at) {
+  PointerState& state = RunState<PointerState>();
+  state.pressFrame = Time::frameCount();
+  state.pressOnElement = Raycast(at) != nullptr;
   if (Button* old = Held().alive()) old->pressed_ = false;
   Button* button = ButtonAt(at);
   Held() = button;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/debug.h"
+#include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/storage/settings_store.h"
@@ -126,12 +127,60 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(),
             "$" + std::to_string(reward));
   EXPECT_NE(engine::GameObject::Find("Armor Showcase"), nullptr);
+  game.RunFor(1.0);
+  for (const char* star : {"Star 1", "Star 2", "Star 3"})
+    EXPECT_NEAR(game.Find(star)->node().localScale().x, 1.0f, 0.01f) << star << " has shown";
 
   game.Tap(game.FindComponent<engine::RectTransform>("Next Button")->screenPosition());
   game.RunFor(2.5);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
   EXPECT_NE(engine::GameObject::Find("Level 2 Layout"), nullptr);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Level Counter")->text(), "Level 2");
+}
+
+// Both final set-ups, each shot at the bottom and at the top of the aim's swing: every shot the
+// player can make enters a section of the set-up's wall and wins.
+TEST(MainSceneShots, EveryShotAcrossTheAimRangeEntersASection) {
+  for (const char* setUp : {"Tower Wall", "Ladder Wall"}) {
+    for (const bool atTop : {false, true}) {
+      SCOPED_TRACE(std::string(setUp) + (atTop ? ", at the top" : ", at the bottom"));
+      GameWorld game;
+      // The set-up is drawn at random: try seeds until it is the one wanted.
+      for (uint64_t seed = 1;; ++seed) {
+        ASSERT_LT(seed, 50u);
+        engine::Random::Seed(seed);
+        game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+        game.Frames(1);
+        if (game.Find(setUp)->activeSelf()) break;
+      }
+      auto* finish = game.FindComponent<FinishLine>("Finish Line");
+      auto* arrow = game.FindComponent<AimArrow>("Aim Arrow");
+      game.Tap(kOffInterface);
+      game.Frames(1);
+      for (int burst = 0; burst < 70 && !finish->IsTriggered(); ++burst) {
+        game.PressAndHold(kOffInterface);
+        game.Frames(30);
+        game.Release(kOffInterface);
+        game.Frames(30);
+      }
+      ASSERT_TRUE(finish->IsTriggered());
+      for (int i = 0; i < 600 && !arrow->IsAiming(); ++i) game.Frames(1);
+      ASSERT_TRUE(arrow->IsAiming());
+      // At the top: the first time the swing turns down.
+      float last = arrow->node().position().y;
+      for (int i = 0; atTop && i < 600; ++i) {
+        game.Frames(1);
+        const float y = arrow->node().position().y;
+        if (y < last) break;
+        last = y;
+      }
+      game.Tap(kOffInterface);
+      game.RunFor(6.0);
+      EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
+      ASSERT_NE(MultiplierWall::instance, nullptr);
+      EXPECT_TRUE(MultiplierWall::instance->IsHit());
+    }
+  }
 }
 
 // The settings menu pressed as a player does: sound and haptics off, and still off when the game
