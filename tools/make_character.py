@@ -12,8 +12,6 @@ else on the bones with the figure, and writes:
                                  the others off until SkinSetup shows the selected one); the
                                  spine's looks carry the skin's trail behind the jetpack
   templates/bot_ragdoll.json     the same bones dressed as a robot in the bots' colours
-  templates/player_ragdoll.json  the race sample's armored copy, dressed with the skins (its
-                                 armor, breaker and flames kept)
 Colours come from tools/make_materials.py (run it first when they change).
 Run from the repository: python3 tools/make_character.py
 """
@@ -200,12 +198,6 @@ def main():
           dressed(source, "robot", "The bots' ragdoll: the bones, joints, colliders, ids and "
                   "flames of ragdoll.json, dressed by tools/make_character.py as a robot in the "
                   "bots' own colours (no skins). " + JETPACK))
-    # The race sample's armored player keeps its own copy of the bones (its armor, breaker and
-    # bigger flames stay) and is dressed with the skins the same way.
-    path = os.path.join(TEMPLATES, "player_ragdoll.json")
-    with open(path) as f:
-        armored = json.load(f)
-    write(path, dressed(armored, "skins", armored["comment"]))
 
 
 if __name__ == "__main__":

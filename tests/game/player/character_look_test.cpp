@@ -31,7 +31,7 @@ using engine::Vec3;
 using Json = nlohmann::json;
 
 const char* const kTemplates[] = {"templates/ragdoll.json", "templates/ragdoll_skins.json",
-                                  "templates/bot_ragdoll.json", "templates/player_ragdoll.json"};
+                                  "templates/bot_ragdoll.json"};
 constexpr int kSkins = 9;
 
 // The shapes drawn for a bone: active renderers under it that no other bone carries.
@@ -121,16 +121,6 @@ TEST(CharacterLook, EveryTemplateKeepsTheRagdollsBones) {
     Json bones = Json::array();
     BoneData(ReadTemplate(name), bones);
     EXPECT_EQ(bones, expected) << name;
-  }
-  // The race sample's armored copy adds armor pieces to its bones, and nothing else of physics.
-  Json armored = Json::array();
-  BoneData(ReadTemplate("templates/player_ragdoll.json"), armored);
-  ASSERT_EQ(armored.size(), expected.size());
-  for (size_t i = 0; i < armored.size(); ++i) {
-    Json& physics = armored[i]["physics"];
-    for (auto it = physics.begin(); it != physics.end();)
-      it = (*it)["type"] == "ArmorPart" ? physics.erase(it) : it + 1;
-    EXPECT_EQ(armored[i], expected[i]) << "player_ragdoll.json, bone " << i;
   }
 }
 
