@@ -7,26 +7,75 @@
 
 namespace engine::detail {
 namespace {
-const std::vector<std::string> kObjectKeys = {
-    "id",    "name",       "tag",      "layer",    "active", "position", "rotation",
-    "scale", "components", "children", "template", "inner",  "comment"};
+const char* const kObjectKeys[] = {"id",       "name",     "tag",    "layer",      "active",
+                                   "position", "rotation", "scale",  "components", "children",
+                                   "template", "inner",    "comment"};
 // What an instance may add to or change on an object inside its template copy.
-const std::vector<std::string> kInnerKeys = {"tag",      "layer",  "active",     "position",
-                                             "rotation", "scale",  "components", "children",
-                                             "set",      "comment"};
+const char* const kInnerKeys[] = {"tag",   "layer",      "active",   "position", "rotation",
+                                  "scale", "components", "children", "set",      "comment"};
 
-bool Known(const std::vector<std::string>& keys, const std::string& key) {
-  for (const std::string& k : keys)
+template <size_t N>
+bool Known(const char* const (&keys)[N], const std::string& key) {
+  for (const char* k : keys)
     if (key == k) return true;
   return false;
 }
 
-std::string Listed(const std::vector<std::string>& keys) {
+template <size_t N>
+std::string Listed(const char* const (&keys)[N]) {
   std::string out;
-  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+  for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
   return out;
 }
 }  // namespace
+
+namespace {
+// The objects made by the load in progress (templates included) and how many builders it has
+// open; the outermost builder begins the count.
+struct LoadBudget {
+  long made = 0;
+  int builders = 0;
+};
+LoadBudget budget;
+}  // namespace
+
+TreeBuilder::TreeBuilder(LoadContext& ctx) : ctx_(ctx) {
+  if (budget.builders++ == 0) budget.made = 0;
+}
+
+TreeBuilder::~TreeBuilder() { --budget.builders; }
+
+TreeBuilder::SeparateLoad::SeparateLoad()
+    : savedMade_(budget.made), savedBuilders_(budget.builders) {
+  budget = LoadBudget{};
+}
+
+TreeBuilder::SeparateLoad::~SeparateLoad() {
+  budget.made = savedMade_;
+  budget.builders = savedBuilders_;
+}
+
+std::string TreeBuilder::PathOf(int at) const {
+  std::vector<const std::string*> names;
+  for (int i = at; i >= 0; i = entries_[static_cast<size_t>(i)].parent)
+    names.push_back(&entries_[static_cast<size_t>(i)].name);
+  // A message names a very deep object by the ends of its path.
+  constexpr size_t kEnds = 8;
+  std::string path;
+  for (size_t i = names.size(); i-- > 0;) {
+    const size_t fromTop = names.size() - 1 - i;
+    if (names.size() > 2 * kEnds + 1 && fromTop == kEnds) {
+      path += "... (" + std::to_string(names.size() - 2 * kEnds) + " more)/";
+      i = kEnds - 1;
+    }
+    path += *names[i] + (i ? "/" : "");
+  }
+  return path;
+}
+
+void TreeBuilder::AtObject(int at) {
+  ctx_.SetObjectPath(std::function<std::string()>([this, at] { return PathOf(at); }));
+}
 
 bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
                               bool layerOnWholeTree) {
@@ -60,6 +109,10 @@ bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
   if (auto it = entry.find("scale"); it != entry.end()) {
     ctx_.SetField("scale");
     if (!ReadValue(DataValue(&*it), scale, ctx_)) return false;
+    NumberRule nonNegative;
+    nonNegative.min = 0.0;
+    const double axes[] = {scale.x, scale.y, scale.z};
+    if (!CheckNumbers(axes, 3, nonNegative, ctx_)) return false;
   }
   object->node().SetLocalPose(position, rotation);
   object->node().SetLocalScale(scale);
@@ -73,10 +126,21 @@ bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
   return true;
 }
 
-GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
-                                const std::string& parentPath) {
-  ctx_.SetObjectPath(parentPath.empty() ? "(root)" : parentPath + "/?");
+GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent) {
+  return CreateAt(entry, parent, -1);
+}
+
+GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int parentEntry) {
+  // Until its name is read the object is "?" under its parent.
+  const int at = static_cast<int>(entries_.size());
+  const int depth = parentEntry < 0 ? 1 : entries_[static_cast<size_t>(parentEntry)].depth + 1;
+  entries_.push_back({parentEntry < 0 ? "(root)" : "?", parentEntry, depth});
+  AtObject(at);
   ctx_.SetField("");
+  if (depth > kMaxObjectDepth) {
+    ctx_.Fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+    return nullptr;
+  }
   if (!entry.is_object()) {
     ctx_.Fail("expected an object description, found " + DataValue(&entry).KindName());
     return nullptr;
@@ -86,8 +150,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
     ctx_.SetField("name");
     if (!ReadValue(DataValue(&*it), name, ctx_)) return nullptr;
   }
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  ctx_.SetObjectPath(path);
+  entries_[static_cast<size_t>(at)].name = name;
   ctx_.SetField("");
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (!Known(kObjectKeys, it.key())) {
@@ -95,6 +158,11 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       ctx_.Fail("unknown object key (known: " + Listed(kObjectKeys) + ")");
       return nullptr;
     }
+  }
+  if (budget.made >= kMaxObjectsPerLoad) {
+    ctx_.Fail("the load would make more than " + std::to_string(kMaxObjectsPerLoad) +
+              " objects (templates included)");
+    return nullptr;
   }
 
   GameObject* object = nullptr;
@@ -117,6 +185,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
     if (entry.contains("name")) object->SetName(name);
   } else {
     object = Engine::Get().CreateObject(name, parent);
+    ++budget.made;
   }
   // The objects made by the outside call (the roots of a scene, or one template copy, which
   // may have a parent) are what a failed load removes.
@@ -142,49 +211,60 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
   }
   if (!ApplyCommon(object, entry, tpl != entry.end())) return nullptr;
   if (auto it = entry.find("components"); it != entry.end()) {
-    if (!AddComponents(object, *it, path)) return nullptr;
+    if (!AddComponents(object, *it, at)) return nullptr;
   }
-  if (!AddChildren(object, entry, path)) return nullptr;
+  // The children's loop stays in this frame: each level of a deep tree costs one frame.
+  if (auto it = entry.find("children"); it != entry.end()) {
+    ctx_.SetField("children");
+    if (!it->is_array()) {
+      ctx_.Fail("expected a list of objects, found " + DataValue(&*it).KindName());
+      return nullptr;
+    }
+    for (const auto& child : *it)
+      if (!CreateAt(child, &object->node(), at)) return nullptr;
+  }
   if (auto it = entry.find("inner"); it != entry.end()) {
-    ctx_.SetObjectPath(path);
+    AtObject(at);
     ctx_.SetField("inner");
     if (tpl == entry.end()) {
       ctx_.Fail("only a template instance has inner objects");
       return nullptr;
     }
-    if (!ChangeInner(*it, templateIds, path)) return nullptr;
+    if (!ChangeInner(*it, templateIds, at)) return nullptr;
   }
   return object;
 }
 
-bool TreeBuilder::AddChildren(GameObject* object, const nlohmann::json& entry,
-                              const std::string& path) {
+bool TreeBuilder::AddChildren(GameObject* object, const nlohmann::json& entry, int at) {
   auto it = entry.find("children");
   if (it == entry.end()) return true;
-  ctx_.SetObjectPath(path);
+  AtObject(at);
   ctx_.SetField("children");
   if (!it->is_array())
     return ctx_.Fail("expected a list of objects, found " + DataValue(&*it).KindName());
   for (const auto& child : *it)
-    if (!Create(child, &object->node(), path)) return false;
+    if (!CreateAt(child, &object->node(), at)) return false;
   return true;
 }
 
 bool TreeBuilder::ChangeInner(const nlohmann::json& inner,
                               const std::unordered_map<std::string, GameObject*>& templateIds,
-                              const std::string& path) {
+                              int at) {
   if (!inner.is_object())
     return ctx_.Fail("expected an object of template ids, found " + DataValue(&inner).KindName());
   for (auto it = inner.begin(); it != inner.end(); ++it) {
-    const std::string innerPath = path + "." + it.key();
-    ctx_.SetObjectPath(path);
+    AtObject(at);
     ctx_.SetField("inner." + it.key());
     const auto found = templateIds.find(it.key());
     if (found == templateIds.end())
       return ctx_.Fail("the template has no object with the id \"" + it.key() + "\"");
     if (!it->is_object())
       return ctx_.Fail("expected an object description, found " + DataValue(&*it).KindName());
-    ctx_.SetObjectPath(innerPath);
+    // Messages name an inner object as INSTANCE.INNER_ID.
+    const Entry& instance = entries_[static_cast<size_t>(at)];
+    const int innerAt = static_cast<int>(entries_.size());
+    entries_.push_back({instance.name + "." + it.key(), instance.parent, instance.depth});
+    AtObject(innerAt);
     for (auto key = it->begin(); key != it->end(); ++key) {
       if (Known(kInnerKeys, key.key())) continue;
       ctx_.SetField(key.key());
@@ -193,17 +273,16 @@ bool TreeBuilder::ChangeInner(const nlohmann::json& inner,
     GameObject* object = found->second;
     if (!ApplyCommon(object, *it, false)) return false;
     if (auto c = it->find("components"); c != it->end())
-      if (!AddComponents(object, *c, innerPath)) return false;
-    if (!AddChildren(object, *it, innerPath)) return false;
+      if (!AddComponents(object, *c, innerAt)) return false;
+    if (!AddChildren(object, *it, innerAt)) return false;
     if (auto set = it->find("set"); set != it->end())
-      if (!SetInnerFields(object, *set, innerPath)) return false;
+      if (!SetInnerFields(object, *set, innerAt)) return false;
   }
   return true;
 }
 
-bool TreeBuilder::SetInnerFields(GameObject* object, const nlohmann::json& set,
-                                 const std::string& path) {
-  ctx_.SetObjectPath(path);
+bool TreeBuilder::SetInnerFields(GameObject* object, const nlohmann::json& set, int at) {
+  AtObject(at);
   ctx_.SetField("set");
   if (!set.is_object())
     return ctx_.Fail("expected an object of component types, found " + DataValue(&set).KindName());
@@ -221,15 +300,14 @@ bool TreeBuilder::SetInnerFields(GameObject* object, const nlohmann::json& set,
       }
     if (!found) return ctx_.Fail("the object has no " + it.key() + " to set");
     // The fields are read with the others, after every object exists.
-    pending_.push_back({found, type, &*it, path});
+    pending_.push_back({found, type, &*it, at});
   }
   ctx_.SetField("");
   return true;
 }
 
-bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
-                                const std::string& path) {
-  ctx_.SetObjectPath(path);
+bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list, int at) {
+  AtObject(at);
   ctx_.SetField("components");
   if (!list.is_array())
     return ctx_.Fail("expected a list of components, found " + DataValue(&list).KindName());
@@ -242,7 +320,7 @@ bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
     const ComponentType* type = Registry::Get().Find(typeName);
     if (!type) return ctx_.Fail("unknown component type \"" + typeName + "\"");
     Component* component = object->Attach(type->create(), &type->name, type->executionOrder);
-    pending_.push_back({component, type, &c, path});
+    pending_.push_back({component, type, &c, at});
   }
   ctx_.SetField("");
   return true;
@@ -250,7 +328,7 @@ bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
 
 bool TreeBuilder::SetFields() {
   for (const PendingComponent& p : pending_) {
-    ctx_.SetObjectPath(p.path);
+    AtObject(p.object);
     void* owner = p.type->toOwner(p.component);
     for (auto it = p.entry->begin(); it != p.entry->end(); ++it) {
       const std::string& key = it.key();
@@ -264,7 +342,7 @@ bool TreeBuilder::SetFields() {
       }
       const FieldInfo* field = p.type->FindField(key);
       if (!field) return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
-      if (!field->read(owner, DataValue(&*it), ctx_)) return false;
+      if (!field->Read(owner, DataValue(&*it), ctx_)) return false;
     }
   }
   // Rules may look at other components' fields, so they wait until every field is set.
@@ -272,7 +350,7 @@ bool TreeBuilder::SetFields() {
     const void* owner = p.type->toOwner(p.component);
     for (const FieldRule& rule : p.type->rules) {
       if (rule.holds(owner)) continue;
-      ctx_.SetObjectPath(p.path);
+      AtObject(p.object);
       ctx_.SetField(p.type->name + "." + rule.field);
       return ctx_.Fail(rule.problem);
     }

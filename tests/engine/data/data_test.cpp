@@ -18,7 +18,7 @@ struct Reward {
   std::string name;
   int price = 100;
   static void Describe(RecordBuilder<Reward>& r) {
-    r.Field("name", &Reward::name).Field("price", &Reward::price);
+    r.Field("name", &Reward::name).Field("price", &Reward::price).AtLeast(0);
   }
 };
 
@@ -30,7 +30,12 @@ class Target : public Component {
     t.Field("hits", &Target::hits)
         .Action("Hit", &Target::Hit)
         .Action("HitBy", &Target::HitBy)
-        .Action("Rename", &Target::Rename);
+        .Action("Rename", &Target::Rename)
+        .Action("Score", &Target::Score);
+  }
+  void Score(float points, int times, std::string by) {
+    hits += static_cast<int>(points) * times;
+    gameObject()->SetName(by);
   }
   void Hit() { ++hits; }
   void HitBy(int n) { hits += n; }
@@ -58,7 +63,15 @@ class Sample : public Component {
         .Field("rewards", &Sample::rewards)
         .Field("mode", &Sample::mode)
         .Field("curve", &Sample::curve)
-        .Field("clicked", &Sample::clicked);
+        .Field("clicked", &Sample::clicked)
+        .Field("radius", &Sample::radius)
+        .Positive()
+        .Field("copies", &Sample::copies)
+        .AtLeast(0)
+        .Field("extent", &Sample::extent)
+        .AtLeast(0)
+        .Field("share", &Sample::share)
+        .Between(0, 1);
   }
   int count = 7;
   float speed = 1.5f;
@@ -76,6 +89,10 @@ class Sample : public Component {
   Mode mode = Mode::Idle;
   AnimationCurve curve;
   GameEvent clicked;
+  float radius = 0.5f;
+  int copies = 1;
+  Vec3 extent{1.0f};
+  std::vector<float> share;
 };
 
 // A component that cannot work without at least one stop.
@@ -107,6 +124,12 @@ class Data : public ::testing::Test {
       {"id": "hip", "name": "Hip", "tag": "Hip", "components": [{"type": "Sample", "count": 2}],
        "children": [{"id": "arm", "name": "Arm"}]}]}})";
     std::ofstream(root + "/secret.json") << R"({"object": {"name": "Secret"}})";
+    // Each of these copies the next one twice: 2^21 objects in all.
+    for (int i = 0; i < 20; ++i)
+      std::ofstream(root + "/assets/templates/twice" + std::to_string(i) + ".json")
+          << R"({"object": {"name": "T", "children": [{"template": "tpl:templates/twice)" << i + 1
+          << R"(.json"}, {"template": "tpl:templates/twice)" << i + 1 << R"(.json"}]}})";
+    std::ofstream(root + "/assets/templates/twice20.json") << R"({"object": {"name": "Leaf"}})";
     Assets::SetRoot(root + "/assets");
   }
   void TearDown() override { std::filesystem::remove_all(root); }
@@ -124,7 +147,10 @@ TEST_F(Data, EveryKindOfFieldIsReadFromTheScene) {
       "mode": 1, "curve": [[0, 0], [1, 10]],
       "clicked": [{"target": "#t/Target", "action": "Hit"},
                   {"target": "#t/Target", "action": "HitBy", "arg": 4},
-                  {"target": "#t/Target", "action": "Rename", "arg": "Renamed"}]}]}
+                  {"target": "#t/Target", "action": "Rename", "arg": "Renamed"},
+                  {"target": "#t/Target", "action": "HitBy", "args": [10]},
+                  {"target": "#t/Target", "action": "Hit", "args": []},
+                  {"target": "#t/Target", "action": "Score", "args": [2.5, 3, "Scorer"]}]}]}
   ]})");
   ASSERT_EQ(roots.size(), 2u);
   auto* s = roots[1]->GetComponent<Sample>();
@@ -148,8 +174,8 @@ TEST_F(Data, EveryKindOfFieldIsReadFromTheScene) {
   EXPECT_EQ(s->mode, Mode::Racing);
   EXPECT_NEAR(s->curve.Evaluate(0.5f), 5.0f, 1e-4f);
   s->clicked.Invoke();
-  EXPECT_EQ(t->hits, 5);
-  EXPECT_EQ(roots[0]->name(), "Renamed");
+  EXPECT_EQ(t->hits, 1 + 4 + 10 + 1 + 2 * 3) << "each call runs once, with its arguments in order";
+  EXPECT_EQ(roots[0]->name(), "Scorer");
   EXPECT_EQ(t->awakes, 1);
 }
 
@@ -247,11 +273,29 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown action",
             R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Jump"}]}]}]})",
             "test-scene: T: Sample.clicked[0]: Target has no action \"Jump\" (known: Hit, HitBy, "
-            "Rename)"},
+            "Rename, Score)"},
         BadFile{
             "action argument of the wrong type",
             R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": "four"}]}]}]})",
             "Sample.clicked[0]: expected an integer, found a text"},
+        BadFile{
+            "too few action arguments",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1, 2]}]}]}]})",
+            "T: Sample.clicked[0].args: Target.Score takes a number, an integer, a text, found a "
+            "list of 2"},
+        BadFile{
+            "an action argument of the wrong kind in the list",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1, 2.5, "x"]}]}]}]})",
+            "T: Sample.clicked[0].args[1]: expected an integer, found a number with a fraction"},
+        BadFile{
+            "one argument for an action of several",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "arg": 1}]}]}]})",
+            "Sample.clicked[0]: Target.Score takes a number, an integer, a text: give them as a "
+            "list"},
+        BadFile{
+            "both arg and args",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": 1, "args": [1]}]}]}]})",
+            "Sample.clicked[0]: a call gives \"arg\" or \"args\", not both"},
         BadFile{"a template that contains itself",
                 R"({"objects": [{"name": "A", "template": "tpl:templates/loop.json"}]})",
                 "contains itself"},
@@ -278,7 +322,164 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"inner objects on a plain object",
                 R"({"objects": [{"name": "A", "inner": {"hip": {}}}]})",
                 "test-scene: A: inner: only a template instance has inner objects"},
-        BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"}));
+        BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"},
+        BadFile{"templates that copy each other into millions of objects",
+                R"({"objects": [{"name": "A", "template": "tpl:templates/twice0.json"}]})",
+                "would make more than 200000 objects (templates included)"},
+        // Numbers the engine cannot hold, or that the field's own rule refuses.
+        BadFile{
+            "a float beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": 1e39}]}]})",
+            "test-scene: A: Sample.speed: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a number beyond the double range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": 1e400}]}]})",
+            "test-scene: number overflow parsing '1e400'"},
+        BadFile{
+            "a vector element beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "offset": [0, -1e39, 0]}]}]})",
+            "test-scene: A: Sample.offset: the number -1e+39 is out of range of a float"},
+        BadFile{"a placement beyond the float range",
+                R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+                "test-scene: A: position: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a curve key beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "curve": [[0, 0], [1, 1e39]]}]}]})",
+            "test-scene: A: Sample.curve: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "an action argument beyond the float range",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1e39, 1, "x"]}]}]}]})",
+            "Sample.clicked[0].args[0]: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a 64-bit unsigned integer in an int field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 18446744073709551615}]}]})",
+            "test-scene: A: Sample.count: the integer 18446744073709551615 is out of range "
+            "-2147483648..2147483647"},
+        BadFile{
+            "an integer written as a huge float",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 1e30}]}]})",
+            "test-scene: A: Sample.count: the integer 1e+30 is out of range"},
+        BadFile{
+            "an int beyond 32 bits",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 4294967295}]}]})",
+            "Sample.count: the integer 4294967295 is out of range"},
+        BadFile{
+            "an enum value it does not have",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mode": 7}]}]})",
+            "test-scene: A: Sample.mode: the integer 7 is not one of this field's values (0, 1)"},
+        BadFile{"a negative enum value",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mode": -1}]}]})",
+                "Sample.mode: the integer -1 is not one of this field's values (0, 1)"},
+        BadFile{"a zero radius",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "radius": 0}]}]})",
+                "test-scene: A: Sample.radius: the value 0 must be more than 0"},
+        BadFile{"a negative count",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "copies": -2}]}]})",
+                "test-scene: A: Sample.copies: the value -2 must be at least 0"},
+        BadFile{
+            "a negative size",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "extent": [1, -0.5, 1]}]}]})",
+            "test-scene: A: Sample.extent: the value -0.5 must be at least 0"},
+        BadFile{
+            "a list element outside its range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "share": [0.5, 1.5]}]}]})",
+            "test-scene: A: Sample.share: the value 1.5 must be from 0 to 1"},
+        BadFile{
+            "a record field outside its range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"price": -5}]}]}]})",
+            "test-scene: A: Sample.rewards[0].price: the value -5 must be at least 0"},
+        BadFile{
+            "a negative scale",
+            R"({"objects": [{"name": "Root", "children": [{"name": "A", "scale": [1, -1, 1]}]}]})",
+            "test-scene: Root/A: scale: the value -1 must be at least 0"},
+        BadFile{"a rotation quaternion of length zero",
+                R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
+                "test-scene: A: rotation: a rotation quaternion [x, y, z, w] needs a length that "
+                "is not zero"}));
+
+// A chain of objects nested `depth` deep, with a component on the deepest one.
+std::string DeepScene(int depth, const std::string& lastComponent) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i)
+    s += R"({"name": "n)" + std::to_string(i % 10) + R"(", )" +
+         (i == depth - 1 ? R"("components": [)" + lastComponent + "], " : std::string()) +
+         R"("children": [)";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s + "]}";
+}
+
+TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheEndsOfItsPath) {
+  auto roots = world.Load(DeepScene(10000, R"({"type": "Sample", "count": 3})"));
+  ASSERT_EQ(roots.size(), 1u);
+  size_t live = 0;
+  for (GameObject* o : world.engine().objects()) live += o != nullptr;
+  EXPECT_EQ(live, 10000u);
+  Destroy(roots[0]);
+  world.Frames(1);
+
+  const std::string error =
+      world.LoadError(DeepScene(10000, R"({"type": "Sample", "count": "x"})"));
+  EXPECT_EQ(error,
+            "test-scene: n0/n1/n2/n3/n4/n5/n6/n7/... (9984 more)/n2/n3/n4/n5/n6/n7/n8/n9: "
+            "Sample.count: expected an integer, found a text");
+  EXPECT_NE(world.LoadError(DeepScene(16385, R"({"type": "Sample"})"))
+                .find("... (16369 more)/n7/n8/n9/n0/n1/n2/n3/?: objects nest more than 16384 deep"),
+            std::string::npos)
+      << "deeper than the stack can safely hold is refused";
+}
+
+TEST_F(Data, ATemplateIsCheckedOnItsOwnSoThatOneCopyOfABigTemplateStillLoads) {
+  // 150,000 objects: checking the template and then copying it makes 300,000, but the load
+  // itself makes only the copy.
+  {
+    std::ofstream big(root + "/assets/templates/big.json");
+    big << R"({"object": {"name": "Big", "children": [)";
+    for (int i = 0; i < 149999; ++i) big << (i ? "," : "") << R"({"name": "b"})";
+    big << "]}}";
+  }
+  auto roots = world.Load(R"({"objects": [{"name": "A", "template": "tpl:templates/big.json"}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0]->node().childCount(), 149999);
+  EXPECT_NE(world
+                .LoadError(R"({"objects": [{"name": "A", "template": "tpl:templates/big.json"},
+                                            {"name": "B", "template": "tpl:templates/big.json"}]})")
+                .find("test-scene: B: template: templates/big.json"),
+            std::string::npos)
+      << "two copies are too many for one load";
+}
+
+TEST_F(Data, NumbersAtTheEdgeOfTheirRulesLoad) {
+  auto roots = world.Load(R"({"objects": [{"name": "A", "scale": [0, 1, 1], "components": [
+    {"type": "Sample", "speed": 3.4e38, "count": -2147483648, "mode": 0, "radius": 1e-6,
+     "copies": 0, "extent": [0, 0, 0], "share": [0, 1], "rewards": [{"price": 0}]}]}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  auto* s = roots[0]->GetComponent<Sample>();
+  EXPECT_FLOAT_EQ(s->speed, 3.4e38f);
+  EXPECT_EQ(s->count, INT32_MIN);
+  EXPECT_EQ(s->copies, 0);
+  EXPECT_NE(Registry::Get().Describe().find("field radius: float = 0.5 (more than 0)"),
+            std::string::npos)
+      << "the type listing shows each field's rule";
+}
+
+TEST_F(Data, CodeCallsAnActionWithItsArgumentsCheckedInNumberAndKind) {
+  auto roots = world.Load(R"({"objects": [{"name": "T", "components": [{"type": "Target"}]}]})");
+  Component& t = *roots[0]->GetComponent<Target>();
+  std::string error;
+  EXPECT_TRUE(Registry::CallActionWithArgs(t, "Score", {2.0f, 2, std::string("By")}, &error))
+      << error;
+  EXPECT_EQ(roots[0]->GetComponent<Target>()->hits, 4);
+  EXPECT_FALSE(Registry::CallActionWithArgs(t, "Score", {2.0f, 2}, &error));
+  EXPECT_EQ(error, "Target.Score takes a number, an integer, a text");
+  EXPECT_FALSE(Registry::CallActionWithArgs(t, "Score", {2, 2, std::string("By")}, &error));
+  EXPECT_FALSE(Registry::CallAction(t, "Score", ActionArg(2.0f), &error));
+  EXPECT_TRUE(Registry::CallAction(t, "HitBy", ActionArg(3), &error)) << error;
+  EXPECT_TRUE(Registry::CallAction(t, "Hit", ActionArg(3), &error))
+      << "an action of no argument ignores one";
+  EXPECT_EQ(roots[0]->GetComponent<Target>()->hits, 8);
+  EXPECT_NE(Registry::Get().Describe().find("action Score(a number, an integer, a text)"),
+            std::string::npos);
+}
 
 // Two copies of one template, each changed inside on its own: a tag taken off, a component and a
 // child added to an inner object, reached from the scene as ID.INNER_ID.

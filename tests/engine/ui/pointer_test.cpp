@@ -77,8 +77,8 @@ TEST_F(PointerTest, FingerIdAsksForThatTouch) {
 }
 
 // A tap whose click closes the menu under it, press and release in one frame: the game's
-// components run after the click, and still see that the press was on the interface.
-TEST_F(PointerTest, ATapThatClosesItsMenuStillCountsAsOverTheInterfaceInItsFrame) {
+// components run after the click, and still learn that the press came down on the interface.
+TEST_F(PointerTest, ATapThatClosesItsMenuStillCameDownOnTheInterface) {
   LoadCanvas(ButtonJson("Close", 0, 0));
   GameObject* close = GameObject::Find("Close");
   close->GetComponent<Button>()->onClick().AddListener([close] { close->SetActive(false); });
@@ -86,9 +86,10 @@ TEST_F(PointerTest, ATapThatClosesItsMenuStillCountsAsOverTheInterfaceInItsFrame
   Release({270, 480});
   world.Frames(1);
   ASSERT_FALSE(close->activeSelf()) << "the click closed it";
-  EXPECT_TRUE(EventSystem::IsPointerOverGameObject()) << "in the frame of the press";
+  EXPECT_TRUE(EventSystem::IsPressOverGameObject()) << "in the frame of the press";
+  EXPECT_FALSE(EventSystem::IsPointerOverGameObject()) << "nothing is under the pointer now";
   world.Frames(1);
-  EXPECT_FALSE(EventSystem::IsPointerOverGameObject()) << "the next frame sees what is there";
+  EXPECT_FALSE(EventSystem::IsPressOverGameObject()) << "no press in the next frame";
 }
 
 TEST_F(PointerTest, ClickIsAPressAndAReleaseOnTheSameButton) {

@@ -3,6 +3,7 @@
 // tells the state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -29,6 +31,19 @@
 
 namespace game::test {
 namespace {
+
+// Flies the race as a fair player: half a second of thrust, half a second of rest, until the
+// finish line or as long as a race takes at most. The number of bursts flown.
+int FlyToTheFinish(GameWorld& game, const FinishLine& finish) {
+  int bursts = 0;
+  for (; bursts < 70 && !finish.IsTriggered(); ++bursts) {
+    game.PressAndHold(kOffInterface);
+    game.Frames(30);
+    game.Release(kOffInterface);
+    game.Frames(30);
+  }
+  return bursts;
+}
 
 class MainScene : public ::testing::Test {
  protected:
@@ -96,20 +111,12 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   game.Frames(1);
   ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play);
 
-  // Half a second of thrust, half a second of rest, as long as a fair race takes at most.
-  int bursts = 0;
-  for (; bursts < 70 && !finish->IsTriggered(); ++bursts) {
-    game.PressAndHold(kOffInterface);
-    game.Frames(30);
-    game.Release(kOffInterface);
-    game.Frames(30);
-  }
+  const int bursts = FlyToTheFinish(game, *finish);
   ASSERT_TRUE(finish->IsTriggered()) << "the player reaches the finish line";
   EXPECT_GE(bursts, 30) << "the race lasts half a minute or more";
   EXPECT_EQ(GameplayLoop::instance->GetGameplayState(), GameplayState::Ending);
-  EXPECT_EQ(
-      game.FindComponent<engine::TextLabel>("Place")->text().find("PLACE") != std::string::npos,
-      true);
+  EXPECT_NE(game.FindComponent<engine::TextLabel>("Place")->text().find("PLACE"),
+            std::string::npos);
 
   game.RunFor(4.0);
   ASSERT_TRUE(arrow->IsAiming()) << "the platform has risen and the aim swings";
@@ -131,6 +138,9 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   for (const char* star : {"Star 1", "Star 2", "Star 3"})
     EXPECT_NEAR(game.Find(star)->node().localScale().x, 1.0f, 0.01f) << star << " has shown";
 
+  // A second press while the coins fly does not skip a level.
+  game.Tap(game.FindComponent<engine::RectTransform>("Next Button")->screenPosition());
+  game.Frames(10);
   game.Tap(game.FindComponent<engine::RectTransform>("Next Button")->screenPosition());
   game.RunFor(2.5);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
@@ -157,12 +167,7 @@ TEST(MainSceneShots, EveryShotAcrossTheAimRangeEntersASection) {
       auto* arrow = game.FindComponent<AimArrow>("Aim Arrow");
       game.Tap(kOffInterface);
       game.Frames(1);
-      for (int burst = 0; burst < 70 && !finish->IsTriggered(); ++burst) {
-        game.PressAndHold(kOffInterface);
-        game.Frames(30);
-        game.Release(kOffInterface);
-        game.Frames(30);
-      }
+      FlyToTheFinish(game, *finish);
       ASSERT_TRUE(finish->IsTriggered());
       for (int i = 0; i < 600 && !arrow->IsAiming(); ++i) game.Frames(1);
       ASSERT_TRUE(arrow->IsAiming());
@@ -179,6 +184,8 @@ TEST(MainSceneShots, EveryShotAcrossTheAimRangeEntersASection) {
       EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
       ASSERT_NE(MultiplierWall::instance, nullptr);
       EXPECT_TRUE(MultiplierWall::instance->IsHit());
+      EXPECT_EQ(MultiplierWall::instance->gameObject()->name(),
+                std::string(setUp) + " Multipliers");
     }
   }
 }
@@ -253,6 +260,52 @@ TEST_F(MainScene, ItRunsSixHundredFramesWithoutAComplaint) {
   for (const std::string& line : engine::Debug::Captured())
     EXPECT_EQ(line.find("game:"), std::string::npos) << line;
 }
+
+// A quick tap whose press and release fall in one frame, on the button that closes a panel:
+// the panel is gone when the game looks at the tap, and the race must still not start.
+struct ClosingTap {
+  const char* panel;
+  const char* close;
+  bool touch;
+};
+
+class ClosingTapTable : public MainScene, public ::testing::WithParamInterface<ClosingTap> {};
+
+TEST_P(ClosingTapTable, ClosesThePanelWithoutStartingTheRace) {
+  const ClosingTap& c = GetParam();
+  engine::Input::SetTouchSupported(c.touch);
+  game.Find(c.panel)->SetActive(true);
+  game.Frames(1);
+  const engine::Vec2 at = game.FindComponent<engine::RectTransform>(c.close)->screenPosition();
+  if (c.touch) {
+    engine::Input::Queue(engine::InputEvent::TouchDown(5, at));
+    engine::Input::Queue(engine::InputEvent::TouchUp(5, at));
+  } else {
+    game.Tap(at);
+  }
+  game.Frames(1);
+  EXPECT_EQ(engine::GameObject::Find(c.panel), nullptr) << c.panel << " stays open";
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start)
+      << "the tap on " << c.close << " started the race";
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play)
+      << "the next tap off the interface starts it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ClosingTapTable,
+                         ::testing::Values(ClosingTap{"Shop", "Close Shop", false},
+                                           ClosingTap{"Shop", "Close Shop", true},
+                                           ClosingTap{"Level Select", "Close Levels", false},
+                                           ClosingTap{"Level Select", "Close Levels", true},
+                                           ClosingTap{"Offline Earnings", "Take Reward", false},
+                                           ClosingTap{"Offline Earnings", "Take Reward", true}),
+                         [](const ::testing::TestParamInfo<ClosingTap>& info) {
+                           std::string name = std::string(info.param.close) +
+                                              (info.param.touch ? "ByTouch" : "ByMouse");
+                           name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                           return name;
+                         });
 
 // The program itself, as a player would run it: a tap, then the developer win, in a recorded input.
 TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
