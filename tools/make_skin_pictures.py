@@ -12,6 +12,7 @@ Run from the repository: python3 tools/make_skin_pictures.py
 import argparse
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -184,6 +185,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "overheat"))
     args = parser.parse_args()
+    if not os.path.isfile(args.program):
+        raise SystemExit("no game program at %s: build it first (make build)" % args.program)
+    if not shutil.which("xvfb-run"):
+        raise SystemExit("xvfb-run is missing: scripts/setup installs it")
     with open(SCENE, "w") as f:
         json.dump(scene(), f, indent=1)
         f.write("\n")
