@@ -83,31 +83,41 @@ TEST(CharacterLook, EveryBoneWearsAShapeOnItThatMovesWithIt) {
             .front();
     const std::vector<GameObject*> bones = Bones(root);
     ASSERT_EQ(bones.size(), 11u);
-    for (GameObject* bone : bones) {
-      SCOPED_TRACE(bone->name());
-      std::vector<MeshRenderer*> shapes;
-      OwnShapes(bone->node(), true, shapes);
-      ASSERT_FALSE(shapes.empty()) << "nothing drawn on the bone";
-      const Vec3 colliderCentre =
-          bone->node().TransformPoint(bone->GetComponent<engine::Collider>()->center());
-      std::vector<Vec3> localToBone;
-      for (MeshRenderer* shape : shapes) {
-        const Vec3 at = shape->node().position();
-        EXPECT_LT(glm::distance(at, colliderCentre), 0.3f)
-            << shape->gameObject()->name() << " is not on the bone";
-        EXPECT_GT(shape->node().lossyScale().x, 0.0f) << shape->gameObject()->name();
-        localToBone.push_back(bone->node().InverseTransformPoint(at));
-      }
-      // Turn and move the bone: every shape goes with it.
-      const Vec3 oldPosition = bone->node().position();
-      const engine::Quat turn = glm::angleAxis(glm::radians(70.0f), glm::normalize(Vec3(1, 2, 0)));
-      bone->node().SetPose(oldPosition + Vec3(1.5f, -2.0f, 3.0f), turn * bone->node().rotation());
-      for (size_t i = 0; i < shapes.size(); ++i) {
-        const Vec3 expected = bone->node().TransformPoint(localToBone[i]);
-        EXPECT_LT(glm::distance(shapes[i]->node().position(), expected), 1e-4f)
-            << shapes[i]->gameObject()->name();
-        EXPECT_GT(glm::distance(shapes[i]->node().position(), oldPosition), 1.0f)
-            << shapes[i]->gameObject()->name() << " stayed behind";
+    // The skinned figure is checked in each of its looks, the others in their one.
+    const std::vector<SkinSetup*> setups = root->GetComponentsInChildren<SkinSetup>(true);
+    const int looks = setups.empty() ? 1 : kSkins;
+    for (int look = 0; look < looks; ++look) {
+      SCOPED_TRACE("look " + std::to_string(look));
+      for (SkinSetup* setup : setups)
+        for (int v = 0; v < kSkins; ++v)
+          setup->node().GetChild(v)->gameObject()->SetActive(v == look);
+      for (GameObject* bone : bones) {
+        SCOPED_TRACE(bone->name());
+        std::vector<MeshRenderer*> shapes;
+        OwnShapes(bone->node(), true, shapes);
+        ASSERT_FALSE(shapes.empty()) << "nothing drawn on the bone";
+        const Vec3 colliderCentre =
+            bone->node().TransformPoint(bone->GetComponent<engine::Collider>()->center());
+        std::vector<Vec3> localToBone;
+        for (MeshRenderer* shape : shapes) {
+          const Vec3 at = shape->node().position();
+          EXPECT_LT(glm::distance(at, colliderCentre), 0.25f)
+              << shape->gameObject()->name() << " is not on the bone";
+          EXPECT_GT(shape->node().lossyScale().x, 0.0f) << shape->gameObject()->name();
+          localToBone.push_back(bone->node().InverseTransformPoint(at));
+        }
+        // Turn and move the bone: every shape goes with it.
+        const Vec3 oldPosition = bone->node().position();
+        const engine::Quat turn =
+            glm::angleAxis(glm::radians(70.0f), glm::normalize(Vec3(1, 2, 0)));
+        bone->node().SetPose(oldPosition + Vec3(1.5f, -2.0f, 3.0f), turn * bone->node().rotation());
+        for (size_t i = 0; i < shapes.size(); ++i) {
+          const Vec3 expected = bone->node().TransformPoint(localToBone[i]);
+          EXPECT_LT(glm::distance(shapes[i]->node().position(), expected), 1e-4f)
+              << shapes[i]->gameObject()->name();
+          EXPECT_GT(glm::distance(shapes[i]->node().position(), oldPosition), 1.0f)
+              << shapes[i]->gameObject()->name() << " stayed behind";
+        }
       }
     }
   }
