@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -135,6 +136,7 @@ TEST_F(MainSceneLayout, TheMenusAroundTheRace) {
   game.RunFor(0.5);
   ExpectTidy("the settings opened");
   Press("Gear");
+  engine::SettingsStore::Current().SetInt("ReachedLevel", 7);  // every level button open
   Press("Level Select Button");
   ExpectTidy("the level-select screen");
   Press("Close Levels");

@@ -124,6 +124,7 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   game.Tap(kOffInterface);
   game.Frames(1);
   EXPECT_FALSE(arrow->IsAiming());
+  EXPECT_EQ(engine::GameObject::Find("Tap To Shoot"), nullptr) << "the shot hides the hint";
   game.RunFor(5.0);
   ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win)
       << "every shot of the aim range enters a section of the wall";
