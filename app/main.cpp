@@ -14,6 +14,7 @@
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/storage/settings_store.h"
 
 namespace {
@@ -27,6 +28,20 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
     return 1;
   }
   return 0;
+}
+
+// The project's developer switch ("developer": {"shortcuts": true}) turns the shortcuts on as
+// --dev does; false with `error` for a setting that is not a boolean.
+bool ReadDeveloperSetting(bool& dev, std::string& error) {
+  const engine::DataValue shortcuts = engine::Project::Section("developer").Find("shortcuts");
+  if (!shortcuts.valid()) return true;
+  if (!shortcuts.IsBool()) {
+    error = engine::Project::file() + ": developer.shortcuts must be true or false, not " +
+            shortcuts.KindName();
+    return false;
+  }
+  dev = dev || shortcuts.AsBool();
+  return true;
 }
 }  // namespace
 
@@ -55,6 +70,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Debug::SetQuiet(options.quiet);
+  engine::Debug::SetVerbose(options.verbose);
   if (!options.logFile.empty() && !engine::Debug::OpenFile(options.logFile)) {
     std::fprintf(stderr, "overheat: cannot write the log to %s\n", options.logFile.c_str());
     return 2;
@@ -63,13 +79,17 @@ int main(int argc, char** argv) {
                                       : static_cast<uint64_t>(std::random_device{}()));
 
   engine::Assets::SetRoot(options.assetsDir);
-  if (!engine::Project::Load(options.assetsDir, error)) {
+  if (!engine::Project::Load(options.assetsDir, error) ||
+      !ReadDeveloperSetting(options.dev, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   const std::string dataDir =
       options.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : options.dataDir;
   engine::SettingsStore::Current().Open(dataDir);
+  // Without --log the whole log still goes somewhere a player can send: the data folder.
+  if (options.logFile.empty() && !engine::Debug::OpenFile(dataDir + "/overheat.log"))
+    engine::Debug::Warn("overheat", "cannot write the log to " + dataDir + "/overheat.log");
 
   std::unique_ptr<engine::Clock> clock;
   if (options.frameDt > 0.0)
@@ -102,9 +122,13 @@ int main(int argc, char** argv) {
     if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
 
     if (status == 0) {
+      // A window on the real clock keeps its pace; virtual clocks and headless runs go flat out.
+      engine::FramePacer pacer(options.headless || options.frameDt > 0.0 ? 0 : options.fps);
       while (!engine.quitRequested() &&
-             (options.maxFrames < 0 || engine.frameCount() < options.maxFrames))
+             (options.maxFrames < 0 || engine.frameCount() < options.maxFrames)) {
         engine.Frame();
+        pacer.EndFrame(engine::RealPacerClock());
+      }
       status = engine.exitCode();
       engine.ApplicationQuit();
       if (!options.reportFile.empty() && WriteReportFile(engine, options.reportFile) != 0 &&

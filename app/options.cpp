@@ -28,7 +28,8 @@ bool ToDouble(const std::string& text, double& out) {
 
 std::string Usage() {
   return "usage: overheat [--headless] [--scene FILE] [--data-dir DIR] [--seed N]\n"
-         "                [--frame-dt S] [--max-frames N] [--log FILE] [--report FILE] [--quiet]\n"
+         "                [--frame-dt S] [--max-frames N] [--log FILE] [--report FILE]\n"
+         "                [--quiet | --verbose] [--dev] [--fps N]\n"
          "                [--screenshot FILE.png] [--record FILE] [--replay FILE]\n"
          "                [--width W] [--height H] [--assets DIR] [--list-types]\n"
          "  --headless        run without a window, sound device or GL\n"
@@ -38,9 +39,14 @@ std::string Usage() {
          "  --seed N          seed of the random sequence (default: from the clock)\n"
          "  --frame-dt S      virtual clock: S real seconds per frame (headless default 1/60)\n"
          "  --max-frames N    stop after N frames\n"
-         "  --log FILE        write the debug log to FILE (it also goes to stderr)\n"
+         "  --log FILE        write the debug log to FILE (default: overheat.log in the\n"
+         "                    data folder); stderr shows its warnings and errors\n"
          "  --report FILE     write a JSON report of the run at exit\n"
          "  --quiet           no log on stderr\n"
+         "  --verbose         every log line on stderr\n"
+         "  --dev             developer shortcuts: right click wins, L cycles backgrounds\n"
+         "  --fps N           frames per second a window keeps to without vertical sync\n"
+         "                    (default 60; 0 runs as fast as it can)\n"
          "  --screenshot F    save the last drawn frame as a PNG\n"
          "  --record FILE     record the run's input; --replay FILE plays it back\n"
          "  --list-types      print every component type with its fields and actions\n";
@@ -64,6 +70,17 @@ bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& err
       o.headless = true;
     } else if (arg == "--quiet") {
       o.quiet = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
+    } else if (arg == "--dev") {
+      o.dev = true;
+    } else if (arg == "--fps") {
+      if (!value(v)) return false;
+      if (!ToLong(v, n) || n < 0 || n > 1000) {
+        error = "--fps takes frames per second from 0 to 1000, not \"" + v + "\"";
+        return false;
+      }
+      o.fps = static_cast<int>(n);
     } else if (arg == "--scene") {
       if (!value(o.scene)) return false;
     } else if (arg == "--assets") {
@@ -116,6 +133,10 @@ bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& err
       error = "unknown option \"" + arg + "\"";
       return false;
     }
+  }
+  if (o.quiet && o.verbose) {
+    error = "--quiet and --verbose cannot be used together";
+    return false;
   }
   if (!o.record.empty() && !o.replay.empty()) {
     error = "--record and --replay cannot be used together";

@@ -60,7 +60,7 @@ bool SceneLoader::LoadText(const std::string& text, const std::string& label, st
 bool SceneLoader::EngineHook(Engine&, const std::string& path) {
   std::string error;
   if (LoadFile(path, error)) return true;
-  Debug::Log(error);
+  Debug::LogWarning(error);
   return false;
 }
 

@@ -53,6 +53,8 @@ class RenderSystem : public EngineSystem {
  private:
   void Prepare();
   bool WriteScreenshot();
+  /// Where the game draws: the surface's viewport, or the screen when headless.
+  ViewportRect viewport() const;
   RenderSurface* surface_;
   std::unique_ptr<GlRenderer> gl_;
   RenderListBuilder builder_;

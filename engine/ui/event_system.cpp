@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_layout.h"
@@ -45,8 +46,12 @@ bool IsRelease(const InputEvent& e) {
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
   std::vector<Graphic*> hits;
   const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
+  // An open modal panel takes every hit: what lies outside it cannot be reached, wherever it
+  // is drawn.
+  const ModalPanel* modal = ModalPanel::TopMost();
   for (size_t i = placed.size(); i-- > 0;)
-    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint))
+    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint) &&
+        (!modal || modal->Holds(*placed[i].graphic)))
       hits.push_back(placed[i].graphic);
   return hits;
 }
@@ -56,9 +61,14 @@ Graphic* EventSystem::Raycast(Vec2 windowPoint) {
   return hits.empty() ? nullptr : hits.front();
 }
 
-bool EventSystem::IsPointerOverGameObject() { return Raycast(Input::mousePosition()) != nullptr; }
+bool EventSystem::IsPointerOverGameObject() {
+  if (ModalPanel::TopMost()) return true;
+  if (Input::primaryFromKeyOnly()) return false;
+  return Raycast(Input::mousePosition()) != nullptr;
+}
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
+  if (ModalPanel::TopMost()) return true;
   for (const Touch& t : Input::touches())
     if (t.fingerId == fingerId) return Raycast(t.position) != nullptr;
   return false;
@@ -72,7 +82,7 @@ Button* EventSystem::ButtonAt(Vec2 windowPoint) {
 }
 
 void EventSystem::ProcessInput() {
-  const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
+  bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
   if (!pressed && !released) {
     if (Input::GetMouseButton(0)) UpdateDrag(Input::mousePosition());
     return;
@@ -81,10 +91,19 @@ void EventSystem::ProcessInput() {
   // pointer's final position stands in when they were not seen (a replay of button states).
   const auto& events = Input::eventsThisFrame();
   size_t firstPress = events.size(), lastRelease = events.size();
+  bool spaceDown = false, spaceUp = false;
   for (size_t i = 0; i < events.size(); ++i) {
     if (IsPress(events[i]) && firstPress == events.size()) firstPress = i;
     if (IsRelease(events[i])) lastRelease = i;
+    if (events[i].key == Key::Space) {
+      spaceDown |= events[i].type == InputEvent::Type::KeyDown;
+      spaceUp |= events[i].type == InputEvent::Type::KeyUp;
+    }
   }
+  // The Space key taps the game, never a button: it has no place on the screen.
+  if (spaceDown && firstPress == events.size()) pressed = false;
+  if (spaceUp && lastRelease == events.size()) released = false;
+  if (!pressed && !released) return;
   const Vec2 pointer = Input::mousePosition();
   const Vec2 pressAt = firstPress < events.size() ? events[firstPress].position : pointer;
   const Vec2 releaseAt = lastRelease < events.size() ? events[lastRelease].position : pointer;

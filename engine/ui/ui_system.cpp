@@ -1,11 +1,13 @@
 #include "engine/ui/ui_system.h"
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/render/ui_draw.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/ui_layout.h"
 
@@ -89,6 +91,7 @@ void Draw(const PlacedGraphic& placed) {
 void UiSystem::BeginFrame() {
   for (Canvas* canvas : Canvas::DrawOrder()) canvas->DriveNode();
   EventSystem::ProcessInput();
+  if (Input::GetKeyDown(Key::Escape)) ModalPanel::Back();
 }
 
 void UiSystem::CameraEffects() { DrawInterface(); }

@@ -1,9 +1,11 @@
 #include "game/flow/game_manager.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/modal_panel.h"
 #include "game/economy/money_manager.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/level_manager.h"
@@ -64,7 +66,11 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (Input::GetMouseButtonDown(0) && gameState == GameState::Start && !IsOverUI()) StartGame();
-  if (Input::GetMouseButtonDown(1)) Win();
+  if (Input::developerShortcuts() && Input::GetMouseButtonDown(1)) Win();
+  // The back key on the start screen, with no panel open to close, leaves the game.
+  if (Input::GetKeyDown(engine::Key::Escape) && gameState == GameState::Start &&
+      !engine::ModalPanel::BackTakenThisFrame() && !engine::ModalPanel::TopMostOpen())
+    engine::Engine::Get().RequestQuit(0);
 }
 
 bool GameManager::IsOverUI() const {

@@ -82,6 +82,8 @@ enum class Do {
   TouchOff,
   MouseOnButtonOfATouchScreen,
   Secondary,
+  SecondaryAsAPlayer,
+  SpaceWithThePointerOnAButton,
   StartGame,
   Win,
   GameOver,
@@ -126,7 +128,16 @@ class GameStateTable : public GameStateTest, public ::testing::WithParamInterfac
         game.Tap(overButton);
         break;
       case Do::Secondary:
+        engine::Input::SetDeveloperShortcuts(true);
         game.Tap(kOffInterface, 1);
+        break;
+      case Do::SecondaryAsAPlayer:
+        game.Tap(kOffInterface, 1);
+        break;
+      case Do::SpaceWithThePointerOnAButton:
+        engine::Input::Queue(engine::InputEvent::PointerMove(overButton));
+        engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Space));
+        engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Space));
         break;
       case Do::StartGame:
         manager->StartGame();
@@ -189,6 +200,22 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         StateCase{"TouchOnAButtonDoesNotStart", {{Do::TouchOnButton}}, State::Start, 1, 5, 0, 0, 0},
         StateCase{"TouchElsewhereStarts", {{Do::TouchOff}}, State::Play, 1, 5, 1, 0, 0},
+        StateCase{"SpaceTapsTheGameNotTheButtonUnderThePointer",
+                  {{Do::SpaceWithThePointerOnAButton}},
+                  State::Play,
+                  1,
+                  5,
+                  1,
+                  0,
+                  0},
+        StateCase{"ASecondaryPressWithoutTheDeveloperSwitchDoesNothing",
+                  {{Do::SecondaryAsAPlayer}},
+                  State::Start,
+                  1,
+                  5,
+                  0,
+                  0,
+                  0},
         StateCase{"MouseOnAButtonOfATouchScreenDoesNotStart",
                   {{Do::MouseOnButtonOfATouchScreen}},
                   State::Start,
@@ -287,6 +314,7 @@ TEST_F(GameStateTest, DelayedWinWaitsRealTimeWhileTimeIsFrozen) {
 }
 
 TEST_F(GameStateTest, WinShowsAndPaysTheWallsMultiplierAndVibrates) {
+  engine::Input::SetDeveloperShortcuts(true);
   game.Tap(kOffInterface, 1);
   game.Frames(1);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Reward")->text(), "$7");

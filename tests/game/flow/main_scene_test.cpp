@@ -9,6 +9,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -56,6 +57,8 @@ TEST_F(MainScene, ATapStartsTheRaceAndTheDeveloperWinPaysTheWall) {
   EXPECT_EQ(GameplayLoop::instance->GetGameplayState(), GameplayState::Game);
   EXPECT_EQ(std::get<std::string>(Reported("state")), "Play");
   EXPECT_EQ(std::get<std::string>(Reported("gameplayState")), "Game");
+
+  engine::Input::SetDeveloperShortcuts(true);
 
   game.Tap(kOffInterface, 1);
   game.Frames(1);
@@ -122,7 +125,7 @@ TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
   std::ofstream(dir + "/input.txt") << "30 pointer-down 0 4 4\n31 pointer-up 0 4 4\n"
                                        "90 pointer-down 1 4 4\n91 pointer-up 1 4 4\n";
   const engine::test::ProgramRun run = engine::test::RunOverheat(
-      "--headless --quiet --max-frames 600 --assets " + engine::test::SourcePath("assets") +
+      "--headless --quiet --dev --max-frames 600 --assets " + engine::test::SourcePath("assets") +
       " --data-dir " + dir + " --replay " + dir + "/input.txt --report " + dir + "/r.json");
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(dir + "/r.json");

@@ -1,0 +1,72 @@
+#include "engine/ui/modal_panel.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+namespace {
+long backTakenFrame = -1;
+
+// The last open panel in drawing order below `node` (itself included) that passes `wanted`.
+template <class Wanted>
+ModalPanel* LastOpen(const Node& node, Wanted wanted) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return nullptr;
+  ModalPanel* found = nullptr;
+  if (ModalPanel* panel = object->GetComponent<ModalPanel>();
+      panel && panel->enabled() && wanted(*panel))
+    found = panel;
+  for (const Node* child : node.children())
+    if (ModalPanel* inner = LastOpen(*child, wanted)) found = inner;
+  return found;
+}
+
+template <class Wanted>
+ModalPanel* TopMostWhere(Wanted wanted) {
+  ModalPanel* found = nullptr;
+  for (Canvas* canvas : Canvas::DrawOrder())
+    if (ModalPanel* panel = LastOpen(canvas->node(), wanted)) found = panel;
+  return found;
+}
+}  // namespace
+
+void ModalPanel::Describe(TypeBuilder<ModalPanel>& t) {
+  t.Field("blocksBelow", &ModalPanel::blocksBelow_)
+      .Field("onBack", &ModalPanel::onBack_)
+      .Action("Close", &ModalPanel::Close);
+}
+
+bool ModalPanel::Holds(const Graphic& graphic) const {
+  for (const Node* n = &graphic.node(); n; n = n->parent())
+    if (n == &node()) return true;
+  return false;
+}
+
+void ModalPanel::Close() {
+  if (onBack_.listenerCount() > 0)
+    onBack_.Invoke();
+  else
+    gameObject()->SetActive(false);
+}
+
+ModalPanel* ModalPanel::TopMost() {
+  return TopMostWhere([](const ModalPanel& p) { return p.blocksBelow_; });
+}
+
+ModalPanel* ModalPanel::TopMostOpen() {
+  return TopMostWhere([](const ModalPanel&) { return true; });
+}
+
+bool ModalPanel::Back() {
+  ModalPanel* panel = TopMostOpen();
+  if (!panel) return false;
+  backTakenFrame = Time::frameCount();
+  panel->Close();
+  return true;
+}
+
+bool ModalPanel::BackTakenThisFrame() { return backTakenFrame == Time::frameCount(); }
+
+}  // namespace engine
