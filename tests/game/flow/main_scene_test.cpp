@@ -140,5 +140,41 @@ TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
   std::filesystem::remove_all(dir);
 }
 
+// The back key on the start screen leaves the game as closing its window does: the last frame
+// ends, the quit moment stores the time of leaving, and the program exits 0.
+TEST(MainSceneProgram, TheBackKeyOnTheStartScreenQuitsThroughTheQuitMoment) {
+  const std::string dir = engine::test::MakeTempDir("main-scene-back");
+  std::ofstream(dir + "/input.txt") << "20 key-down Escape\n21 key-up Escape\n";
+  const engine::test::ProgramRun run = engine::test::RunOverheat(
+      "--headless --quiet --max-frames 600 --assets " + engine::test::SourcePath("assets") +
+      " --data-dir " + dir + " --replay " + dir + "/input.txt --report " + dir + "/r.json");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(dir + "/r.json");
+  const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report.at("run").at("frames"), 20);
+  engine::SettingsStore stored;
+  ASSERT_TRUE(stored.Open(dir));
+  EXPECT_NE(stored.GetString("LastLogIn"), "") << "the quit moment ran";
+  std::filesystem::remove_all(dir);
+}
+
+// What a player sees on the console: nothing but warnings (none on a headless run); the log in
+// the data folder keeps every line, and --verbose shows them all.
+TEST(MainSceneProgram, ANormalRunKeepsTheConsoleQuietAndTheLogWhole) {
+  const std::string dir = engine::test::MakeTempDir("main-scene-console");
+  const std::string args = "--headless --max-frames 30 --assets " +
+                           engine::test::SourcePath("assets") + " --data-dir " + dir;
+  const engine::test::ProgramRun normal = engine::test::RunOverheat(args);
+  ASSERT_EQ(normal.status, 0) << normal.output;
+  EXPECT_EQ(normal.output, "");
+  const std::string log = engine::test::ReadTextFile(dir + "/overheat.log");
+  EXPECT_NE(log.find("social: initialising the SDK"), std::string::npos) << log;
+  const engine::test::ProgramRun verbose = engine::test::RunOverheat(args + " --verbose");
+  ASSERT_EQ(verbose.status, 0) << verbose.output;
+  EXPECT_NE(verbose.output.find("social: initialising the SDK"), std::string::npos)
+      << verbose.output;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace game::test
