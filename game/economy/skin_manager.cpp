@@ -8,6 +8,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/text_label.h"
 #include "game/economy/money_manager.h"
+#include "game/economy/money_text.h"
 #include "game/flow/save_load_manager.h"
 
 namespace game {
@@ -15,6 +16,7 @@ namespace game {
 void SkinManager::Describe(engine::TypeBuilder<SkinManager>& t) {
   // The keys, the selection and the skin-changed event belong to the component.
   t.Field("skinPrice", &SkinManager::skinPrice)
+      .Field("priceDisplay", &SkinManager::priceDisplay)
       .Field("skins", &SkinManager::skins)
       .Field("skinShopButtons", &SkinManager::skinShopButtons)
       .Field("skinShopOutlines", &SkinManager::skinShopOutlines)
@@ -48,6 +50,7 @@ void SkinManager::Awake() {
 void SkinManager::Start() {
   LoadCurrentSkin();
   LoadSkinShopItems();
+  if (priceDisplay) priceDisplay->SetText(FormatMoney(skinPrice));
   RefreshSkinShop();
   SkinChanged();
   if (attentionIcon) attentionIcon->SetActive(CanAffordSkin());

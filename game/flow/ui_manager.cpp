@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/ui/text_label.h"
+#include "game/economy/money_text.h"
 #include "game/flow/to_load_level_checker.h"
 
 namespace game {
@@ -85,7 +86,7 @@ void UIManager::Score() {
 }
 
 void UIManager::SetCoinReward(int reward) {
-  if (coinRewardDisplay) coinRewardDisplay->SetText("$" + std::to_string(reward));
+  if (coinRewardDisplay) coinRewardDisplay->SetText(FormatMoney(reward));
 }
 
 void UIManager::SetPlace(int place) {

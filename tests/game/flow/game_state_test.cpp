@@ -318,7 +318,9 @@ TEST_F(GameStateTest, WinShowsAndPaysTheWallsMultiplierAndVibrates) {
   game.Tap(kOffInterface, 1);
   game.Frames(1);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Reward")->text(), "$7");
-  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "12");
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "$5") << "it counts up";
+  game.RunFor(1.0);  // on real time: the win has frozen the game
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "$12");
   ASSERT_EQ(engine::Haptics::Requests().size(), 1u);
   EXPECT_EQ(engine::Haptics::Requests()[0].pattern, engine::HapticPattern::Success);
 }

@@ -49,7 +49,7 @@ TEST_F(MainScene, ATapStartsTheRaceAndTheDeveloperWinPaysTheWall) {
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
   EXPECT_NE(engine::GameObject::Find("Level 1 Layout"), nullptr);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Level Counter")->text(), "Level 1");
-  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "5");
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "$5");
 
   game.Tap(kOffInterface);
   game.Frames(1);
