@@ -4,30 +4,30 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "app/modules.h"
 #include "app/options.h"
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/data/assets.h"
-#include "engine/data/project.h"
-#include "engine/data/registry.h"
-#include "engine/data/scene_loader.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/platform/frame_pacer.h"
-#include "engine/storage/settings_store.h"
+#include "engine/storage/storage.h"
 
 namespace {
-int WriteReportFile(const engine::Engine& engine, const std::string& path) {
+// Frames run on after a win or a game over under --until-result, so that what the result starts
+// (its menu, its report lines) is in the run.
+constexpr long kFramesAfterResult = 10;
+
+// True once the game reports a win or a game over.
+bool HasResult(const engine::Engine& engine) {
   engine::Report report;
   engine.WriteReport(report);
-  std::ofstream out(path);
-  out << report.ToJson();
-  if (!out) {
-    std::fprintf(stderr, "overheat: cannot write the report to %s\n", path.c_str());
-    return 1;
-  }
-  return 0;
+  const auto game = report.sections().find("game");
+  if (game == report.sections().end()) return false;
+  const auto state = game->second.find("state");
+  if (state == game->second.end()) return false;
+  const std::string* name = std::get_if<std::string>(&state->second);
+  return name && (*name == "Win" || *name == "GameOver");
 }
 
 // The project's developer switch ("developer": {"shortcuts": true}) turns the shortcuts on as
@@ -43,14 +43,29 @@ bool ReadDeveloperSetting(bool& dev, std::string& error) {
   dev = dev || shortcuts.AsBool();
   return true;
 }
+
+int WriteReportFile(const engine::Engine& engine, const std::string& path) {
+  engine::Report report;
+  engine.WriteReport(report);
+  std::ofstream out(path);
+  out << report.ToJson();
+  if (!out) {
+    std::fprintf(stderr, "overheat: cannot write the report to %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   bool listTypes = false;
+  bool untilResult = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
+    else if (std::string(argv[i]) == "--until-result")
+      untilResult = true;
     else
       rest.push_back(argv[i]);
   }
@@ -69,6 +84,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::unique_ptr<engine::Clock> clock;
+  if (options.frameDt > 0.0)
+    clock = std::make_unique<engine::VirtualClock>(options.frameDt);
+  else
+    clock = std::make_unique<engine::RealClock>();
+  // Everything below lives in the engine's run state and goes with it.
+  engine::Engine engine(std::move(clock));
   engine::Debug::SetQuiet(options.quiet);
   engine::Debug::SetVerbose(options.verbose);
   if (!options.logFile.empty() && !engine::Debug::OpenFile(options.logFile)) {
@@ -91,53 +113,46 @@ int main(int argc, char** argv) {
   if (options.logFile.empty() && !engine::Debug::OpenFile(dataDir + "/overheat.log"))
     engine::Debug::Warn("overheat", "cannot write the log to " + dataDir + "/overheat.log");
 
-  std::unique_ptr<engine::Clock> clock;
-  if (options.frameDt > 0.0)
-    clock = std::make_unique<engine::VirtualClock>(options.frameDt);
-  else
-    clock = std::make_unique<engine::RealClock>();
   int status = 0;
-  {
-    engine::Engine engine(std::move(clock));
-    engine.SetBuildList(engine::Project::Scenes());
-    engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
+  engine.SetBuildList(engine::Project::Scenes());
+  engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
 
-    size_t started = 0;
-    for (; started < modules.size(); ++started)
-      if (!modules[started]->Start(engine, options)) {
-        status = 1;
-        break;
-      }
-
-    std::string scene = options.scene;
-    if (status == 0 && scene.empty()) {
-      if (engine::Project::Scenes().empty()) {
-        std::fprintf(stderr, "overheat: no --scene given and %s lists no scenes\n",
-                     engine::Project::file().c_str());
-        status = 2;
-      } else {
-        scene = engine::Project::Scenes().front();
-      }
+  size_t started = 0;
+  for (; started < modules.size(); ++started)
+    if (!modules[started]->Start(engine, options)) {
+      status = 1;
+      break;
     }
-    if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
 
-    if (status == 0) {
-      // A window on the real clock keeps its pace; virtual clocks and headless runs go flat out.
-      engine::FramePacer pacer(options.headless || options.frameDt > 0.0 ? 0 : options.fps);
-      while (!engine.quitRequested() &&
-             (options.maxFrames < 0 || engine.frameCount() < options.maxFrames)) {
-        engine.Frame();
-        pacer.EndFrame(engine::RealPacerClock());
-      }
-      status = engine.exitCode();
-      engine.ApplicationQuit();
-      if (!options.reportFile.empty() && WriteReportFile(engine, options.reportFile) != 0 &&
-          status == 0)
-        status = 1;
+  std::string scene = options.scene;
+  if (status == 0 && scene.empty()) {
+    if (engine::Project::Scenes().empty()) {
+      std::fprintf(stderr, "overheat: no --scene given and %s lists no scenes\n",
+                   engine::Project::file().c_str());
+      status = 2;
+    } else {
+      scene = engine::Project::Scenes().front();
     }
-    for (size_t i = started; i-- > 0;) modules[i]->Stop(engine);
   }
-  engine::Assets::Clear();
-  engine::Debug::CloseFile();
+  if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
+
+  if (status == 0) {
+    long resultFrame = -1;
+    // A window on the real clock keeps its pace; virtual clocks and headless runs go flat out.
+    engine::FramePacer pacer(options.headless || options.frameDt > 0.0 ? 0 : options.fps);
+    while (!engine.quitRequested() &&
+           (options.maxFrames < 0 || engine.frameCount() < options.maxFrames) &&
+           (resultFrame < 0 || engine.frameCount() < resultFrame + kFramesAfterResult)) {
+      engine.Frame();
+      pacer.EndFrame(engine::RealPacerClock());
+      if (untilResult && resultFrame < 0 && HasResult(engine)) resultFrame = engine.frameCount();
+    }
+    status = engine.exitCode();
+    engine.ApplicationQuit();
+    if (!options.reportFile.empty() && WriteReportFile(engine, options.reportFile) != 0 &&
+        status == 0)
+      status = 1;
+  }
+  for (size_t i = started; i-- > 0;) modules[i]->Stop(engine);
   return status;
 }

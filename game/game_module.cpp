@@ -1,6 +1,6 @@
 #include "game/game_module.h"
 
-#include "engine/data/registry.h"
+#include "engine/data/data.h"
 #include "game/camera/background.h"
 #include "game/camera/bg_setup.h"
 #include "game/camera/camera_controller.h"
@@ -35,7 +35,6 @@
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_select_screen.h"
-#include "game/flow/save_load_manager.h"
 #include "game/flow/slow_motion_manager.h"
 #include "game/flow/to_load_level_checker.h"
 #include "game/flow/ui_manager.h"
@@ -67,6 +66,7 @@
 #include "game/player/ragdoll_setup.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/music_player.h"
+#include "game/services/save_load_manager.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
 struct LogState {
@@ -10,11 +12,11 @@ struct LogState {
   bool verbose = false;
   std::FILE* file = nullptr;
   std::vector<std::string> captured;
+  ~LogState() {
+    if (file) std::fclose(file);
+  }
 };
-LogState& State() {
-  static LogState state;
-  return state;
-}
+LogState& State() { return RunState<LogState>(); }
 
 void Write(const std::string& line, bool warning) {
   LogState& s = State();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
 constexpr int kButtons = 3;
@@ -25,10 +27,7 @@ struct InputState {
   std::vector<Touch> touches;
 };
 
-InputState& State() {
-  static InputState state;
-  return state;
-}
+InputState& State() { return RunState<InputState>(); }
 
 int KeyIndex(Key k) { return static_cast<int>(k); }
 
@@ -45,7 +44,10 @@ void Release(InputState& s, int button, Source source) {
   if (!s.heldBy[button]) s.up[button] = true;
 }
 
-bool developerShortcutsOn = false;
+// Apart from the input state, so that a Reset (a replay taking over) keeps it.
+struct DeveloperSwitch {
+  bool on = false;
+};
 
 Touch* FindTouch(InputState& s, int finger) {
   for (Touch& t : s.touches)
@@ -57,8 +59,8 @@ Touch* FindTouch(InputState& s, int finger) {
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && State().down[b]; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && State().heldBy[b] != 0; }
 bool Input::primaryFromKeyOnly() { return (State().heldBy[0] | State().pressedBy[0]) == kSpaceKey; }
-bool Input::developerShortcuts() { return developerShortcutsOn; }
-void Input::SetDeveloperShortcuts(bool on) { developerShortcutsOn = on; }
+bool Input::developerShortcuts() { return RunState<DeveloperSwitch>().on; }
+void Input::SetDeveloperShortcuts(bool on) { RunState<DeveloperSwitch>().on = on; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && State().up[b]; }
 bool Input::GetKeyDown(Key k) { return State().keyDown[KeyIndex(k)]; }
 bool Input::GetKey(Key k) { return State().keyHeld[KeyIndex(k)]; }

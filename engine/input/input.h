@@ -1,8 +1,10 @@
 #pragma once
+// What the game and the program use of input: the pointer, fingers and keys of this frame.
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/input_event.h"
+#include "engine/input/input_module.h"
 
 namespace engine {
 
@@ -58,7 +60,7 @@ class Input {
 
   /// Whether the developer shortcuts (the secondary button's instant win, the L key's background
   /// cycle) work: off for players, on with --dev or the project's "developer" setting. Kept
-  /// across Reset.
+  /// across Reset, for the run.
   static bool developerShortcuts();
   static void SetDeveloperShortcuts(bool on);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 namespace {
@@ -79,7 +80,8 @@ void Animator::BindAll() {
       Component* target = e.target;
       if (!target)
         for (const auto& candidate : gameObject()->components()) {
-          const ComponentType* type = Registry::Get().Find(std::type_index(typeid(*candidate)));
+          const Component& component = *candidate;
+          const ComponentType* type = Registry::Get().Find(std::type_index(typeid(component)));
           if (type && type->FindAction(e.action)) {
             target = candidate.get();
             break;
@@ -182,7 +184,8 @@ void Animator::CallEvent(const AnimationEvent& e, Component* target) {
   const ComponentType* type = Registry::Get().Find(std::type_index(typeid(*target)));
   const ActionInfo* action = type ? type->FindAction(e.action) : nullptr;
   ActionArg arg;
-  if (action) switch (action->arg) {
+  // An animation event carries one argument, for an action of one.
+  if (action && action->args.size() == 1) switch (action->args[0]) {
       case ArgKind::None:
         break;
       case ArgKind::Int:

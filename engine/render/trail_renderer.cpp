@@ -2,23 +2,26 @@
 
 #include <algorithm>
 
-#include "engine/render/live_list.h"
+#include "engine/core/run_state.h"
+#include "engine/data/registry.h"
+#include "engine/render/internal/live_list.h"
 
 namespace engine {
 namespace {
-std::vector<TrailRenderer*>& Trails() {
-  static std::vector<TrailRenderer*> trails;
-  return trails;
-}
+std::vector<TrailRenderer*>& Trails() { return RunList<TrailRenderer>(); }
 }  // namespace
 
 void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {
   t.Field("time", &TrailRenderer::time_)
+      .AtLeast(0)
       .Field("startWidth", &TrailRenderer::startWidth_)
+      .AtLeast(0)
       .Field("endWidth", &TrailRenderer::endWidth_)
+      .AtLeast(0)
       .Field("startColor", &TrailRenderer::startColor_)
       .Field("endColor", &TrailRenderer::endColor_)
       .Field("minVertexDistance", &TrailRenderer::minVertexDistance_)
+      .AtLeast(0)
       .Field("emitting", &TrailRenderer::emitting_)
       .Action("Clear", &TrailRenderer::Clear)
       .Action("SetEmitting", &TrailRenderer::SetEmitting);

@@ -4,22 +4,23 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/run_state.h"
 #include "engine/core/screen.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 namespace {
-std::vector<Canvas*>& Enabled() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
+std::vector<Canvas*>& Enabled() { return RunList<Canvas>(); }
 }  // namespace
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("renderMode", &Canvas::renderMode_)
       .Field("worldCamera", &Canvas::worldCamera_)
       .Field("referenceResolution", &Canvas::referenceResolution_)
+      .Positive()
       .Field("screenMatchMode", &Canvas::screenMatchMode_)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_)
+      .Between(0, 1)
       .Field("sortingOrder", &Canvas::sortingOrder_);
 }
 

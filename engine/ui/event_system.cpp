@@ -3,34 +3,42 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/internal/ui_layout.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "engine/ui/ui_layout.h"
 
 namespace engine {
 namespace {
-Weak<Button>& Held() {
-  static Weak<Button> held;
-  return held;
-}
-
 // The scroll area under the press, and where the pointer was when its drag last moved it.
 struct Drag {
   Weak<ScrollRect> scroll;
   Vec2 pressAt{0.0f};
   Vec2 last{0.0f};
 };
-Drag& CurrentDrag() {
-  static Drag drag;
-  return drag;
-}
 
-long clicks = 0;
+// Whether the press of a frame came down over the interface, decided before that frame's
+// clicks run (a click may hide the very panel the press was on).
+struct PressSeen {
+  long frame = -1;
+  bool overInterface = false;
+};
+
+struct PointerState {
+  Weak<Button> held;
+  Drag drag;
+  long clicks = 0;
+  PressSeen lastPress;
+};
+
+Weak<Button>& Held() { return RunState<PointerState>().held; }
+Drag& CurrentDrag() { return RunState<PointerState>().drag; }
+PressSeen& LastPress() { return RunState<PointerState>().lastPress; }
 
 bool IsPress(const InputEvent& e) {
   return (e.type == InputEvent::Type::PointerDown && e.button == 0) ||
@@ -61,16 +69,24 @@ Graphic* EventSystem::Raycast(Vec2 windowPoint) {
   return hits.empty() ? nullptr : hits.front();
 }
 
+namespace {
+// An open modal panel covers the whole screen; elsewhere what is hit there.
+bool OverInterface(Vec2 windowPoint) {
+  return ModalPanel::TopMost() || EventSystem::Raycast(windowPoint) != nullptr;
+}
+// The Space key presses the primary button with no place on the screen: over no element, but
+// an open modal panel still takes it.
+bool KeyPressOverInterface() { return ModalPanel::TopMost() != nullptr; }
+}  // namespace
+
 bool EventSystem::IsPointerOverGameObject() {
-  if (ModalPanel::TopMost()) return true;
-  if (Input::primaryFromKeyOnly()) return false;
-  return Raycast(Input::mousePosition()) != nullptr;
+  if (Input::primaryFromKeyOnly()) return KeyPressOverInterface();
+  return OverInterface(Input::mousePosition());
 }
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
-  if (ModalPanel::TopMost()) return true;
   for (const Touch& t : Input::touches())
-    if (t.fingerId == fingerId) return Raycast(t.position) != nullptr;
+    if (t.fingerId == fingerId) return OverInterface(t.position);
   return false;
 }
 
@@ -81,14 +97,17 @@ Button* EventSystem::ButtonAt(Vec2 windowPoint) {
   return button && button->interactable() && button->isActiveAndEnabled() ? button : nullptr;
 }
 
-void EventSystem::ProcessInput() {
-  bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
-  if (!pressed && !released) {
-    if (Input::GetMouseButton(0)) UpdateDrag(Input::mousePosition());
-    return;
-  }
-  // The frame's events give where and in which order the press and the release happened; the
-  // pointer's final position stands in when they were not seen (a replay of button states).
+namespace {
+// Where this frame's press and release happened and in which order, from the frame's events;
+// the pointer's final position stands in when they were not seen (a replay of button states).
+struct FrameTaps {
+  Vec2 pressAt{0.0f};
+  Vec2 releaseAt{0.0f};
+  bool releaseBeforePress = false;
+  bool pressByKeyOnly = false;    // the Space key pressed, no pointer or finger did
+  bool releaseByKeyOnly = false;  // the Space key let go, no pointer or finger did
+};
+FrameTaps ReadFrameTaps() {
   const auto& events = Input::eventsThisFrame();
   size_t firstPress = events.size(), lastRelease = events.size();
   bool spaceDown = false, spaceUp = false;
@@ -100,14 +119,45 @@ void EventSystem::ProcessInput() {
       spaceUp |= events[i].type == InputEvent::Type::KeyUp;
     }
   }
-  // The Space key taps the game, never a button: it has no place on the screen.
-  if (spaceDown && firstPress == events.size()) pressed = false;
-  if (spaceUp && lastRelease == events.size()) released = false;
-  if (!pressed && !released) return;
   const Vec2 pointer = Input::mousePosition();
-  const Vec2 pressAt = firstPress < events.size() ? events[firstPress].position : pointer;
-  const Vec2 releaseAt = lastRelease < events.size() ? events[lastRelease].position : pointer;
-  if (pressed && released && lastRelease < firstPress) {
+  FrameTaps taps;
+  taps.pressByKeyOnly = spaceDown && firstPress == events.size();
+  taps.releaseByKeyOnly = spaceUp && lastRelease == events.size();
+  taps.pressAt = firstPress < events.size() ? events[firstPress].position : pointer;
+  taps.releaseAt = lastRelease < events.size() ? events[lastRelease].position : pointer;
+  taps.releaseBeforePress = lastRelease < firstPress;
+  return taps;
+}
+}  // namespace
+
+bool EventSystem::IsPressOverGameObject() {
+  if (!Input::GetMouseButtonDown(0)) return false;
+  PressSeen& seen = LastPress();
+  // Without an interface system this frame, the press is judged now.
+  if (seen.frame != Time::frameCount()) {
+    const FrameTaps taps = ReadFrameTaps();
+    seen = {Time::frameCount(),
+            taps.pressByKeyOnly ? KeyPressOverInterface() : OverInterface(taps.pressAt)};
+  }
+  return seen.overInterface;
+}
+
+void EventSystem::ProcessInput() {
+  bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
+  if (!pressed && !released) {
+    if (Input::GetMouseButton(0)) UpdateDrag(Input::mousePosition());
+    return;
+  }
+  const FrameTaps taps = ReadFrameTaps();
+  // The Space key taps the game, never a button: it has no place on the screen.
+  if (taps.pressByKeyOnly) {
+    pressed = false;
+    LastPress() = {Time::frameCount(), KeyPressOverInterface()};
+  }
+  if (taps.releaseByKeyOnly) released = false;
+  if (!pressed && !released) return;
+  const Vec2 pressAt = taps.pressAt, releaseAt = taps.releaseAt;
+  if (pressed && released && taps.releaseBeforePress) {
     Release(releaseAt);  // the end of an earlier press, then a new one that is still held
     Press(pressAt);
     return;
@@ -120,6 +170,7 @@ void EventSystem::ProcessInput() {
 }
 
 void EventSystem::Press(Vec2 at) {
+  LastPress() = {Time::frameCount(), OverInterface(at)};
   if (Button* old = Held().alive()) old->pressed_ = false;
   Button* button = ButtonAt(at);
   Held() = button;
@@ -171,17 +222,18 @@ void EventSystem::Release(Vec2 at) {
   const bool wasPressed = button->pressed_;
   button->pressed_ = false;
   if (wasPressed && ButtonAt(at) == button) {
-    ++clicks;
+    ++RunState<PointerState>().clicks;
     button->Click();
   }
 }
-long EventSystem::clickCount() { return clicks; }
+long EventSystem::clickCount() { return RunState<PointerState>().clicks; }
 
 void EventSystem::Reset() {
   if (Button* b = Held().alive()) b->pressed_ = false;
   Held() = nullptr;
   if (ScrollRect* scroll = CurrentDrag().scroll.alive()) scroll->dragging_ = false;
   CurrentDrag() = Drag{};
+  LastPress() = PressSeen{};
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -106,6 +108,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
       .Field("fillMethod", &Image::fillMethod_)
       .Field("fillOrigin", &Image::fillOrigin_)
       .Field("fillAmount", &Image::fillAmount_)
+      .Between(0, 1)
       .Field("fillClockwise", &Image::fillClockwise_)
       .Field("preserveAspect", &Image::preserveAspect_)
       .Action("SetFillAmount", &Image::SetFillAmount);

@@ -1,13 +1,18 @@
 #include "engine/ui/modal_panel.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
 namespace {
-long backTakenFrame = -1;
+struct BackKeyState {
+  long takenFrame = -1;  // the frame in which the back key last closed a panel
+};
+long& BackTakenFrame() { return RunState<BackKeyState>().takenFrame; }
 
 // The last open panel in drawing order below `node` (itself included) that passes `wanted`.
 template <class Wanted>
@@ -62,11 +67,11 @@ ModalPanel* ModalPanel::TopMostOpen() {
 bool ModalPanel::Back() {
   ModalPanel* panel = TopMostOpen();
   if (!panel) return false;
-  backTakenFrame = Time::frameCount();
+  BackTakenFrame() = Time::frameCount();
   panel->Close();
   return true;
 }
 
-bool ModalPanel::BackTakenThisFrame() { return backTakenFrame == Time::frameCount(); }
+bool ModalPanel::BackTakenThisFrame() { return BackTakenFrame() == Time::frameCount(); }
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/core/report.h"
-#include "engine/core/time.h"
-#include "engine/ui/text_label.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 #include "game/economy/money_text.h"
-#include "game/flow/save_load_manager.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

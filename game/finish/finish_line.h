@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/coroutine.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 class Animator;
@@ -29,6 +28,9 @@ class FinishLine : public engine::Component {
   void Awake() override;
   /// The finish rule.
   void OnTriggerEnter(engine::Collider& other) override;
+  /// The run report: whether the player finished, the place, and how far the hip travelled
+  /// along the course (z) since the scene started.
+  void WriteReport(engine::Report& report) const override;
 
   /// An ending step for scene data: the hip rides the robot hand into the cannon, then the aim
   /// starts.
@@ -75,6 +77,7 @@ class FinishLine : public engine::Component {
   std::string playerTag = "Player";
   Jetpack* jetpackScript = nullptr;
   int playersPlace = 1;
+  float hipStartZ_ = 0.0f;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace game {
 
@@ -21,6 +21,8 @@ class MultiplierWall : public engine::Component {
   int GetMultiplier() const { return multiplier; }
   /// True once a section was hit.
   bool IsHit() const { return hit; }
+  /// The run report: whether the wall in play was hit, and the multiplier it records.
+  void WriteReport(engine::Report& report) const override;
 
  private:
   bool hit = false;

@@ -1,11 +1,9 @@
 #include "game/flow/game_manager.h"
 
-#include "engine/core/engine.h"
-#include "engine/core/report.h"
-#include "engine/core/time.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/input/input.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/modal_panel.h"
+#include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/level_manager.h"
@@ -74,11 +72,9 @@ void GameManager::Update() {
 }
 
 bool GameManager::IsOverUI() const {
-  // A press on a touch screen with no finger down (a mouse on a touch laptop) is tested where
-  // the mouse points, so that a click on a button never starts the race.
-  if (Input::touchSupported() && Input::touchCount() > 0)
-    return engine::EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId);
-  return engine::EventSystem::IsPointerOverGameObject();
+  // Judged where the press came down, on the interface as it stood then: a quick tap on a
+  // panel's close button hides the panel before this Update runs, and must not start the race.
+  return engine::EventSystem::IsPressOverGameObject();
 }
 
 void GameManager::SetupMenus() {

@@ -1,6 +1,7 @@
 #include "game/flow/slow_motion_manager.h"
 
-#include "engine/core/time.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/flow/game_manager.h"
 
 namespace game {
@@ -8,7 +9,8 @@ namespace game {
 void SlowMotionManager::Describe(engine::TypeBuilder<SlowMotionManager>& t) {
   t.Field("slowMotionStartedTime", &SlowMotionManager::slowMotionStartedTime)
       .Field("slowMotionLength", &SlowMotionManager::slowMotionLength)
-      .Field("slowMotionScale", &SlowMotionManager::slowMotionScale);
+      .Field("slowMotionScale", &SlowMotionManager::slowMotionScale)
+      .Action("StartSlowMotion", &SlowMotionManager::StartSlowMotion);
 }
 
 SlowMotionManager::~SlowMotionManager() {
