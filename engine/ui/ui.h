@@ -6,6 +6,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_checker.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_mask.h"
