@@ -7,6 +7,7 @@
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/internal/ui_layout.h"
 #include "engine/ui/modal_panel.h"
@@ -92,6 +93,24 @@ void CheckOutside(const PlacedGraphic& placed, const Box& window, std::vector<La
     out.push_back({LayoutProblem::Kind::OutsideScreen, PathOf(placed.graphic->node()), "", detail});
 }
 
+// A modal panel blocks the whole screen, so its dimmer should show it does.
+void CheckPanel(const PlacedGraphic& placed, const Box& window, std::vector<LayoutProblem>& out) {
+  const ModalPanel* panel = placed.graphic->GetComponent<ModalPanel>();
+  if (!panel || !panel->isActiveAndEnabled()) return;
+  const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  std::string detail;
+  auto side = [&detail](float bare, const char* name) {
+    if (bare > kTolerance)
+      detail += (detail.empty() ? "" : ", ") + Pixels(bare) + " px at the " + name;
+  };
+  side(window.min.x, "left");
+  side(screen.x - window.max.x, "right");
+  side(window.min.y, "top");
+  side(screen.y - window.max.y, "bottom");
+  if (!detail.empty())
+    out.push_back({LayoutProblem::Kind::PanelShort, PathOf(placed.graphic->node()), "", detail});
+}
+
 void CheckText(const PlacedGraphic& placed, const Box& local, std::vector<LayoutProblem>& out) {
   const TextLabel* label = dynamic_cast<const TextLabel*>(placed.graphic);
   if (!label || local.empty) return;
@@ -116,16 +135,15 @@ struct ShownButton {
   Vec2 referenceSize;
 };
 
-bool Pressable(const Button& button, const std::vector<PlacedGraphic>& shown) {
+// A button a player can reach: active, enabled and interactable, and what the pointer meets at
+// its middle is a button (itself, or another one drawn over it: an overlap). A panel drawn over
+// it, or an open modal panel it is not part of, takes the press there.
+bool Pressable(const Button& button, const Box& window) {
   if (!button.isActiveAndEnabled() || !button.interactable()) return false;
   const ModalPanel* modal = ModalPanel::TopMost();
-  for (const PlacedGraphic& p : shown) {
-    if (!p.graphic->raycastTarget() ||
-        p.graphic->gameObject()->GetComponentInParent<Button>() != &button)
-      continue;
-    if (!modal || modal->Holds(*p.graphic)) return true;
-  }
-  return false;
+  if (modal && !modal->Holds(button.node())) return false;
+  const Graphic* top = EventSystem::Raycast((window.min + window.max) * 0.5f);
+  return top && top->gameObject()->GetComponentInParent<Button>();
 }
 }  // namespace
 
@@ -139,6 +157,8 @@ const char* LayoutProblemName(LayoutProblem::Kind kind) {
       return "text overflows";
     case LayoutProblem::Kind::ButtonTooSmall:
       return "button too small";
+    case LayoutProblem::Kind::PanelShort:
+      return "panel leaves bands bare";
   }
   return "?";
 }
@@ -160,20 +180,21 @@ std::vector<LayoutProblem> LayoutChecker::Check(float minButtonSize) {
     if (window.empty) continue;
     shown.push_back(placed);
     CheckOutside(placed, window, problems);
+    CheckPanel(placed, window, problems);
     CheckText(placed, local, problems);
   }
 
   std::vector<ShownButton> buttons;
   for (const PlacedGraphic& placed : shown) {
     const Button* button = placed.graphic->gameObject()->GetComponentInParent<Button>();
-    if (!button || !Pressable(*button, shown)) continue;
-    if (std::any_of(buttons.begin(), buttons.end(),
-                    [button](const ShownButton& b) { return b.button == button; }))
+    if (!button || std::any_of(buttons.begin(), buttons.end(),
+                               [button](const ShownButton& b) { return b.button == button; }))
       continue;
     UiFrame frame;
     if (!UiLayout::FrameOf(button->node(), frame)) continue;
     const Canvas* canvas = UiLayout::RootCanvasOf(button->node());
     const Box window = WindowBox(frame);
+    if (!Pressable(*button, window)) continue;
     buttons.push_back({button, window, window.size() / canvas->scaleFactor()});
   }
   for (size_t i = 0; i < buttons.size(); ++i) {

@@ -43,8 +43,10 @@ void ModalPanel::Describe(TypeBuilder<ModalPanel>& t) {
       .Action("Close", &ModalPanel::Close);
 }
 
-bool ModalPanel::Holds(const Graphic& graphic) const {
-  for (const Node* n = &graphic.node(); n; n = n->parent())
+bool ModalPanel::Holds(const Graphic& graphic) const { return Holds(graphic.node()); }
+
+bool ModalPanel::Holds(const Node& inner) const {
+  for (const Node* n = &inner; n; n = n->parent())
     if (n == &node()) return true;
   return false;
 }

@@ -6,6 +6,7 @@
 namespace engine {
 
 class Graphic;
+class Node;
 
 /// A panel that opens over the interface (a shop, a level select, a pop-up): while its object is
 /// active, the top-most one that blocks takes every pointer hit, so nothing outside it can be
@@ -20,8 +21,9 @@ class ModalPanel : public Component {
   bool blocksBelow() const { return blocksBelow_; }
   void SetBlocksBelow(bool on) { blocksBelow_ = on; }
   GameEvent& onBack() { return onBack_; }
-  /// True when the graphic is on this panel's object or below it.
+  /// True when the graphic (or node) is on this panel's object or below it.
   bool Holds(const Graphic& graphic) const;
+  bool Holds(const Node& node) const;
   /// Closes this panel as the back key does.
   void Close();
 

@@ -37,7 +37,10 @@ const CheckerCase kCases[] = {
     {"a child clipped by its mask", {}},
     {"two buttons over each other",
      {"buttons overlap: Canvas/Left and Canvas/Right (50x100 px in common)"}},
-    {"a button under an open modal panel", {}},
+    {"a button under an open modal panel",
+     {"panel leaves bands bare: Canvas/Shop (120 px at the left, 120 px at the right, 330 px at "
+      "the top, 330 px at the bottom)"}},
+    {"a modal panel that dims the whole screen", {}},
     {"a button too small for a finger",
      {"button too small: Canvas/Tiny (100x200 reference pixels, under 130)"}},
     {"a long word in a narrow box", {}},
@@ -70,6 +73,9 @@ std::string ChildrenOf(const std::string& name) {
            R"({"name": "Shop", "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
              {"type": "Image"}, {"type": "ModalPanel"}], "children": [)" +
            Element("Buy", "50, 0", "200, 200", kButton.c_str()) + "]}";
+  if (name == "a modal panel that dims the whole screen")
+    return R"({"name": "Shop", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+      "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}, {"type": "ModalPanel"}]})";
   if (name == "a button too small for a finger")
     return Element("Tiny", "0, 0", "100, 200", kButton.c_str());
   return R"({"name": "Price", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
