@@ -4,6 +4,7 @@
 #include "engine/core/run_state.h"
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
@@ -39,6 +40,7 @@ ModalPanel* TopMostWhere(Wanted wanted) {
 
 void ModalPanel::Describe(TypeBuilder<ModalPanel>& t) {
   t.Field("blocksBelow", &ModalPanel::blocksBelow_)
+      .Field("backButton", &ModalPanel::backButton_)
       .Field("onBack", &ModalPanel::onBack_)
       .Action("Close", &ModalPanel::Close);
 }
@@ -52,7 +54,9 @@ bool ModalPanel::Holds(const Node& inner) const {
 }
 
 void ModalPanel::Close() {
-  if (onBack_.listenerCount() > 0)
+  if (backButton_)
+    backButton_->Click();
+  else if (onBack_.listenerCount() > 0)
     onBack_.Invoke();
   else
     gameObject()->SetActive(false);

@@ -5,14 +5,16 @@
 
 namespace engine {
 
+class Button;
 class Graphic;
 class Node;
 
 /// A panel that opens over the interface (a shop, a level select, a pop-up): while its object is
 /// active, the top-most one that blocks takes every pointer hit, so nothing outside it can be
 /// pressed (wherever that is drawn) and the pointer counts as over the interface everywhere.
-/// The back key (Escape) closes the top-most open panel, blocking or not: it runs onBack when
-/// data binds it (a close button's own actions), else makes the panel's object inactive.
+/// The back key (Escape) closes the top-most open panel, blocking or not: it clicks the panel's
+/// backButton when data names one (so the close button's own actions, sound and all, run),
+/// else runs onBack when data binds it, else makes the panel's object inactive.
 /// "Top-most" is the drawing order: higher canvas first, then later in the tree.
 class ModalPanel : public Component {
  public:
@@ -21,6 +23,8 @@ class ModalPanel : public Component {
   bool blocksBelow() const { return blocksBelow_; }
   void SetBlocksBelow(bool on) { blocksBelow_ = on; }
   GameEvent& onBack() { return onBack_; }
+  Button* backButton() const { return backButton_; }
+  void SetBackButton(Button* button) { backButton_ = button; }
   /// True when the graphic (or node) is on this panel's object or below it.
   bool Holds(const Graphic& graphic) const;
   bool Holds(const Node& node) const;
@@ -39,6 +43,7 @@ class ModalPanel : public Component {
 
  private:
   bool blocksBelow_ = true;
+  Button* backButton_ = nullptr;
   GameEvent onBack_;
 };
 

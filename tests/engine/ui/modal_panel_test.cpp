@@ -142,6 +142,13 @@ TEST_F(ModalPanelTest, TheBackKeyRunsThePanelsOwnCloseWhenDataBindsOne) {
   EXPECT_TRUE(Object("Shop")->activeSelf()) << "closing is the bound action's job";
 }
 
+TEST_F(ModalPanelTest, TheBackKeyPressesThePanelsCloseButtonWhenDataNamesOne) {
+  Object("Shop")->SetActive(true);
+  Object("Shop")->GetComponent<ModalPanel>()->SetBackButton(Object("Buy")->GetComponent<Button>());
+  PressBack();
+  EXPECT_EQ(clicks["Buy"], 1) << "its own actions run, as a tap on it would";
+}
+
 TEST_F(ModalPanelTest, SpaceTapsTheGameNeverTheButtonUnderThePointer) {
   Move(kGear);
   world.Frames(1);
