@@ -367,3 +367,43 @@ TEST(GameStateWithoutManagers, AWinWithoutWallOrMoneyStillEndsTheRun) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The phone's back key: it closes the open panel first; only on the start screen with nothing
+// open does it leave the game, and never during a race.
+TEST(BackKey, ClosesTheOpenPanelThenQuitsFromTheStartScreenOnly) {
+  GameWorld game;
+  game.Load(R"({"objects": [
+    {"name": "Managers", "components": [{"type": "GameManager", "startMenu": "#start"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"id": "start", "name": "StartMenu"},
+      {"name": "Shop", "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
+        {"type": "Image"}, {"type": "ModalPanel"}]}]}]})");
+  game.Frames(1);
+  auto back = [&game] {
+    engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
+    engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Escape));
+    game.Frames(1);
+  };
+  back();
+  EXPECT_EQ(engine::GameObject::Find("Shop"), nullptr) << "the shop is closed";
+  EXPECT_FALSE(game.engine().quitRequested()) << "and nothing more";
+  GameManager::instance->StartGame();
+  back();
+  EXPECT_FALSE(game.engine().quitRequested()) << "a race is not left by the back key";
+}
+
+TEST(BackKey, OnTheStartScreenWithNothingOpenQuits) {
+  GameWorld game;
+  game.Load(R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"}]}]})");
+  game.Frames(1);
+  engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
+  game.Frames(1);
+  EXPECT_TRUE(game.engine().quitRequested());
+  EXPECT_EQ(game.engine().exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace game::test
