@@ -52,11 +52,13 @@ class RenderSystem : public EngineSystem {
 
  private:
   void Prepare();
+  void RebuildRenderer();
   bool WriteScreenshot();
   /// Where the game draws: the surface's viewport, or the screen when headless.
   ViewportRect viewport() const;
   RenderSurface* surface_;
   std::unique_ptr<GlRenderer> gl_;
+  int contextGeneration_ = 0;
   RenderListBuilder builder_;
   RenderList list_;
   RenderStats stats_;
