@@ -21,7 +21,11 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Quiet when there is nothing to build, so that the game's own lines (such as the one about a
+# missing display) are what shows; what was built, and any build error, still show.
+play: configure
+	@out=$$(cmake --build $(BUILD) -j $(JOBS) --target overheat 2>&1) || { printf '%s\n' "$$out"; exit 1; }; \
+	  printf '%s\n' "$$out" | grep -vE '^\[ *[0-9]+%\] Built target |^Consolidate compiler generated|^g?make\[[0-9]+\]: (Entering|Leaving) directory|^$$' || true
 	@$(BUILD)/overheat $(ARGS)
 
 test: build

@@ -30,6 +30,20 @@ bool HasResult(const engine::Engine& engine) {
   return name && (*name == "Win" || *name == "GameOver");
 }
 
+// The project's developer switch ("developer": {"shortcuts": true}) turns the shortcuts on as
+// --dev does; false with `error` for a setting that is not a boolean.
+bool ReadDeveloperSetting(bool& dev, std::string& error) {
+  const engine::DataValue shortcuts = engine::Project::Section("developer").Find("shortcuts");
+  if (!shortcuts.valid()) return true;
+  if (!shortcuts.IsBool()) {
+    error = engine::Project::file() + ": developer.shortcuts must be true or false, not " +
+            shortcuts.KindName();
+    return false;
+  }
+  dev = dev || shortcuts.AsBool();
+  return true;
+}
+
 int WriteReportFile(const engine::Engine& engine, const std::string& path) {
   engine::Report report;
   engine.WriteReport(report);
@@ -93,6 +107,7 @@ int main(int argc, char** argv) {
   program->modules = std::move(modules);
   engine::Engine& engine = *program->engine;
   engine::Debug::SetQuiet(options.quiet);
+  engine::Debug::SetVerbose(options.verbose);
   if (!options.logFile.empty() && !engine::Debug::OpenFile(options.logFile)) {
     std::fprintf(stderr, "overheat: cannot write the log to %s\n", options.logFile.c_str());
     return 2;
@@ -101,7 +116,8 @@ int main(int argc, char** argv) {
                                       : static_cast<uint64_t>(std::random_device{}()));
 
   engine::Assets::SetRoot(options.assetsDir);
-  if (!engine::Project::Load(options.assetsDir, error)) {
+  if (!engine::Project::Load(options.assetsDir, error) ||
+      !ReadDeveloperSetting(options.dev, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
@@ -113,6 +129,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::SettingsStore::Current().Open(dataDir);
+  // Without --log the whole log still goes somewhere a player can send: the data folder.
+  if (options.logFile.empty() && !engine::Debug::OpenFile(dataDir + "/overheat.log"))
+    engine::Debug::Warn("overheat", "cannot write the log to " + dataDir + "/overheat.log");
 
   int status = 0;
   engine.SetBuildList(engine::Project::Scenes());
@@ -161,5 +180,7 @@ int main(int argc, char** argv) {
           exitStatus = 1;
         program->End();
         return exitStatus;
-      });
+      },
+      // A window on the real clock keeps its pace; virtual clocks and headless runs go flat out.
+      options.headless || options.frameDt > 0.0 ? 0 : options.fps);
 }

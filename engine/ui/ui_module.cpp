@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
@@ -58,6 +59,7 @@ void RegisterUiTypes() {
   registry.Register<Outline>("Outline");
   registry.Register<RectMask2D>("RectMask2D");
   registry.Register<ScrollRect>("ScrollRect");
+  registry.Register<ModalPanel>("ModalPanel");
 }
 
 std::unique_ptr<EngineModule> CreateUiModule() { return std::make_unique<UiModule>(); }

@@ -246,6 +246,7 @@ class CrashSafety : public ::testing::Test {
     std::vector<std::string> args = {program,
                                      "--headless",
                                      "--quiet",
+                                     "--dev",
                                      "--seed",
                                      "7",
                                      "--assets",
