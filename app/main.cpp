@@ -4,12 +4,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "app/modules.h"
 #include "app/options.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/report.h"
 #include "engine/data/assets.h"
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
@@ -17,6 +19,22 @@
 #include "engine/storage/settings_store.h"
 
 namespace {
+// Frames run on after a win or a game over under --until-result, so that what the result starts
+// (its menu, its report lines) is in the run.
+constexpr long kFramesAfterResult = 10;
+
+// True once the game reports a win or a game over.
+bool HasResult(const engine::Engine& engine) {
+  engine::Report report;
+  engine.WriteReport(report);
+  const auto game = report.sections().find("game");
+  if (game == report.sections().end()) return false;
+  const auto state = game->second.find("state");
+  if (state == game->second.end()) return false;
+  const std::string* name = std::get_if<std::string>(&state->second);
+  return name && (*name == "Win" || *name == "GameOver");
+}
+
 int WriteReportFile(const engine::Engine& engine, const std::string& path) {
   engine::Report report;
   engine.WriteReport(report);
@@ -32,10 +50,13 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 
 int main(int argc, char** argv) {
   bool listTypes = false;
+  bool untilResult = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
+    else if (std::string(argv[i]) == "--until-result")
+      untilResult = true;
     else
       rest.push_back(argv[i]);
   }
@@ -102,9 +123,13 @@ int main(int argc, char** argv) {
     if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
 
     if (status == 0) {
+      long resultFrame = -1;
       while (!engine.quitRequested() &&
-             (options.maxFrames < 0 || engine.frameCount() < options.maxFrames))
+             (options.maxFrames < 0 || engine.frameCount() < options.maxFrames) &&
+             (resultFrame < 0 || engine.frameCount() < resultFrame + kFramesAfterResult)) {
         engine.Frame();
+        if (untilResult && resultFrame < 0 && HasResult(engine)) resultFrame = engine.frameCount();
+      }
       status = engine.exitCode();
       engine.ApplicationQuit();
       if (!options.reportFile.empty() && WriteReportFile(engine, options.reportFile) != 0 &&

@@ -1,6 +1,7 @@
 #include "game/finish/finish_line.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -54,6 +55,7 @@ void FinishLine::Awake() {
   jetpackScript = playerGO ? playerGO->GetComponentInChildren<Jetpack>() : nullptr;
   hipGO = engine::GameObject::FindWithTag(hipTag);
   hipRB = hipGO ? hipGO->GetComponent<engine::Rigidbody>() : nullptr;
+  if (hipGO) hipStartZ_ = hipGO->node().position().z;
   if (engine::GameObject* platform = engine::GameObject::FindWithTag(cannonPlatformKey)) {
     endingHolder = &platform->node();
     cannonPlatformAnimator = platform->GetComponent<engine::Animator>();
@@ -144,6 +146,13 @@ engine::Coroutine FinishLine::PutInCannonSequence() {
   if (hipGO) engine::Tweens::Scale(hipGO->node(), 0.0f, 0.2f);
   if (CameraController::instance) CameraController::instance->SetTargetOffset(kEndingCameraSetup);
   if (aimArrow) aimArrow->StartAiming();
+}
+
+void FinishLine::WriteReport(engine::Report& report) const {
+  report.Set("game", "finished", triggered);
+  report.Set("game", "place", static_cast<long long>(playersPlace));
+  if (hipGO)
+    report.Set("game", "hipTravel", static_cast<double>(hipGO->node().position().z - hipStartZ_));
 }
 
 }  // namespace game

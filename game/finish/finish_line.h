@@ -29,6 +29,9 @@ class FinishLine : public engine::Component {
   void Awake() override;
   /// The finish rule.
   void OnTriggerEnter(engine::Collider& other) override;
+  /// The run report: whether the player finished, the place, and how far the hip travelled
+  /// along the course (z) since the scene started.
+  void WriteReport(engine::Report& report) const override;
 
   /// An ending step for scene data: the hip rides the robot hand into the cannon, then the aim
   /// starts.
@@ -75,6 +78,7 @@ class FinishLine : public engine::Component {
   std::string playerTag = "Player";
   Jetpack* jetpackScript = nullptr;
   int playersPlace = 1;
+  float hipStartZ_ = 0.0f;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/debug.h"
+#include "engine/core/report.h"
 #include "game/services/sfx_controller.h"
 
 namespace game {
@@ -25,6 +26,13 @@ void MultiplierWall::Hit(int sectionMultiplier) {
   hit = true;
   engine::Debug::Log("Multiplier x" + std::to_string(multiplier));
   if (SFXController::instance) SFXController::instance->Win();
+}
+
+void MultiplierWall::WriteReport(engine::Report& report) const {
+  // Only the picked set-up's wall is in play; the others were never woken.
+  if (instance != this) return;
+  report.Set("game", "multiplierWallHit", hit);
+  report.Set("game", "multiplier", static_cast<long long>(multiplier));
 }
 
 }  // namespace game

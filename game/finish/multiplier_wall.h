@@ -21,6 +21,8 @@ class MultiplierWall : public engine::Component {
   int GetMultiplier() const { return multiplier; }
   /// True once a section was hit.
   bool IsHit() const { return hit; }
+  /// The run report: whether the wall in play was hit, and the multiplier it records.
+  void WriteReport(engine::Report& report) const override;
 
  private:
   bool hit = false;
