@@ -50,13 +50,13 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 
 int main(int argc, char** argv) {
   bool listTypes = false;
-  bool untilResult = false;
+  bool validateLevels = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
-    else if (std::string(argv[i]) == "--until-result")
-      untilResult = true;
+    else if (std::string(argv[i]) == "--validate-levels")
+      validateLevels = true;
     else
       rest.push_back(argv[i]);
   }
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
              (options.maxFrames < 0 || engine.frameCount() < options.maxFrames) &&
              (resultFrame < 0 || engine.frameCount() < resultFrame + kFramesAfterResult)) {
         engine.Frame();
-        if (untilResult && resultFrame < 0 && HasResult(engine)) resultFrame = engine.frameCount();
+        if (options.untilResult && resultFrame < 0 && HasResult(engine)) resultFrame = engine.frameCount();
       }
       status = engine.exitCode();
       engine.ApplicationQuit();

@@ -1,6 +1,9 @@
 #include "game/game_module.h"
 
 #include "engine/data/registry.h"
+#include "game/dev/auto_player.h"
+#include "game/dev/run_setup.h"
+#include "game/flow/level_end.h"
 #include "game/camera/background.h"
 #include "game/camera/bg_setup.h"
 #include "game/camera/camera_controller.h"
@@ -89,6 +92,9 @@ namespace {
 // test and change it at their own start; a pop-up is placed at random before it records its path.
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
+// The level's layout is created before the starts that look for what it holds or moves (the
+// finish line, which the ceiling, the jetpacks and the ending's snaps read).
+constexpr int kSpawnLevel = -50;
 constexpr int kDefault = 0;
 // The level's palette is chosen once the level manager has read the level at its own start.
 constexpr int kAfterLevelRead = 10;
@@ -110,7 +116,8 @@ class GameModule final : public engine::EngineModule {
     r.Register<GameManager>("GameManager", kDefault);
     r.Register<GameplayLoop>("GameplayLoop", kDefault);
     r.Register<SlowMotionManager>("SlowMotionManager", kDefault);
-    r.Register<LevelManager>("LevelManager", kDefault);
+    r.Register<LevelManager>("LevelManager", kSpawnLevel);
+    r.Register<LevelEnd>("LevelEnd", kDefault);
     r.Register<SaveLoadManager>("SaveLoadManager", kDefault);
     r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
     r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);
@@ -184,6 +191,13 @@ class GameModule final : public engine::EngineModule {
     r.Register<Rotate>("Rotate", kDefault);
     r.Register<UpDownMotion>("UpDownMotion", kDefault);
     r.Register<WaypointMovement>("WaypointMovement", kDefault);
+
+    r.Register<AutoPlayer>("AutoPlayer", kDefault);
+  }
+
+  bool Start(engine::Engine& /*engine*/, const engine::RunOptions& options) override {
+    PrepareRun(options);
+    return true;
   }
 };
 

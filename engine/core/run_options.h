@@ -22,6 +22,11 @@ struct RunOptions {
   std::string replay;       // input played back from here
   int width = 540;
   int height = 960;
+  // Read by the game module, not by the engine:
+  bool autoplay = false;        // the built-in player plays the game
+  bool autoplayRandom = false;  // ... and makes random menu choices
+  int startLevel = -1;          // >= 0: the first scene plays this level index
+  bool untilResult = false;     // stop a few frames after the run is won or lost
 };
 
 }  // namespace engine

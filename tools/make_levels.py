@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Builds the level layouts assets/templates/level_1.json ... level_N.json from the short
+descriptions in LEVELS below.
+
+A layout is the track from the start line (z 0) to its finish (z = length): the ground, the
+rails, the obstacles made from the templates under assets/templates/, and a LevelEnd object at
+the finish that moves the scene's finish line (and what snaps to it) there.
+
+Each level names its length, the random seed of its placement and its mix: how often each kind
+of stretch comes up. The stretches are spaced `gap` metres apart (closer on harder levels) and
+each one leaves a way through at some height over the middle of the track, since a character
+cannot steer sideways: it flies over what stands on the ground and under what hangs high.
+Every level holds each kind at least once; the rest is drawn by weight.
+
+Run from the repository: python3 tools/make_levels.py (the JSON files it writes are committed).
+"""
+import json
+import os
+import random
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
+
+TRACK_WIDTH = 9.0
+RUN_UP = 12.0  # track behind the start line
+RUN_OUT = 8.0  # track past the finish line, up to the ending's pit
+FIRST_STRETCH = 22.0  # the first obstacle's distance from the start
+LAST_CLEAR = 25.0  # no obstacle this close to the finish
+
+KINDS = ["gems", "breaker_low", "breaker_high", "hazard_floor", "hazard_side", "bomb", "glass",
+         "wall", "treadmill", "spinner", "bobbing", "mover"]
+
+LEVELS = [
+    # length in metres, placement seed, gap range between stretches, weights of the mix
+    dict(name="Warm-up", length=400, seed=11, gap=(26, 34),
+         mix=dict(gems=4, glass=3, treadmill=3, breaker_low=2, wall=2)),
+    dict(name="Low Blocks", length=430, seed=23, gap=(24, 32),
+         mix=dict(gems=3, breaker_low=4, treadmill=2, bobbing=2, glass=2)),
+    dict(name="Ceiling Spikes", length=460, seed=37, gap=(22, 30),
+         mix=dict(gems=3, breaker_high=4, breaker_low=2, wall=2, bomb=2)),
+    dict(name="Hot Floor", length=500, seed=41, gap=(21, 28),
+         mix=dict(gems=3, hazard_floor=4, hazard_side=2, treadmill=2, glass=2)),
+    dict(name="Bomb Alley", length=540, seed=53, gap=(20, 27),
+         mix=dict(gems=3, bomb=5, mover=2, breaker_high=2, spinner=2)),
+    dict(name="Spin Cycle", length=590, seed=67, gap=(19, 26),
+         mix=dict(gems=3, spinner=4, bobbing=3, mover=2, hazard_floor=2, wall=1)),
+    dict(name="Gauntlet", length=640, seed=79, gap=(18, 25),
+         mix=dict(gems=3, breaker_low=3, breaker_high=3, hazard_floor=3, bomb=2, mover=2,
+                  spinner=2)),
+    dict(name="Overheat", length=700, seed=97, gap=(17, 24),
+         mix=dict(gems=3, hazard_floor=4, breaker_high=3, bomb=3, spinner=3, bobbing=2,
+                  mover=2, hazard_side=2)),
+]
+
+
+def box(name, position, scale, material, collider=True, extra=None):
+    components = [{"type": "MeshRenderer", "mesh": "Box", "material": "mat:materials/" + material}]
+    if collider:
+        components.append({"type": "BoxCollider", "size": [1, 1, 1]})
+    components += extra or []
+    return {"name": name, "position": rounded(position), "scale": rounded(scale),
+            "components": components}
+
+
+def template(name, file, position, scale=None):
+    obj = {"name": name, "template": "tpl:templates/" + file, "position": rounded(position)}
+    if scale:
+        obj["scale"] = rounded(scale)
+    return obj
+
+
+def rounded(values):
+    return [round(v, 2) for v in values]
+
+
+def stretch(kind, z, rng, n):
+    """The objects of one stretch of track centred on z."""
+    side = rng.choice([-1, 1])
+    if kind == "gems":
+        y = rng.uniform(2.2, 3.6)
+        count = rng.randint(3, 5)
+        return [template("Gem %d.%d" % (n, i), "gem.json", (0, y, z + i * 2.5 - count))
+                for i in range(count)]
+    if kind == "breaker_low":
+        h = rng.uniform(1.0, 1.8)
+        w = rng.uniform(3.0, 6.0)
+        return [template("Armor Breaker %d" % n, "armor_breaker.json",
+                         (side * rng.uniform(0.0, 1.5), h / 2, z), (w, h, 1.2))]
+    if kind == "breaker_high":
+        h = rng.uniform(1.8, 2.6)
+        bottom = rng.uniform(4.6, 5.2)
+        return [template("Hanging Breaker %d" % n, "armor_breaker.json",
+                         (0, bottom + h / 2, z), (TRACK_WIDTH - 1, h, 1.2))]
+    if kind == "hazard_floor":
+        d = rng.uniform(3.0, 7.0)
+        return [template("Lava Strip %d" % n, "hazard.json", (0, 0.2, z), (TRACK_WIDTH - 0.6, 0.4, d))]
+    if kind == "hazard_side":
+        return [template("Deadly Post %d" % n, "hazard.json", (side * 3.2, 1.6, z), (1.6, 3.2, 1.6))]
+    if kind == "bomb":
+        y = rng.choice([rng.uniform(0.6, 1.1), rng.uniform(5.0, 5.8)])
+        return [template("Bomb %d" % n, "bomb.json", (side * rng.uniform(0.0, 0.8), y, z))]
+    if kind == "glass":
+        return [template("Glass Panel %d" % n, "glass_panel.json", (0, rng.uniform(2.2, 3.4), z))]
+    if kind == "wall":
+        return [template("Destructible Wall %d" % n, "destructible_wall.json",
+                         (side * rng.uniform(0.0, 2.5), 0, z))]
+    if kind == "treadmill":
+        return [template("Treadmill %d" % n, "treadmill.json", (0, 0.1, z),
+                         (rng.uniform(4, 8), 0.2, rng.uniform(6, 12)))]
+    if kind == "spinner":
+        # A bar turning about the track's direction at one side, or a propeller under the ceiling.
+        if rng.random() < 0.5:
+            return [box("Spinner %d" % n, (side * 3.4, 2.6, z), (0.35, 3.0, 0.35), "red.json",
+                        extra=[{"type": "Rotate", "speed": rng.uniform(0.8, 1.6),
+                                "eulerAngles": [0, 0, 90], "usePhysicsStep": True},
+                               {"type": "ArmorDestructor", "cooldown": 1}])]
+        return [box("Propeller %d" % n, (0, 6.3, z), (5.0, 0.35, 0.35), "red.json",
+                    extra=[{"type": "Rotate", "speed": rng.uniform(0.8, 1.6),
+                            "eulerAngles": [0, 90, 0], "usePhysicsStep": True},
+                           {"type": "ArmorDestructor", "cooldown": 1}])]
+    if kind == "bobbing":
+        # A spiked ball bobbing low in the middle, or over the whole height at one side.
+        if rng.random() < 0.5:
+            base, offset, x = 1.0, 0.5, side * rng.uniform(0.0, 1.0)
+        else:
+            base, offset, x = 2.8, 1.8, side * 3.3
+        return [{"name": "Bobbing Post %d" % n, "position": rounded((x, 0, z)), "children": [
+            box("Bobbing Ball %d" % n, (0, base, 0), (1, 1, 1), "yellow.json",
+                extra=[{"type": "UpDownMotion", "motionSpeed": rng.uniform(1.0, 2.0),
+                        "motionOffset": offset, "dir": 1},
+                       {"type": "ArmorDestructor", "cooldown": 1}])]}]
+    if kind == "mover":
+        return [template("Moving Block %d" % n, "moving_block.json", (0, 0, z))]
+    raise ValueError("unknown kind of stretch: " + kind)
+
+
+def level(index, spec):
+    rng = random.Random(spec["seed"])
+    length = float(spec["length"])
+    mix = spec["mix"]
+    for kind in mix:
+        if kind not in KINDS:
+            raise ValueError("level %d: unknown kind %s" % (index + 1, kind))
+    # Every kind at least once, shuffled in among the ones drawn by weight.
+    zs = []
+    z = FIRST_STRETCH
+    while z < length - LAST_CLEAR:
+        zs.append(z)
+        z += rng.uniform(*spec["gap"])
+    kinds = list(KINDS)
+    names, weights = zip(*sorted(mix.items()))
+    while len(kinds) < len(zs):
+        kinds.append(rng.choices(names, weights)[0])
+    if len(kinds) > len(zs):
+        raise ValueError("level %d is too short for one stretch of each kind" % (index + 1))
+    rng.shuffle(kinds)
+
+    track_len = length + RUN_UP + RUN_OUT
+    track_z = (length + RUN_OUT - RUN_UP) / 2
+    children = [
+        box("Track", (0, -0.5, track_z), (TRACK_WIDTH, 1, track_len), "ground.json"),
+        box("Left Rail", (-(TRACK_WIDTH / 2 + 0.25), 0.4, track_z), (0.5, 0.8, track_len),
+            "blue.json"),
+        box("Right Rail", (TRACK_WIDTH / 2 + 0.25, 0.4, track_z), (0.5, 0.8, track_len),
+            "blue.json"),
+    ]
+    for n, (kind, z) in enumerate(zip(kinds, zs), start=1):
+        children += stretch(kind, z, rng, n)
+    children.append({"name": "Level End", "position": [0, 0, length],
+                     "components": [{"type": "LevelEnd"}]})
+    counts = {k: kinds.count(k) for k in KINDS}
+    comment = ("Level %d, %s: %d m from the start line to the finish; %s. Made by "
+               "tools/make_levels.py." % (index + 1, spec["name"], length,
+                                         ", ".join("%d %s" % (counts[k], k) for k in KINDS)))
+    return {"comment": comment,
+            "object": {"name": "Level %d Layout" % (index + 1), "children": children}}
+
+
+def main():
+    for i, spec in enumerate(LEVELS):
+        path = os.path.join(OUT, "level_%d.json" % (i + 1))
+        with open(path, "w") as f:
+            json.dump(level(i, spec), f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.relpath(path))
+
+
+if __name__ == "__main__":
+    main()
