@@ -2,6 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+# A compiler named on the command line or in the environment (make test CXX=clang++
+# BUILD=build-clang) builds with it; make's own default leaves the choice to CMake.
+ifneq ($(origin CXX),default)
+COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
+endif
 
 .PHONY: all setup configure build play test bench clean
 
@@ -11,7 +16,7 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -8,15 +8,9 @@
 
 #include "app/modules.h"
 #include "app/options.h"
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/core/report.h"
-#include "engine/data/assets.h"
-#include "engine/data/project.h"
-#include "engine/data/registry.h"
-#include "engine/data/scene_loader.h"
-#include "engine/storage/settings_store.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/storage/storage.h"
 
 namespace {
 // Frames run on after a win or a game over under --until-result, so that what the result starts
@@ -75,6 +69,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::unique_ptr<engine::Clock> clock;
+  if (options.frameDt > 0.0)
+    clock = std::make_unique<engine::VirtualClock>(options.frameDt);
+  else
+    clock = std::make_unique<engine::RealClock>();
+  // Everything below lives in the engine's run state and goes with it.
+  engine::Engine engine(std::move(clock));
   engine::Debug::SetQuiet(options.quiet);
   if (!options.logFile.empty() && !engine::Debug::OpenFile(options.logFile)) {
     std::fprintf(stderr, "overheat: cannot write the log to %s\n", options.logFile.c_str());
@@ -92,53 +93,43 @@ int main(int argc, char** argv) {
       options.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : options.dataDir;
   engine::SettingsStore::Current().Open(dataDir);
 
-  std::unique_ptr<engine::Clock> clock;
-  if (options.frameDt > 0.0)
-    clock = std::make_unique<engine::VirtualClock>(options.frameDt);
-  else
-    clock = std::make_unique<engine::RealClock>();
   int status = 0;
-  {
-    engine::Engine engine(std::move(clock));
-    engine.SetBuildList(engine::Project::Scenes());
-    engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
+  engine.SetBuildList(engine::Project::Scenes());
+  engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
 
-    size_t started = 0;
-    for (; started < modules.size(); ++started)
-      if (!modules[started]->Start(engine, options)) {
-        status = 1;
-        break;
-      }
-
-    std::string scene = options.scene;
-    if (status == 0 && scene.empty()) {
-      if (engine::Project::Scenes().empty()) {
-        std::fprintf(stderr, "overheat: no --scene given and %s lists no scenes\n",
-                     engine::Project::file().c_str());
-        status = 2;
-      } else {
-        scene = engine::Project::Scenes().front();
-      }
+  size_t started = 0;
+  for (; started < modules.size(); ++started)
+    if (!modules[started]->Start(engine, options)) {
+      status = 1;
+      break;
     }
-    if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
 
-    if (status == 0) {
-      long resultFrame = -1;
-      while (!engine.quitRequested() &&
-             (options.maxFrames < 0 || engine.frameCount() < options.maxFrames) &&
-             (resultFrame < 0 || engine.frameCount() < resultFrame + kFramesAfterResult)) {
-        engine.Frame();
-        if (options.untilResult && resultFrame < 0 && HasResult(engine)) resultFrame = engine.frameCount();
-      }
-      status = engine.exitCode();
-      engine.ApplicationQuit();
-      if (!options.reportFile.empty() && WriteReportFile(engine, options.reportFile) != 0 &&
-          status == 0)
-        status = 1;
+  std::string scene = options.scene;
+  if (status == 0 && scene.empty()) {
+    if (engine::Project::Scenes().empty()) {
+      std::fprintf(stderr, "overheat: no --scene given and %s lists no scenes\n",
+                   engine::Project::file().c_str());
+      status = 2;
+    } else {
+      scene = engine::Project::Scenes().front();
     }
-    for (size_t i = started; i-- > 0;) modules[i]->Stop(engine);
   }
-  engine::Assets::Clear();
-  engine::Debug::CloseFile();
+  if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
+
+  if (status == 0) {
+    long resultFrame = -1;
+    while (!engine.quitRequested() &&
+           (options.maxFrames < 0 || engine.frameCount() < options.maxFrames) &&
+           (resultFrame < 0 || engine.frameCount() < resultFrame + kFramesAfterResult)) {
+      engine.Frame();
+      if (options.untilResult && resultFrame < 0 && HasResult(engine)) resultFrame = engine.frameCount();
+    }
+    status = engine.exitCode();
+    engine.ApplicationQuit();
+    if (!options.reportFile.empty() && WriteReportFile(engine, options.reportFile) != 0 &&
+        status == 0)
+      status = 1;
+  }
+  for (size_t i = started; i-- > 0;) modules[i]->Stop(engine);
   return status;
 }

@@ -1,9 +1,8 @@
 #include "game/game_module.h"
 
-#include "engine/data/registry.h"
+#include "engine/data/data.h"
 #include "game/dev/auto_player.h"
 #include "game/dev/run_setup.h"
-#include "game/flow/level_end.h"
 #include "game/camera/background.h"
 #include "game/camera/bg_setup.h"
 #include "game/camera/camera_controller.h"
@@ -38,7 +37,6 @@
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_select_screen.h"
-#include "game/flow/save_load_manager.h"
 #include "game/flow/slow_motion_manager.h"
 #include "game/flow/to_load_level_checker.h"
 #include "game/flow/ui_manager.h"
@@ -70,6 +68,7 @@
 #include "game/player/ragdoll_setup.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/music_player.h"
+#include "game/services/save_load_manager.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
@@ -92,9 +91,6 @@ namespace {
 // test and change it at their own start; a pop-up is placed at random before it records its path.
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
-// The level's layout is created before the starts that look for what it holds or moves (the
-// finish line, which the ceiling, the jetpacks and the ending's snaps read).
-constexpr int kSpawnLevel = -50;
 constexpr int kDefault = 0;
 // The level's palette is chosen once the level manager has read the level at its own start.
 constexpr int kAfterLevelRead = 10;
@@ -116,8 +112,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<GameManager>("GameManager", kDefault);
     r.Register<GameplayLoop>("GameplayLoop", kDefault);
     r.Register<SlowMotionManager>("SlowMotionManager", kDefault);
-    r.Register<LevelManager>("LevelManager", kSpawnLevel);
-    r.Register<LevelEnd>("LevelEnd", kDefault);
+    r.Register<LevelManager>("LevelManager", kDefault);
     r.Register<SaveLoadManager>("SaveLoadManager", kDefault);
     r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
     r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);

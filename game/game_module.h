@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/engine_module.h"
+#include "engine/core/core.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/game_object.h"
+#include "engine/core/core.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_list_builder.h"
+#include "engine/render/render_measure.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sky_gradient.h"
 
@@ -44,8 +44,7 @@ int main() {
   }
   engine.Frame();  // wakes everything
 
-  RenderListBuilder builder;
-  RenderList list;
+  RenderPrepMeter meter;
   const int frames = 300;
   double total = 0.0;
   for (int f = 0; f < frames; ++f) {
@@ -53,14 +52,14 @@ int main() {
     for (size_t i = static_cast<size_t>(f % 10); i < objects.size(); i += 10)
       objects[i]->node().Translate({0, 0.001f, 0}, true);
     const auto start = std::chrono::steady_clock::now();
-    builder.Build(*camera, 540, 960, list);
+    meter.Prepare(*camera, 540, 960);
     total +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  const size_t drawCalls = list.DrawCalls();
+  const size_t drawCalls = meter.drawCalls();
   std::printf("bench render.prep_ms %.3f ms\n", total / frames);
   std::printf("bench render.draw_calls %zu calls\n", drawCalls);
-  std::printf("bench render.instances %zu objects\n", list.MeshInstances());
+  std::printf("bench render.instances %zu objects\n", meter.meshInstances());
   if (drawCalls > 30) {
     std::fprintf(stderr, "render: %zu draw calls for the scene, the goal is at most 30\n",
                  drawCalls);

@@ -5,9 +5,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/internal/audio_backend.h"
+#include "engine/core/check.h"
 #include "engine/core/debug.h"
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -33,10 +35,7 @@ struct Mixer {
   uint64_t nextVoice = 1;
 };
 
-Mixer& State() {
-  static Mixer mixer;
-  return mixer;
-}
+Mixer& State() { return RunState<Mixer>(); }
 
 PlayRecord* RecordOf(const Voice& v) {
   Mixer& m = State();
@@ -117,6 +116,7 @@ bool Audio::IsSilent() { return BackendName() == "silent"; }
 
 uint64_t Audio::Play(const AudioClip& clip, float volume, float pitch, bool loop,
                      const std::string& object) {
+  ENGINE_CHECK_OR(detail::IsFinite(volume) && detail::IsFinite(pitch), 0);
   Mixer& m = State();
   pitch = ClampPitch(pitch);
   volume = std::clamp(volume, 0.0f, 1.0f);
@@ -149,10 +149,12 @@ void Audio::Stop(uint64_t voice) {
 bool Audio::IsPlaying(uint64_t voice) { return Live(voice) != nullptr; }
 
 void Audio::SetVolume(uint64_t voice, float volume) {
+  ENGINE_CHECK(detail::IsFinite(volume));
   if (Voice* v = Live(voice)) State().backend->SetVolume(v->sound, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void Audio::SetPitch(uint64_t voice, float pitch) {
+  ENGINE_CHECK(detail::IsFinite(pitch));
   if (Voice* v = Live(voice)) {
     v->pitch = ClampPitch(pitch);
     State().backend->SetPitch(v->sound, v->pitch);

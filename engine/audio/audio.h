@@ -1,7 +1,12 @@
 #pragma once
+// What the game and the program use of sound: clips, sound sources and the mixer.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_module.h"
+#include "engine/audio/audio_source.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@ namespace {
 // Ends the sounds whose time is over, once per frame, so back-end sources are freed in time.
 class AudioSystem final : public EngineSystem {
  public:
-  void LateFrame() override { Audio::Update(); }
+  void UpdateSound() override { Audio::Update(); }
   void WriteReport(Report& report) const override {
     report.Set("audio", "backend", Audio::BackendName());
     report.Set("audio", "sounds_played", static_cast<long long>(Audio::Played().size()));

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/audio.h"
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 
@@ -51,11 +53,13 @@ void AudioSource::SetClip(AudioClip* clip) {
 }
 
 void AudioSource::SetVolume(float volume) {
+  ENGINE_CHECK(detail::IsFinite(volume));
   volume_ = std::clamp(volume, 0.0f, 1.0f);
   if (voice_ != 0) Audio::SetVolume(voice_, volume_);
 }
 
 void AudioSource::SetPitch(float pitch) {
+  ENGINE_CHECK(detail::IsFinite(pitch));
   pitch_ = pitch > 0.01f ? pitch : 0.01f;
   if (voice_ != 0) Audio::SetPitch(voice_, pitch_);
 }

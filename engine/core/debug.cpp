@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
 struct LogState {
   bool quiet = false;
   std::FILE* file = nullptr;
   std::vector<std::string> captured;
+  ~LogState() {
+    if (file) std::fclose(file);
+  }
 };
-LogState& State() {
-  static LogState state;
-  return state;
-}
+LogState& State() { return RunState<LogState>(); }
 }  // namespace
 
 void Debug::Log(const std::string& line) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/debug.h"
 
 namespace engine {
@@ -11,6 +12,19 @@ Engine* current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 16;
 constexpr int kMaxStartPasses = 64;
 constexpr int kMaxRepeatsPerFrame = 100;
+
+// The engine that runs a frame or loads a scene is the current one while it does, so that every
+// call its components make reaches its objects and its run state.
+class CurrentWhile {
+ public:
+  explicit CurrentWhile(Engine* engine) : saved_(current) { current = engine; }
+  ~CurrentWhile() { current = saved_; }
+  CurrentWhile(const CurrentWhile&) = delete;
+  CurrentWhile& operator=(const CurrentWhile&) = delete;
+
+ private:
+  Engine* saved_;
+};
 }  // namespace
 
 struct Engine::Routine {
@@ -49,6 +63,7 @@ Engine::~Engine() {
     if (GameObject* o = w.get()) FreeObject(o);
   for (auto& r : routines_)
     if (r && r->handle) r->handle.destroy();
+  runStates_.Clear();
   current = saved == this ? previous_ : saved;
 }
 
@@ -59,9 +74,16 @@ Engine& Engine::Get() {
 
 Engine* Engine::Current() { return current; }
 
+RunStates& CurrentRunStates() {
+  if (current) return current->runStates();
+  static RunStates detached;
+  return detached;
+}
+
 // --- the frame ---------------------------------------------------------------------------
 
 void Engine::Frame() {
+  const CurrentWhile running(this);
   clock_->BeginFrame();
   realTime_ = clock_->Now();
   unscaledDeltaTime_ = frameCount_ == 0 ? 0.0f : static_cast<float>(realTime_ - lastRealTime_);
@@ -71,7 +93,10 @@ void Engine::Frame() {
   gameTime_ += deltaTime_;
   ++frameCount_;
 
-  for (EngineSystem* s : systems_) s->BeginFrame();
+  for (EngineSystem* s : systems_) s->ReadDeviceEvents();
+  for (EngineSystem* s : systems_) s->ApplyInput();
+  for (EngineSystem* s : systems_) s->InterfaceInput();
+  for (EngineSystem* s : systems_) s->RemoveCameraEffects();
   RunPendingStarts();
 
   physicsAccumulator_ += deltaTime_;
@@ -99,25 +124,19 @@ void Engine::Frame() {
     if (c && c->started_ && c->onEnableCalled_ && !c->destroying_) c->Update();
   }
   ResumeRoutines(false);
-  for (EngineSystem* s : systems_) s->LateFrame();
+  for (EngineSystem* s : systems_) s->UpdateSound();
+  for (EngineSystem* s : systems_) s->UpdateServices();
   RunRepeating();
   RunDelayedDestroys();
   ProcessDestroyQueue();
   for (EngineSystem* s : systems_) s->CameraEffects();
-  for (EngineSystem* s : systems_) s->Render();
+  for (EngineSystem* s : systems_) s->FillInterfaceDrawLists();
+  for (EngineSystem* s : systems_) s->Draw();
 
   if (sceneLoadPending_) {
     sceneLoadPending_ = false;
     const std::string path = pendingScenePath_;
-    const int index = pendingSceneIndex_;
-    UnloadScene();
-    activeScenePath_ = path;
-    activeSceneIndex_ = index;
-    ++sceneLoads_;
-    if (!sceneLoader_ || !sceneLoader_(*this, path)) {
-      if (!sceneLoader_) Debug::Warn("core", "no scene loader to load " + path);
-      RequestQuit(2);
-    }
+    if (!ReplaceScene(path, pendingSceneIndex_)) RequestQuit(2);
   }
   Compact();
 }
@@ -233,7 +252,13 @@ void Engine::MarkDestroying(GameObject* object) {
   for (Node* child : object->node_.children()) MarkDestroying(child->gameObject());
 }
 
+void Engine::SetTimeScale(float scale) {
+  ENGINE_CHECK(detail::IsFinite(scale));
+  timeScale_ = scale < 0.0f ? 0.0f : scale;
+}
+
 void Engine::Destroy(GameObject* object, float delay) {
+  ENGINE_CHECK(detail::IsFinite(delay));
   if (!object || object->destroying_) return;
   if (delay > 0.0f) {
     delayedDestroys_.push_back(
@@ -411,11 +436,20 @@ void Engine::ResumeRoutines(bool physicsStep) {
       ready = w.kind == Wait::Kind::NextPhysicsStep;
     } else if (frameCount_ > w.frame) {
       switch (w.kind) {
-        case Wait::Kind::NextFrame: ready = true; break;
-        case Wait::Kind::GameSeconds: ready = gameTime_ + 1e-9 >= w.until; break;
-        case Wait::Kind::RealSeconds: ready = realTime_ + 1e-9 >= w.until; break;
-        case Wait::Kind::None: ready = true; break;
-        case Wait::Kind::NextPhysicsStep: break;
+        case Wait::Kind::NextFrame:
+          ready = true;
+          break;
+        case Wait::Kind::GameSeconds:
+          ready = gameTime_ + 1e-9 >= w.until;
+          break;
+        case Wait::Kind::RealSeconds:
+          ready = realTime_ + 1e-9 >= w.until;
+          break;
+        case Wait::Kind::None:
+          ready = true;
+          break;
+        case Wait::Kind::NextPhysicsStep:
+          break;
       }
     }
     if (ready) Resume(*r);
@@ -457,6 +491,8 @@ bool Engine::IsRunning(CoroutineHandle handle) const {
 
 void Engine::InvokeRepeating(Component* owner, std::function<void()> fn, float delay,
                              float period) {
+  ENGINE_CHECK(owner && fn);
+  ENGINE_CHECK(detail::IsFinite(delay) && detail::IsFinite(period));
   repeating_.push_back(std::make_unique<Repeating>(
       Repeating{owner, std::move(fn), gameTime_ + std::max(0.0f, delay), period}));
 }
@@ -519,15 +555,23 @@ void Engine::LoadScene(int buildIndex) {
 void Engine::LoadScenePath(const std::string& path) {
   sceneLoadPending_ = true;
   pendingScenePath_ = path;
-  auto it = std::find(buildList_.begin(), buildList_.end(), path);
-  pendingSceneIndex_ = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+  pendingSceneIndex_ = BuildIndexOf(path);
 }
 
 bool Engine::LoadSceneNow(const std::string& path) {
+  const CurrentWhile loading(this);
+  return ReplaceScene(path, BuildIndexOf(path));
+}
+
+int Engine::BuildIndexOf(const std::string& path) const {
+  auto it = std::find(buildList_.begin(), buildList_.end(), path);
+  return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+bool Engine::ReplaceScene(const std::string& path, int buildIndex) {
   UnloadScene();
   activeScenePath_ = path;
-  auto it = std::find(buildList_.begin(), buildList_.end(), path);
-  activeSceneIndex_ = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+  activeSceneIndex_ = buildIndex;
   ++sceneLoads_;
   if (!sceneLoader_) {
     Debug::Warn("core", "no scene loader to load " + path);

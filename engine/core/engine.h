@@ -8,24 +8,40 @@
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/report.h"
+#include "engine/core/run_state.h"
 
 namespace engine {
 
-/// A part of the engine that joins the frame loop at fixed points (input, physics, tweens,
-/// camera effects, drawing). Systems are called in the order they were added.
+/// A part of the engine that joins the frame at the phases below, declared in the order a frame
+/// runs them. The engine's own steps sit between them (see Engine). Systems that share a phase
+/// see it in the order they were added.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  /// Start of the frame, before any moment: input is read here.
-  virtual void BeginFrame() {}
+  /// The device's events (pointer, touch, keys, window) join the input queue.
+  virtual void ReadDeviceEvents() {}
+  /// The queued input becomes the input of this frame (or a recording replaces it).
+  virtual void ApplyInput() {}
+  /// Canvases are placed for the window and presses and releases reach the interface.
+  virtual void InterfaceInput() {}
+  /// What the last frame's camera effects moved goes back, before any component sees it.
+  virtual void RemoveCameraEffects() {}
+  // (engine) starts, then the due physics steps, each: every FixedUpdate, then:
   /// One physics step of `dt` seconds, after every FixedUpdate of the step.
   virtual void PhysicsStep(float /*dt*/) {}
-  /// After Update and the sequences: tweens.
-  virtual void LateFrame() {}
-  /// After the camera moved: shakes and other camera effects.
+  // (engine) every Update, then the sequences whose wait is over, then:
+  /// Sounds follow the frame (finished voices end).
+  virtual void UpdateSound() {}
+  /// Tweens move and the services answer what was asked of them.
+  virtual void UpdateServices() {}
+  // (engine) repeating calls, delayed and queued destruction, then:
+  /// The camera, placed by the components, is shaken and otherwise moved for drawing only.
   virtual void CameraEffects() {}
-  /// Drawing.
-  virtual void Render() {}
+  /// The interface adds its triangles to the draw lists.
+  virtual void FillInterfaceDrawLists() {}
+  /// The frame is drawn.
+  virtual void Draw() {}
+  // (engine) a requested scene load.
   /// The scene's objects were just removed (before the next scene is made).
   virtual void SceneUnloaded() {}
   virtual void WriteReport(Report& /*report*/) const {}
@@ -34,10 +50,12 @@ class EngineSystem {
 /// The component engine: owns every object, runs the frame loop, the sequences, the repeating
 /// calls and delayed destruction, and loads scenes. One engine is current at a time.
 ///
-/// One frame: input -> the due physics steps (each: every FixedUpdate, the step, trigger and
-/// collision entries, sequences waiting for a physics step) -> every Update -> sequences whose
-/// wait is over -> tweens -> repeating calls -> delayed destruction -> queued destruction ->
-/// camera effects -> drawing -> a requested scene load.
+/// One frame: device events -> input -> the interface's input -> camera effects removed ->
+/// starts -> the due physics steps (each: every FixedUpdate, the step, trigger and collision
+/// entries, sequences waiting for a physics step) -> every Update -> sequences whose wait is
+/// over -> sound -> tweens and services -> repeating calls -> delayed destruction -> queued
+/// destruction -> camera effects -> the interface's draw lists -> drawing -> a requested scene
+/// load.
 class Engine {
  public:
   /// Loads a scene file into the engine; returns false (after logging why) on a bad file.
@@ -52,6 +70,9 @@ class Engine {
   static Engine& Get();
   static Engine* Current();
 
+  /// The run state this engine keeps for its modules (input, sound, the log, ...).
+  RunStates& runStates() { return runStates_; }
+
   Clock& clock() { return *clock_; }
   /// Runs one frame.
   void Frame();
@@ -61,7 +82,7 @@ class Engine {
 
   // --- time -------------------------------------------------------------------------------
   float timeScale() const { return timeScale_; }
-  void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  void SetTimeScale(float scale);
   long frameCount() const { return frameCount_; }
   double gameTime() const { return gameTime_; }
   double realTime() const { return realTime_; }
@@ -150,6 +171,10 @@ class Engine {
   void FreeComponent(Component* c);
   void MarkDestroying(GameObject* object);
   void UnloadScene();
+  /// The scene-load step of the first load and of every frame that asked for one: the scene
+  /// goes, `path` is loaded; false when it could not be.
+  bool ReplaceScene(const std::string& path, int buildIndex);
+  int BuildIndexOf(const std::string& path) const;
   void Compact();
 
   std::unique_ptr<Clock> clock_;
@@ -191,6 +216,7 @@ class Engine {
   bool quitCalled_ = false;
   int exitCode_ = 0;
   Engine* previous_ = nullptr;
+  RunStates runStates_;
 };
 
 }  // namespace engine

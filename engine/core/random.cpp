@@ -3,13 +3,15 @@
 #include <chrono>
 #include <random>
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
-std::mt19937_64& Engine() {
-  static std::mt19937_64 engine(
-      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  return engine;
-}
+struct Sequence {
+  std::mt19937_64 bits{
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+};
+std::mt19937_64& Engine() { return RunState<Sequence>().bits; }
 }  // namespace
 
 void Random::Seed(uint64_t seed) { Engine().seed(seed); }

@@ -1,16 +1,21 @@
 #include "engine/core/screen.h"
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
-int screenWidth = 540;
-int screenHeight = 960;
+struct ScreenSize {
+  int width = 540;
+  int height = 960;
+};
+ScreenSize& Size() { return RunState<ScreenSize>(); }
 }  // namespace
 
-int Screen::width() { return screenWidth; }
-int Screen::height() { return screenHeight; }
+int Screen::width() { return Size().width; }
+int Screen::height() { return Size().height; }
 void Screen::SetSize(int width, int height) {
-  if (width > 0) screenWidth = width;
-  if (height > 0) screenHeight = height;
+  if (width > 0) Size().width = width;
+  if (height > 0) Size().height = height;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
@@ -12,10 +14,7 @@ struct AssetState {
   std::string root = "assets";
   std::map<std::string, std::unique_ptr<Asset>> cache;
 };
-AssetState& State() {
-  static AssetState state;
-  return state;
-}
+AssetState& State() { return RunState<AssetState>(); }
 }  // namespace
 
 void Assets::SetRoot(const std::string& root) { State().root = root; }
@@ -28,7 +27,8 @@ bool Assets::ResolvePath(const std::string& relative, std::string& absolute, std
   }
   const fs::path rel(relative);
   if (rel.is_absolute()) {
-    error = "the asset path \"" + relative + "\" is absolute; asset paths are relative to the assets folder";
+    error = "the asset path \"" + relative +
+            "\" is absolute; asset paths are relative to the assets folder";
     return false;
   }
   std::error_code ec;

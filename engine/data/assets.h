@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/check.h"
+
 namespace engine {
 
 /// A shared asset loaded from the assets folder (a material, a clip, a sprite, a template...).
@@ -49,6 +51,7 @@ class Assets {
   }
   /// Adds an asset made by code (tests, generated assets) under `ref`.
   static void Put(const std::string& ref, std::unique_ptr<Asset> asset) {
+    ENGINE_CHECK(asset != nullptr);
     Store(ref, std::move(asset));
   }
   static Asset* Find(const std::string& ref);

@@ -2,10 +2,12 @@
 
 #include <set>
 
+#include "engine/core/check.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
+#include "engine/core/run_state.h"
+#include "engine/data/internal/tree_builder.h"
 #include "engine/data/json_text.h"
-#include "engine/data/tree_builder.h"
 
 namespace engine {
 
@@ -15,12 +17,12 @@ struct Prefab::Impl {
 
 namespace {
 // Templates being loaded or built right now, to refuse a template that contains itself.
-std::set<std::string>& InProgress() {
-  static std::set<std::string> files;
-  return files;
-}
+struct TemplateBuild {
+  std::set<std::string> files;
+  int nesting = 0;
+};
+std::set<std::string>& InProgress() { return RunState<TemplateBuild>().files; }
 constexpr int kMaxNesting = 32;
-int nesting = 0;
 }  // namespace
 
 Prefab::Prefab() : impl_(std::make_unique<Impl>()) {}
@@ -45,6 +47,7 @@ bool Prefab::Parse(const std::string& text, const std::string& file, std::string
 
 GameObject* Prefab::Build(Node* parent, std::string& error,
                           std::unordered_map<std::string, GameObject*>* ids) const {
+  int& nesting = RunState<TemplateBuild>().nesting;
   if (nesting >= kMaxNesting) {
     error = file_ + ": templates nest more than " + std::to_string(kMaxNesting) + " deep";
     return nullptr;
@@ -75,6 +78,8 @@ GameObject* Prefab::Instantiate(Node* parent) const {
 }
 
 GameObject* Prefab::Instantiate(const Vec3& position, const Quat& rotation, Node* parent) const {
+  // A pose that is not finite keeps the template's own.
+  ENGINE_CHECK_OR(detail::IsFinite(position) && detail::IsFinite(rotation), Instantiate(parent));
   Engine& engine = Engine::Get();
   engine.BeginDeferredAwake();
   std::string error;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/run_state.h"
 #include "engine/data/json_text.h"
 
 namespace engine {
@@ -13,10 +14,7 @@ struct ProjectState {
   std::vector<std::string> scenes;
   std::string file;
 };
-ProjectState& State() {
-  static ProjectState state;
-  return state;
-}
+ProjectState& State() { return RunState<ProjectState>(); }
 }  // namespace
 
 bool Project::Load(const std::string& assetsRoot, std::string& error) {

@@ -5,12 +5,21 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
+#include "engine/data/internal/tree_builder.h"
 #include "engine/data/json_text.h"
-#include "engine/data/tree_builder.h"
 
 namespace engine {
 
 bool SceneLoader::LoadFile(const std::string& path, std::string& error) {
+  return LoadFile(Engine::Get(), path, error);
+}
+
+bool SceneLoader::LoadText(const std::string& text, const std::string& label, std::string& error,
+                           std::vector<GameObject*>* roots) {
+  return LoadText(Engine::Get(), text, label, error, roots);
+}
+
+bool SceneLoader::LoadFile(Engine& engine, const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": the scene file cannot be opened";
@@ -18,11 +27,11 @@ bool SceneLoader::LoadFile(const std::string& path, std::string& error) {
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  return LoadText(ss.str(), path, error);
+  return LoadText(engine, ss.str(), path, error);
 }
 
-bool SceneLoader::LoadText(const std::string& text, const std::string& label, std::string& error,
-                           std::vector<GameObject*>* roots) {
+bool SceneLoader::LoadText(Engine& engine, const std::string& text, const std::string& label,
+                           std::string& error, std::vector<GameObject*>* roots) {
   nlohmann::json doc;
   if (!detail::ParseJson(text, label, doc, error)) return false;
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -34,7 +43,6 @@ bool SceneLoader::LoadText(const std::string& text, const std::string& label, st
       error = label + ": unknown key \"" + it.key() + "\" (known: objects, comment)";
       return false;
     }
-  Engine& engine = Engine::Get();
   LoadContext ctx(label);
   detail::TreeBuilder builder(ctx);
   engine.BeginDeferredAwake();
@@ -57,9 +65,9 @@ bool SceneLoader::LoadText(const std::string& text, const std::string& label, st
   return true;
 }
 
-bool SceneLoader::EngineHook(Engine&, const std::string& path) {
+bool SceneLoader::EngineHook(Engine& engine, const std::string& path) {
   std::string error;
-  if (LoadFile(path, error)) return true;
+  if (LoadFile(engine, path, error)) return true;
   Debug::Log(error);
   return false;
 }

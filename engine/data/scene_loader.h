@@ -19,9 +19,15 @@ class GameObject;
 /// path and the field.
 class SceneLoader {
  public:
-  /// Loads a scene file into the current engine; false with the message in `error`.
+  /// Loads a scene file into `engine`; false with the message in `error`.
+  static bool LoadFile(Engine& engine, const std::string& path, std::string& error);
+  /// Loads a scene file into the current engine.
   static bool LoadFile(const std::string& path, std::string& error);
-  /// Loads scene text; `label` names it in messages. The new root objects go to `roots`.
+  /// Loads scene text into `engine`; `label` names it in messages. The new root objects go to
+  /// `roots`.
+  static bool LoadText(Engine& engine, const std::string& text, const std::string& label,
+                       std::string& error, std::vector<GameObject*>* roots = nullptr);
+  /// Loads scene text into the current engine.
   static bool LoadText(const std::string& text, const std::string& label, std::string& error,
                        std::vector<GameObject*>* roots = nullptr);
   /// The engine's scene-loading hook: loads and logs the message of a bad file.

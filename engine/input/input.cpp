@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
 constexpr int kButtons = 3;
@@ -20,10 +22,7 @@ struct InputState {
   std::vector<Touch> touches;
 };
 
-InputState& State() {
-  static InputState state;
-  return state;
-}
+InputState& State() { return RunState<InputState>(); }
 
 int KeyIndex(Key k) { return static_cast<int>(k); }
 

@@ -1,8 +1,10 @@
 #pragma once
+// What the game and the program use of input: the pointer, fingers and keys of this frame.
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/input_event.h"
+#include "engine/input/input_module.h"
 
 namespace engine {
 

@@ -46,7 +46,7 @@ bool InputSystem::Replay(const std::string& path, std::string& error) {
   return true;
 }
 
-void InputSystem::BeginFrame() {
+void InputSystem::ApplyInput() {
   const long frame = Time::frameCount();
   if (replaying_) {
     // The recording replaces the device: whatever arrived from it is dropped.

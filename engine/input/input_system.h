@@ -22,7 +22,7 @@ class InputSystem : public EngineSystem {
   /// file that cannot be read or has a bad line (naming the line).
   bool Replay(const std::string& path, std::string& error);
 
-  void BeginFrame() override;
+  void ApplyInput() override;
   void WriteReport(Report& report) const override;
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/physics/constant_force.h"
 
 #include "engine/core/game_object.h"
+#include "engine/data/registry.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {

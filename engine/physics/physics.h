@@ -17,6 +17,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_material.h"
+#include "engine/physics/physics_module.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"

@@ -6,6 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/data/registry.h"
 #include "engine/physics/internal/convert.h"
 #include "engine/physics/internal/world_impl.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 

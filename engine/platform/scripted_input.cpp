@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 #include "engine/input/input.h"
 
 namespace engine {

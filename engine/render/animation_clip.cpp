@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 void AnimationKey::Describe(RecordBuilder<AnimationKey>& r) {

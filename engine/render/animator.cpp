@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 namespace {
@@ -79,7 +80,8 @@ void Animator::BindAll() {
       Component* target = e.target;
       if (!target)
         for (const auto& candidate : gameObject()->components()) {
-          const ComponentType* type = Registry::Get().Find(std::type_index(typeid(*candidate)));
+          const Component& component = *candidate;
+          const ComponentType* type = Registry::Get().Find(std::type_index(typeid(component)));
           if (type && type->FindAction(e.action)) {
             target = candidate.get();
             break;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 #include "engine/render/animation_clip.h"
 
 namespace engine {

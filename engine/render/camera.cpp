@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
+#include "engine/core/run_state.h"
 #include "engine/core/screen.h"
-#include "engine/render/live_list.h"
+#include "engine/data/registry.h"
+#include "engine/render/internal/live_list.h"
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+std::vector<Camera*>& Cameras() { return RunList<Camera>(); }
 }  // namespace
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
@@ -41,9 +41,13 @@ Camera* Camera::main() {
   return Cameras().empty() ? nullptr : Cameras().front();
 }
 
-void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) {
+  ENGINE_CHECK(detail::IsFinite(degrees));
+  fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f);
+}
 
 void Camera::SetClipPlanes(float nearClip, float farClip) {
+  ENGINE_CHECK(detail::IsFinite(nearClip) && detail::IsFinite(farClip));
   near_ = std::max(nearClip, 0.001f);
   far_ = std::max(farClip, near_ + 0.001f);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 
@@ -43,7 +43,6 @@ class Camera : public Component {
   float near_ = 0.3f;
   float far_ = 1000.0f;
   Color backgroundColor_{0.19f, 0.30f, 0.47f, 1.0f};
-  size_t listIndex_ = static_cast<size_t>(-1);
 };
 
 }  // namespace engine

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/run_state.h"
+#include "engine/data/registry.h"
 #include "engine/render/render_settings.h"
 
 namespace engine {
 namespace {
-std::vector<DirectionalLight*>& Lights() {
-  static std::vector<DirectionalLight*> lights;
-  return lights;
-}
+std::vector<DirectionalLight*>& Lights() { return RunList<DirectionalLight>(); }
 }  // namespace
 
 void DirectionalLight::Describe(TypeBuilder<DirectionalLight>& t) {

@@ -1,5 +1,6 @@
 #include "engine/render/fog_settings.h"
 
+#include "engine/data/registry.h"
 #include "engine/render/render_settings.h"
 
 namespace engine {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/debug.h"
+#include "engine/core/run_state.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -183,10 +184,16 @@ std::unique_ptr<Font> Font::FromFile(const std::string& path, std::string& error
   return font;
 }
 
+namespace {
+struct MissingDefaultFont {
+  bool warned = false;
+};
+}  // namespace
+
 Font* Font::Default() {
-  static bool warned = false;
   std::string error;
   Font* font = Assets::Get<Font>("dejavu-sans", error);
+  bool& warned = RunState<MissingDefaultFont>().warned;
   if (!font && !warned) {
     warned = true;
     Debug::Warn("ui", error);

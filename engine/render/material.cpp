@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/check.h"
+#include "engine/core/run_state.h"
 #include "engine/data/data_value.h"
 #include "engine/data/json_text.h"
 #include "engine/data/load_context.h"
@@ -10,9 +12,13 @@
 
 namespace engine {
 namespace {
-// Materials that name the same image share its texture.
+// Materials that name the same image share its texture (made in this run's draw lists).
+struct LoadedTextures {
+  std::map<std::string, TextureId> byPath;
+};
+
 TextureId TextureFor(const std::string& path, std::string& error) {
-  static std::map<std::string, TextureId> loaded;
+  std::map<std::string, TextureId>& loaded = RunState<LoadedTextures>().byPath;
   if (auto it = loaded.find(path); it != loaded.end()) return it->second;
   ImagePixels image;
   if (!LoadImageAsset(path, image, error)) return 0;
@@ -23,14 +29,17 @@ TextureId TextureFor(const std::string& path, std::string& error) {
 }  // namespace
 
 void Material::SetColor(const Color& color) {
+  ENGINE_CHECK(detail::IsFinite(color));
   color_ = color;
   ++version_;
 }
 void Material::SetTextureOffset(const Vec2& offset) {
+  ENGINE_CHECK(detail::IsFinite(offset));
   textureOffset_ = offset;
   ++version_;
 }
 void Material::SetTextureScale(const Vec2& scale) {
+  ENGINE_CHECK(detail::IsFinite(scale));
   textureScale_ = scale;
   ++version_;
 }

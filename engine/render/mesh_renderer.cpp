@@ -1,14 +1,13 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/debug.h"
-#include "engine/render/live_list.h"
+#include "engine/core/run_state.h"
+#include "engine/data/registry.h"
+#include "engine/render/internal/live_list.h"
 
 namespace engine {
 namespace {
-std::vector<MeshRenderer*>& Renderers() {
-  static std::vector<MeshRenderer*> renderers;
-  return renderers;
-}
+std::vector<MeshRenderer*>& Renderers() { return RunList<MeshRenderer>(); }
 }  // namespace
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {

@@ -4,15 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
-#include "engine/render/live_list.h"
+#include "engine/data/registry.h"
+#include "engine/render/internal/live_list.h"
 
 namespace engine {
 namespace {
-std::vector<ParticleSystem*>& Systems() {
-  static std::vector<ParticleSystem*> systems;
-  return systems;
-}
+std::vector<ParticleSystem*>& Systems() { return RunList<ParticleSystem>(); }
 constexpr float kGravity = 9.81f;
 }  // namespace
 

@@ -34,7 +34,7 @@ void RenderSystem::Prepare() {
   }
 }
 
-void RenderSystem::Render() {
+void RenderSystem::Draw() {
   Prepare();
   const auto& ui = UiDrawList::batches();
   stats_.frames++;

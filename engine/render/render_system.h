@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/image_file.h"
-#include "engine/render/render_list_builder.h"
+#include "engine/render/internal/render_list_builder.h"
 #include "engine/render/render_surface.h"
 #include "engine/render/ui_draw.h"
 
@@ -35,7 +35,7 @@ class RenderSystem : public EngineSystem {
   /// context cannot do it. Headless: always true.
   bool Init(std::string& error);
 
-  void Render() override;
+  void Draw() override;
   void SceneUnloaded() override;
   void WriteReport(Report& report) const override;
 

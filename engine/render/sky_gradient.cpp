@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 void SkyGradient::Describe(TypeBuilder<SkyGradient>& t) {

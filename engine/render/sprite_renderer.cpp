@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/render/live_list.h"
+#include "engine/core/run_state.h"
+#include "engine/data/registry.h"
+#include "engine/render/internal/live_list.h"
 
 namespace engine {
 namespace {
-std::vector<SpriteRenderer*>& SpriteRenderers() {
-  static std::vector<SpriteRenderer*> renderers;
-  return renderers;
-}
+std::vector<SpriteRenderer*>& SpriteRenderers() { return RunList<SpriteRenderer>(); }
 }  // namespace
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {

@@ -3,7 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 #include "engine/render/sprite.h"
 
 namespace engine {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/render/live_list.h"
+#include "engine/core/run_state.h"
+#include "engine/data/registry.h"
+#include "engine/render/internal/live_list.h"
 
 namespace engine {
 namespace {
-std::vector<TrailRenderer*>& Trails() {
-  static std::vector<TrailRenderer*> trails;
-  return trails;
-}
+std::vector<TrailRenderer*>& Trails() { return RunList<TrailRenderer>(); }
 }  // namespace
 
 void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {

@@ -1,5 +1,7 @@
 #include "engine/render/ui_draw.h"
 
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
 struct TextureData {
@@ -13,10 +15,7 @@ struct DrawState {
   std::vector<UiBatch> batches;
   uint64_t nextVersion = 2;
 };
-DrawState& State() {
-  static DrawState state;
-  return state;
-}
+DrawState& State() { return RunState<DrawState>(); }
 }  // namespace
 
 TextureId UiDrawList::CreateTexture(int width, int height, const uint8_t* rgba) {

@@ -1,13 +1,12 @@
 #include "engine/render/world_text.h"
 
-#include "engine/render/live_list.h"
+#include "engine/core/run_state.h"
+#include "engine/data/registry.h"
+#include "engine/render/internal/live_list.h"
 
 namespace engine {
 namespace {
-std::vector<WorldText*>& Texts() {
-  static std::vector<WorldText*> texts;
-  return texts;
-}
+std::vector<WorldText*>& Texts() { return RunList<WorldText>(); }
 }  // namespace
 
 void WorldText::Describe(TypeBuilder<WorldText>& t) {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "engine/core/debug.h"
-#include "engine/services/http_post.h"
+#include "engine/core/run_state.h"
+#include "engine/services/internal/http_post.h"
 #include "engine/storage/event_outbox.h"
 #include "engine/storage/settings_store.h"
 
@@ -158,10 +159,7 @@ struct AnalyticsClient::Impl {
 AnalyticsClient::AnalyticsClient() : impl_(std::make_unique<Impl>()) {}
 AnalyticsClient::~AnalyticsClient() = default;
 
-AnalyticsClient& AnalyticsClient::Current() {
-  static AnalyticsClient client;
-  return client;
-}
+AnalyticsClient& AnalyticsClient::Current() { return RunState<AnalyticsClient>(); }
 
 bool AnalyticsClient::Open(const std::string& folder) {
   followsSettings_ = false;

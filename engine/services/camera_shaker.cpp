@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/services/perlin_noise.h"
+#include "engine/core/run_state.h"
+#include "engine/data/registry.h"
+#include "engine/services/internal/perlin_noise.h"
 
 namespace engine {
 
 CameraShaker* CameraShaker::instance = nullptr;
 
 namespace {
-std::vector<CameraShaker*>& Shakers() {
-  static std::vector<CameraShaker*> shakers;
-  return shakers;
-}
+std::vector<CameraShaker*>& Shakers() { return RunList<CameraShaker>(); }
 
 // Strength of a shake `age` seconds old: up over the fade-in, then down over the fade-out.
 float Envelope(float age, float fadeIn, float fadeOut) {
@@ -47,6 +47,8 @@ void CameraShaker::OnDestroy() {
 
 void CameraShaker::ShakeOnce(float magnitude, float roughness, float fadeInTime,
                              float fadeOutTime) {
+  ENGINE_CHECK(detail::IsFinite(magnitude) && detail::IsFinite(roughness) &&
+               detail::IsFinite(fadeInTime) && detail::IsFinite(fadeOutTime));
   if (!isActiveAndEnabled()) return;
   Shake s;
   s.magnitude = magnitude;

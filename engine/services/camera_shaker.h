@@ -3,7 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ class CameraShaker : public Component {
 
   /// Adds the offset of every live shaker (the services module's CameraEffects).
   static void ApplyAll();
-  /// Takes the offsets away again (the services module's BeginFrame).
+  /// Takes the offsets away again (the services module's RemoveCameraEffects).
   static void RemoveAll();
 
  private:

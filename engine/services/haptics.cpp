@@ -5,7 +5,8 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
-#include "engine/services/haptics_backend.h"
+#include "engine/core/run_state.h"
+#include "engine/services/internal/haptics_backend.h"
 
 namespace engine {
 namespace {
@@ -19,10 +20,7 @@ struct HapticsState {
   std::unique_ptr<HapticsBackend> device;
 };
 
-HapticsState& State() {
-  static HapticsState state;
-  return state;
-}
+HapticsState& State() { return RunState<HapticsState>(); }
 }  // namespace
 
 void Haptics::Play(HapticPattern pattern) {

@@ -10,11 +10,17 @@
 #include <set>
 
 #include "engine/core/debug.h"
+#include "engine/core/run_state.h"
 
 namespace engine {
 namespace {
 constexpr const char* kFixedForm = "%Y-%m-%d %H:%M:%S";
 constexpr const char* kGeneralForm = "%x %X";
+
+// Locales already said to be missing in this run.
+struct MissingLocales {
+  std::set<std::string> warned;
+};
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -63,8 +69,7 @@ locale_t OpenTimeLocale(const std::string& name) {
     return nullptr;
   locale_t loc = newlocale(LC_TIME_MASK, resolved.c_str(), static_cast<locale_t>(nullptr));
   if (!loc) {
-    static std::set<std::string> warned;
-    if (warned.insert(resolved).second)
+    if (RunState<MissingLocales>().warned.insert(resolved).second)
       Debug::Warn("services", "the locale " + resolved +
                                   " is not installed; dates and times use the form YYYY-MM-DD "
                                   "hh:mm:ss");

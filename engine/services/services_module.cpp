@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 class ServicesSystem final : public EngineSystem {
  public:
-  void BeginFrame() override { CameraShaker::RemoveAll(); }
-  void LateFrame() override {
+  void RemoveCameraEffects() override { CameraShaker::RemoveAll(); }
+  void UpdateServices() override {
     Tweens::Update();
     SocialSdk::Update();
   }

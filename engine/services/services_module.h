@@ -6,9 +6,9 @@
 namespace engine {
 
 /// Tweens, camera shake, haptics, the analytics client, the social SDK layer and local date and
-/// time. Start joins the frame loop (tweens and SDK completions in LateFrame, shakes in
-/// CameraEffects / BeginFrame), opens the analytics outbox in the data folder and, when not
-/// headless, the haptic device; Stop flushes the analytics outbox.
+/// time. Start joins the frame loop (tweens and SDK completions in UpdateServices, shakes in
+/// CameraEffects / RemoveCameraEffects), opens the analytics outbox in the data folder and, when
+/// not headless, the haptic device; Stop flushes the analytics outbox.
 std::unique_ptr<EngineModule> CreateServicesModule();
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/debug.h"
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -16,10 +17,7 @@ struct SdkState {
   int initializeCalls = 0;
 };
 
-SdkState& State() {
-  static SdkState state;
-  return state;
-}
+SdkState& State() { return RunState<SdkState>(); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@ namespace engine {
 
 /// The social-network SDK layer: initialise once per launch, report app activations. Its
 /// initialisation completes on the game thread at the next frame (the services module's
-/// LateFrame); everything is logged with the prefix "social".
+/// UpdateServices); everything is logged with the prefix "social".
 class SocialSdk {
  public:
   static bool IsInitialized();

@@ -5,10 +5,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
-#include "engine/core/time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/node.h"
+#include "engine/core/run_state.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -56,10 +58,7 @@ struct TweenTable {
   uint64_t nextId = 1;
 };
 
-TweenTable& Table() {
-  static TweenTable table;
-  return table;
-}
+TweenTable& Table() { return RunState<TweenTable>(); }
 
 Tween* Find(uint64_t id) {
   auto& byId = Table().byId;
@@ -161,6 +160,7 @@ TweenHandle Tweens::Add(TweenSpec&& spec) {
 }
 
 TweenHandle Tweens::Move(Node& node, const Vec3& target, float duration) {
+  ENGINE_CHECK_OR(detail::IsFinite(target) && detail::IsFinite(duration), TweenHandle{});
   auto from = std::make_shared<Vec3>();
   Node* n = &node;
   return Add({node.gameObject(), [n, from] { *from = n->position(); },
@@ -168,6 +168,7 @@ TweenHandle Tweens::Move(Node& node, const Vec3& target, float duration) {
 }
 
 TweenHandle Tweens::LocalMove(Node& node, const Vec3& target, float duration) {
+  ENGINE_CHECK_OR(detail::IsFinite(target) && detail::IsFinite(duration), TweenHandle{});
   auto from = std::make_shared<Vec3>();
   Node* n = &node;
   return Add({node.gameObject(), [n, from] { *from = n->localPosition(); },
@@ -176,6 +177,7 @@ TweenHandle Tweens::LocalMove(Node& node, const Vec3& target, float duration) {
 }
 
 TweenHandle Tweens::Scale(Node& node, const Vec3& target, float duration) {
+  ENGINE_CHECK_OR(detail::IsFinite(target) && detail::IsFinite(duration), TweenHandle{});
   auto from = std::make_shared<Vec3>();
   Node* n = &node;
   return Add({node.gameObject(), [n, from] { *from = n->localScale(); },
@@ -190,6 +192,8 @@ TweenHandle Tweens::Scale(Node& node, float target, float duration) {
 TweenHandle Tweens::Color(GameObject& owner, std::function<engine::Color()> get,
                           std::function<void(engine::Color)> set, const engine::Color& target,
                           float duration) {
+  ENGINE_CHECK_OR(get && set && detail::IsFinite(target) && detail::IsFinite(duration),
+                  TweenHandle{});
   auto from = std::make_shared<engine::Color>();
   return Add({&owner, [get = std::move(get), from] { *from = get(); },
               [set = std::move(set), from, target](float p) { set(*from + (target - *from) * p); },
@@ -197,6 +201,9 @@ TweenHandle Tweens::Color(GameObject& owner, std::function<engine::Color()> get,
 }
 
 TweenHandle Tweens::Value(float from, float to, float duration, std::function<void(float)> set) {
+  ENGINE_CHECK_OR(
+      set && detail::IsFinite(from) && detail::IsFinite(to) && detail::IsFinite(duration),
+      TweenHandle{});
   return Add({nullptr, nullptr,
               [set = std::move(set), from, to](float p) { set(from + (to - from) * p); },
               duration});

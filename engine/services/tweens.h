@@ -53,7 +53,7 @@ class TweenHandle {
 };
 
 /// Tweens: values that move from where they are to a target over a duration. They advance once
-/// per frame after every Update and the sequences (the services module's LateFrame), on game
+/// per frame after every Update and the sequences (the services module's UpdateServices), on game
 /// time by default, so they stand still at time scale 0 unless set to real time. A duration of 0
 /// (or less) reaches the target at the next update. Tweens not linked to an object end when the
 /// scene unloads.

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "engine/core/debug.h"
+#include "engine/core/run_state.h"
 #include "engine/storage/internal/sqlite_file.h"
 
 namespace engine {
@@ -270,10 +271,7 @@ void SettingsStore::DeleteAll() {
   if (impl_->ReadyToWrite()) ExecSql(impl_->db, "DELETE FROM settings");
 }
 
-SettingsStore& SettingsStore::Current() {
-  static SettingsStore store;
-  return store;
-}
+SettingsStore& SettingsStore::Current() { return RunState<SettingsStore>(); }
 
 std::string SettingsStore::DefaultFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

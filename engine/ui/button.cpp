@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 void Button::Describe(TypeBuilder<Button>& t) {

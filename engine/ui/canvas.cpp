@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/run_state.h"
 #include "engine/core/screen.h"
+#include "engine/data/registry.h"
 
 namespace engine {
 namespace {
-std::vector<Canvas*>& Enabled() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
+std::vector<Canvas*>& Enabled() { return RunList<Canvas>(); }
 }  // namespace
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {

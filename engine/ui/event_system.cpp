@@ -3,33 +3,32 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/run_state.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/internal/ui_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "engine/ui/ui_layout.h"
 
 namespace engine {
 namespace {
-Weak<Button>& Held() {
-  static Weak<Button> held;
-  return held;
-}
-
 // The scroll area under the press, and where the pointer was when its drag last moved it.
 struct Drag {
   Weak<ScrollRect> scroll;
   Vec2 pressAt{0.0f};
   Vec2 last{0.0f};
 };
-Drag& CurrentDrag() {
-  static Drag drag;
-  return drag;
-}
 
-long clicks = 0;
+struct PointerState {
+  Weak<Button> held;
+  Drag drag;
+  long clicks = 0;
+};
+
+Weak<Button>& Held() { return RunState<PointerState>().held; }
+Drag& CurrentDrag() { return RunState<PointerState>().drag; }
 
 bool IsPress(const InputEvent& e) {
   return (e.type == InputEvent::Type::PointerDown && e.button == 0) ||
@@ -152,11 +151,11 @@ void EventSystem::Release(Vec2 at) {
   const bool wasPressed = button->pressed_;
   button->pressed_ = false;
   if (wasPressed && ButtonAt(at) == button) {
-    ++clicks;
+    ++RunState<PointerState>().clicks;
     button->Click();
   }
 }
-long EventSystem::clickCount() { return clicks; }
+long EventSystem::clickCount() { return RunState<PointerState>().clicks; }
 
 void EventSystem::Reset() {
   if (Button* b = Held().alive()) b->pressed_ = false;

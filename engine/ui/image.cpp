@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;

@@ -1,5 +1,7 @@
 #pragma once
-#include "engine/data/registry.h"
+#include "engine/core/check.h"
+#include "engine/core/math.h"
+#include "engine/data/registry_fwd.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -41,7 +43,10 @@ class Image : public Graphic {
   void SetSprite(Sprite* sprite) { sprite_ = sprite; }
   float fillAmount() const { return fillAmount_; }
   /// Clamped to 0..1.
-  void SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
+  void SetFillAmount(float amount) {
+    ENGINE_CHECK(detail::IsFinite(amount));
+    fillAmount_ = Clamp01(amount);
+  }
   FillMethod fillMethod() const { return fillMethod_; }
   void SetFillMethod(FillMethod method) { fillMethod_ = method; }
   int fillOrigin() const { return fillOrigin_; }

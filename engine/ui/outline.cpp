@@ -1,5 +1,7 @@
 #include "engine/ui/outline.h"
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 void Outline::Describe(TypeBuilder<Outline>& t) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 

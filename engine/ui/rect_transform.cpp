@@ -1,8 +1,10 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
+#include "engine/data/registry.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/internal/ui_layout.h"
 
 namespace engine {
 
@@ -17,6 +19,7 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
 Vec2 RectTransform::anchoredPosition() const { return Vec2(node().localPosition()); }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+  ENGINE_CHECK(detail::IsFinite(v));
   const Vec3 p = node().localPosition();
   node().SetLocalPosition({v.x, v.y, p.z});
 }
@@ -27,6 +30,7 @@ UiRect RectTransform::rect() const {
 }
 
 void RectTransform::SetSize(Vec2 size) {
+  ENGINE_CHECK(detail::IsFinite(size));
   sizeDelta_ = size - (anchorMax_ - anchorMin_) * parentSize();
 }
 
@@ -42,6 +46,7 @@ Vec2 RectTransform::screenPosition() const {
 }
 
 void RectTransform::SetScreenPosition(Vec2 windowPoint) {
+  ENGINE_CHECK(detail::IsFinite(windowPoint));
   UiFrame frame;
   if (!UiLayout::FrameOf(node(), frame)) {
     SetAnchoredPosition(windowPoint);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

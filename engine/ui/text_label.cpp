@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 namespace {
 struct NamedColor {

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/registry.h"
+#include "engine/core/math.h"
+#include "engine/data/registry_fwd.h"
 #include "engine/render/font.h"
 #include "engine/ui/graphic.h"
 

@@ -6,8 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/internal/ui_layout.h"
 #include "engine/ui/outline.h"
-#include "engine/ui/ui_layout.h"
 
 namespace engine {
 namespace {
@@ -65,7 +65,7 @@ void Submit(const UiMesh& mesh, const PlacedGraphic& placed, Vec2 offset, const 
   }
 }
 
-void Draw(const PlacedGraphic& placed) {
+void DrawGraphic(const PlacedGraphic& placed) {
   const Graphic& g = *placed.graphic;
   const Button* button = g.GetComponent<Button>();
   const Color tint = button ? button->currentTint() : Color(1.0f);
@@ -86,17 +86,17 @@ void Draw(const PlacedGraphic& placed) {
 }
 }  // namespace
 
-void UiSystem::BeginFrame() {
+void UiSystem::InterfaceInput() {
   for (Canvas* canvas : Canvas::DrawOrder()) canvas->DriveNode();
   EventSystem::ProcessInput();
 }
 
-void UiSystem::CameraEffects() { DrawInterface(); }
+void UiSystem::FillInterfaceDrawLists() { DrawInterface(); }
 
 void UiSystem::SceneUnloaded() { EventSystem::Reset(); }
 
 void UiSystem::DrawInterface() {
-  for (const PlacedGraphic& placed : UiLayout::VisibleGraphics()) Draw(placed);
+  for (const PlacedGraphic& placed : UiLayout::VisibleGraphics()) DrawGraphic(placed);
 }
 
 void UiSystem::WriteReport(Report& report) const {

@@ -4,12 +4,12 @@
 namespace engine {
 
 /// The interface's part of the frame: at its start, canvases are placed for the window and the
-/// pointer's presses and releases go to buttons; in the camera-effects phase every root canvas
+/// pointer's presses and releases go to buttons; when the interface is drawn every root canvas
 /// adds its elements' triangles to UiDrawList (bottom canvas first, then tree order).
 class UiSystem : public EngineSystem {
  public:
-  void BeginFrame() override;
-  void CameraEffects() override;
+  void InterfaceInput() override;
+  void FillInterfaceDrawLists() override;
   void SceneUnloaded() override;
   void WriteReport(Report& report) const override;
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/core/random.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/input/input.h"
-#include "engine/render/render_settings.h"
+#include "engine/render/render.h"
 #include "game/camera/camera_controller.h"
 
 namespace game {

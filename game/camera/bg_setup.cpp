@@ -1,5 +1,7 @@
 #include "game/camera/bg_setup.h"
 
+#include "engine/data/data.h"
+
 namespace game {
 
 void BGSetup::Describe(engine::RecordBuilder<BGSetup>& t) {

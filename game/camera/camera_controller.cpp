@@ -4,13 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/core/game_object.h"
-#include "engine/core/time.h"
-#include "engine/physics/layer_mask.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
-#include "engine/render/sky_gradient.h"
+#include "engine/render/render.h"
 #include "game/flow/gameplay_loop.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "game/camera/color_pallet.h"
 
+#include "engine/data/data.h"
+
 namespace game {
 
 void ColorPallet::Describe(engine::RecordBuilder<ColorPallet>& t) {

@@ -1,5 +1,7 @@
 #include "game/camera/offset_setup.h"
 
+#include "engine/data/data.h"
+
 namespace game {
 
 void OffsetSetup::Describe(engine::RecordBuilder<OffsetSetup>& t) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 
 namespace game {
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/render/material.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
 #include "game/flow/level_manager.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 #include "game/camera/color_pallet.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/camera/randomize_enable_object.h"
 
-#include "engine/core/node.h"
-#include "engine/core/random.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

@@ -1,10 +1,9 @@
 #include "game/camera/randomize_sprite.h"
 
-#include "engine/core/debug.h"
-#include "engine/core/random.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/ui/image.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

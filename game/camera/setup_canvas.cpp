@@ -1,7 +1,8 @@
 #include "game/camera/setup_canvas.h"
 
-#include "engine/core/game_object.h"
-#include "engine/ui/canvas.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

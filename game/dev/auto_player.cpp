@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -16,6 +18,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/finish/aim_arrow.h"
 #include "game/finish/finish_line.h"
@@ -160,6 +163,10 @@ void AutoPlayer::PlayRace() {
   if (hold && hot && predicted > minHeight) hold = false;
   if (jetpack->HasOverheated()) hold = false;
   if (hold != holding_) Hold(hold);
+  if (std::getenv("AUTOPLAY_TRACE"))
+    for (const auto& e : engine::Input::eventsThisFrame()) std::fprintf(stderr, "  event %s\n", e.ToText().c_str());
+  if (std::getenv("AUTOPLAY_TRACE"))
+    std::fprintf(stderr, "%p f%ld z %.1f y %.2f vy %.2f vz %.1f target %.2f heat %.2f hold %d btn %d ui %d ev %zu\n", (void*)this, engine::Engine::Get().frameCount(), hip.z, hip.y, velocity.y, velocity.z, target, jetpack->Heat(), hold ? 1 : 0, engine::Input::GetMouseButton(0) ? 1 : 0, engine::EventSystem::IsPointerOverGameObject() ? 1 : 0, engine::Input::eventsThisFrame().size());
 }
 
 float AutoPlayer::TargetHeight(const engine::Vec3& hip, const engine::Vec3& velocity,
@@ -262,7 +269,13 @@ void AutoPlayer::PlayResult() {
 
 void AutoPlayer::Hold(bool down) {
   if (down) {
-    if (!FindFreePoint(holdPoint_)) return;
+    if (!FindFreePoint(holdPoint_)) {
+      if (std::getenv("AUTOPLAY_TRACE")) {
+        engine::Graphic* g = engine::EventSystem::Raycast({270, 480});
+        std::fprintf(stderr, "no free point: %s\n", g ? g->gameObject()->name().c_str() : "-");
+      }
+      return;
+    }
     engine::Input::Queue(engine::InputEvent::PointerMove(holdPoint_));
     engine::Input::Queue(engine::InputEvent::PointerDown(holdPoint_));
     ++presses_;
@@ -270,6 +283,7 @@ void AutoPlayer::Hold(bool down) {
     engine::Input::Queue(engine::InputEvent::PointerUp(holdPoint_));
   }
   holding_ = down;
+  if (std::getenv("AUTOPLAY_TRACE")) std::fprintf(stderr, "HOLD %d at %.0f %.0f\n", down ? 1 : 0, holdPoint_.x, holdPoint_.y);
 }
 
 void AutoPlayer::Tap(engine::Vec2 point) {

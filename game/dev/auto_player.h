@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/physics/layer_mask.h"
 
 namespace engine {

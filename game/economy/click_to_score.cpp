@@ -1,9 +1,8 @@
 #include "game/economy/click_to_score.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/time.h"
+#include "engine/core/core.h"
 #include "engine/input/input.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

@@ -1,7 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
-#include "engine/data/prefab.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

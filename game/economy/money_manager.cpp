@@ -2,9 +2,10 @@
 
 #include <climits>
 
-#include "engine/core/report.h"
-#include "engine/ui/text_label.h"
-#include "game/flow/save_load_manager.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

@@ -1,9 +1,8 @@
 #include "game/economy/score_manager.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/report.h"
-#include "engine/storage/settings_store.h"
-#include "engine/ui/text_label.h"
+#include "engine/core/core.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
 
 namespace game {

@@ -1,10 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/node.h"
-#include "engine/data/prefab.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace engine {
 class TextLabel;

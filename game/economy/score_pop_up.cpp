@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/game_object.h"
-#include "engine/core/time.h"
-#include "engine/ui/text_label.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

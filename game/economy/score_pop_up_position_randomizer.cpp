@@ -1,6 +1,7 @@
 #include "game/economy/score_pop_up_position_randomizer.h"
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/economy/score_pop_up_value_setter.h"
 
-#include "engine/ui/text_label.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

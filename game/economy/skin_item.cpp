@@ -1,6 +1,7 @@
 #include "game/economy/skin_item.h"
 
-#include "engine/render/sprite.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
 
 namespace game {
 

@@ -1,14 +1,11 @@
 #include "game/economy/skin_manager.h"
 
-#include "engine/core/debug.h"
-#include "engine/core/random.h"
-#include "engine/render/sprite.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/outline.h"
-#include "engine/ui/text_label.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
-#include "game/flow/save_load_manager.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

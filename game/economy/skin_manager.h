@@ -3,11 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/game_event.h"
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 #include "game/economy/skin_item.h"
 
 namespace engine {

@@ -1,7 +1,8 @@
 #include "game/economy/skin_setup.h"
 
-#include "engine/core/object.h"
-#include "engine/render/trail_renderer.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
 #include "game/economy/skin_manager.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/economy/skin_shop_listener.h"
 
+#include "engine/data/data.h"
 #include "game/economy/skin_manager.h"
 
 namespace game {

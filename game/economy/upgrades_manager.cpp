@@ -4,13 +4,12 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/core/debug.h"
-#include "engine/services/local_date_time.h"
-#include "engine/services/tweens.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text_label.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/services/services.h"
+#include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
-#include "game/flow/save_load_manager.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

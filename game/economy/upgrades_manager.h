@@ -1,11 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/animation_curve.h"
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
-#include "engine/core/node.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 class Image;

@@ -1,5 +1,7 @@
 #include "game/finish/final_mini_games.h"
 
+#include "engine/data/data.h"
+
 namespace game {
 
 void FinalMiniGames::Describe(engine::RecordBuilder<FinalMiniGames>& t) {

@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/coroutine.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 class Animator;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/core/report.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/services/sfx_controller.h"
 
 namespace game {

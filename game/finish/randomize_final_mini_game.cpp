@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/core/game_object.h"
-#include "engine/core/random.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/finish/aim_arrow.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 #include "game/finish/final_mini_games.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/finish/snap_to_opponents.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/flow/game_manager.h"
 
-#include "engine/core/report.h"
-#include "engine/core/time.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/input/input.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/level_manager.h"

@@ -2,11 +2,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/component.h"
-#include "engine/core/coroutine.h"
-#include "engine/core/game_event.h"
-#include "engine/core/game_object.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace game {
 

@@ -1,9 +1,8 @@
 #include "game/flow/gameplay_loop.h"
 
-#include "engine/core/debug.h"
-#include "engine/core/object.h"
-#include "engine/core/report.h"
-#include "engine/render/animator.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/player/bot_ai.h"

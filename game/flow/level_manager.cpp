@@ -1,10 +1,9 @@
 #include "game/flow/level_manager.h"
 
-#include "engine/core/debug.h"
-#include "engine/core/report.h"
-#include "engine/ui/text_label.h"
-#include "game/flow/save_load_manager.h"
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
 #include "game/flow/to_load_level_checker.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/game_object.h"
-#include "engine/core/object.h"
-#include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text_label.h"
-#include "game/flow/save_load_manager.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 #include "game/flow/ui_manager.h"
+#include "game/services/save_load_manager.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/flow/slow_motion_manager.h"
 
-#include "engine/core/time.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/flow/game_manager.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/flow/to_load_level_checker.h"
 
+#include "engine/data/data.h"
 #include "game/keep_first_across_loads.h"
 
 namespace game {

@@ -1,8 +1,7 @@
 #include "game/flow/ui_manager.h"
 
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
-#include "engine/ui/text_label.h"
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
 #include "game/flow/to_load_level_checker.h"
 
 namespace game {

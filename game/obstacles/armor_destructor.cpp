@@ -1,9 +1,9 @@
 #include "game/obstacles/armor_destructor.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/time.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/physics/physics.h"
-#include "engine/services/camera_shaker.h"
+#include "engine/services/services.h"
 #include "game/obstacles/armor_part.h"
 #include "game/obstacles/direction.h"
 #include "game/services/sfx_controller.h"

@@ -1,9 +1,8 @@
 #include "game/obstacles/armor_part.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/data/prefab.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
 #include "game/obstacles/damage_system.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/obstacles/armor_part_reference.h"
 
-#include "engine/ui/image.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 #include "game/obstacles/armor_part.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/data/registry.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 class Image;

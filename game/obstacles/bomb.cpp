@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/game_object.h"
-#include "engine/data/prefab.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
 #include "game/obstacles/direction.h"
 #include "game/services/sfx_controller.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace game {
 

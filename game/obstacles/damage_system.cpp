@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/debug.h"
-#include "engine/core/report.h"
-#include "engine/render/animator.h"
-#include "engine/ui/image.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/obstacles/armor_part.h"

@@ -1,6 +1,7 @@
 #include "game/obstacles/destructible_element.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/obstacles/destructible_element_part.h"
 
 namespace game {

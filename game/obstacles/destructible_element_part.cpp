@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "engine/core/game_object.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/physics/physics.h"
-#include "engine/services/tweens.h"
+#include "engine/services/services.h"
 #include "game/obstacles/destructible_element.h"
 
 namespace game {

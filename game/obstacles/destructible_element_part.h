@@ -1,10 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/component.h"
-#include "engine/core/coroutine.h"
-#include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace engine {
 class MeshCollider;

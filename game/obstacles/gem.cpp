@@ -1,9 +1,8 @@
 #include "game/obstacles/gem.h"
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/report.h"
-#include "engine/physics/collider.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
 #include "game/economy/money_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/services/sfx_controller.h"

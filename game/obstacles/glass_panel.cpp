@@ -1,8 +1,8 @@
 #include "game/obstacles/glass_panel.h"
 
-#include "engine/core/game_object.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
 
 namespace game {
 

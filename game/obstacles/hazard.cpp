@@ -1,7 +1,8 @@
 #include "game/obstacles/hazard.h"
 
-#include "engine/core/game_object.h"
-#include "engine/physics/collider.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
 #include "game/flow/game_manager.h"
 
 namespace game {

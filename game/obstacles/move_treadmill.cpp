@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/time.h"
-#include "engine/render/material.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/obstacles/player_armor_showcase.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

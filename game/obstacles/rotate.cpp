@@ -1,7 +1,7 @@
 #include "game/obstacles/rotate.h"
 
-#include "engine/core/node.h"
-#include "engine/core/time.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

@@ -1,8 +1,9 @@
 #include "game/obstacles/trigger_animator_on_collision.h"
 
-#include "engine/core/game_object.h"
-#include "engine/physics/collider.h"
-#include "engine/render/animator.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
 
 namespace game {
 

@@ -2,9 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
-#include "engine/core/time.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

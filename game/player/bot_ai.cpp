@@ -1,9 +1,7 @@
 #include "game/player/bot_ai.h"
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/report.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/player/jetpack.h"
 
 namespace game {

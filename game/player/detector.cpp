@@ -1,11 +1,8 @@
 #include "game/player/detector.h"
 
-#include "engine/core/debug.h"
-#include "engine/core/game_object.h"
-#include "engine/core/node.h"
-#include "engine/physics/layer_mask.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/raycast_hit.h"
 
 namespace game {
 

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/debug.h"
-#include "engine/core/game_object.h"
-#include "engine/core/node.h"
-#include "engine/core/report.h"
-#include "engine/core/time.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/particle_system.h"
-#include "engine/ui/image.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "game/player/jetpack_ui.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"

@@ -1,10 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/data/registry.h"
-#include "engine/services/tweens.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
+#include "engine/services/services.h"
 
 namespace engine {
 class Image;

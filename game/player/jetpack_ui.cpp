@@ -1,7 +1,8 @@
 #include "game/player/jetpack_ui.h"
 
-#include "engine/core/game_object.h"
-#include "engine/ui/image.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/player/keep_offset.h"
 
-#include "engine/core/node.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

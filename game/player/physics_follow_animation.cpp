@@ -1,7 +1,8 @@
 #include "game/player/physics_follow_animation.h"
 
-#include "engine/core/node.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
 
 namespace game {
 

@@ -1,7 +1,8 @@
 #include "game/player/player_tap.h"
 
+#include "engine/data/data.h"
 #include "engine/input/input.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/ui.h"
 #include "game/player/jetpack.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/player/ragdoll_setup.h"
 
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/animator.h"
+#include "engine/data/data.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
 
 namespace game {
 

@@ -1,7 +1,8 @@
 #include "game/services/analytics_manager.h"
 
-#include "engine/core/debug.h"
-#include "engine/services/analytics_client.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/services/services.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/services/music_player.h"
 
+#include "engine/data/data.h"
 #include "game/keep_first_across_loads.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/services/sdk_manager.h"
 
-#include "engine/services/social_sdk.h"
+#include "engine/data/data.h"
+#include "engine/services/services.h"
 
 namespace game {
 

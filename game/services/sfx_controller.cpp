@@ -1,9 +1,7 @@
 #include "game/services/sfx_controller.h"
 
-#include "engine/core/debug.h"
-#include "engine/core/game_object.h"
-#include "engine/core/time.h"
-#include "engine/storage/settings_store.h"
+#include "engine/core/core.h"
+#include "engine/storage/storage.h"
 
 namespace game {
 

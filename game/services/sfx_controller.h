@@ -1,11 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/component.h"
-#include "engine/data/prefab.h"
-#include "engine/data/registry.h"
+#include "engine/audio/audio.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 
 namespace game {
 

@@ -1,7 +1,8 @@
 #include "game/services/vibration_controller.h"
 
-#include "engine/services/haptics.h"
-#include "engine/storage/settings_store.h"
+#include "engine/data/data.h"
+#include "engine/services/services.h"
+#include "engine/storage/storage.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/ui/position_target.h"
 
+#include "engine/data/data.h"
+
 namespace game {
 
 void PositionTarget::Describe(engine::RecordBuilder<PositionTarget>& t) {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/ui/scaling_target.h"
 
+#include "engine/data/data.h"
+
 namespace game {
 
 void ScalingTarget::Describe(engine::RecordBuilder<ScalingTarget>& t) {

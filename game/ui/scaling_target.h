@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 
 namespace game {
 

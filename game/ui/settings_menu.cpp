@@ -1,7 +1,8 @@
 #include "game/ui/settings_menu.h"
 
-#include "engine/render/sprite.h"
-#include "engine/ui/image.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/animator.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/ui/ui_confetti.h"
 
-#include "engine/render/particle_system.h"
+#include "engine/data/data.h"
+#include "engine/render/render.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/ui/ui_pop_and_move_to_pos.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/ui/ui.h"
 #include "game/ui/ui_position_animation.h"
 
 namespace game {

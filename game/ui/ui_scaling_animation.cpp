@@ -1,7 +1,7 @@
 #include "game/ui/ui_scaling_animation.h"
 
-#include "engine/core/node.h"
-#include "engine/core/time.h"
+#include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/ui/ui_motion_step.h"
 
 namespace game {

@@ -1,10 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/coroutine.h"
-#include "engine/core/math.h"
-#include "engine/data/registry.h"
+#include "engine/core/core.h"
+#include "engine/data/registry_fwd.h"
 #include "game/ui/scaling_target.h"
 
 namespace game {

@@ -17,9 +17,9 @@ std::string SourcePath(const std::string& relative) {
 
 std::string MakeTempDir(const std::string& hint) {
   static int counter = 0;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("overheat-" + hint + "-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(counter++));
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("overheat-" + hint + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
@@ -33,12 +33,10 @@ TestWorld::TestWorld(double frameSeconds) {
   Assets::SetRoot(SourcePath("assets"));
   tempDir_ = MakeTempDir("test");
   SettingsStore::Current().Open(tempDir_ + "/data");
-  SettingsStore::Current().DeleteAll();
 }
 
 TestWorld::~TestWorld() {
   engine_.reset();
-  Assets::Clear();
   std::error_code ec;
   fs::remove_all(tempDir_, ec);
 }

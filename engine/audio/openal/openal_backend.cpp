@@ -6,8 +6,8 @@
 
 #include <unordered_map>
 
-#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/internal/audio_backend.h"
 #include "engine/core/debug.h"
 
 namespace engine {

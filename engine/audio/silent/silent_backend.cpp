@@ -1,4 +1,4 @@
-#include "engine/audio/audio_backend.h"
+#include "engine/audio/internal/audio_backend.h"
 
 namespace engine {
 namespace {

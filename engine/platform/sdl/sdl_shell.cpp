@@ -134,7 +134,7 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   }
   void Present() override { SDL_GL_SwapWindow(window_); }
 
-  void BeginFrame() override {
+  void ReadDeviceEvents() override {
     // A touch screen is told with the first frame's input, so that a recording carries it.
     if (!toldTouchScreen_) {
       toldTouchScreen_ = true;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/image_file.h"
-#include "engine/render/render_list.h"
+#include "engine/render/internal/render_list.h"
 #include "engine/render/ui_draw.h"
 
 namespace engine {

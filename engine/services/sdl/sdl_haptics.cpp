@@ -2,7 +2,7 @@
 // the rest of SDL belong to the platform.
 #include <SDL.h>
 
-#include "engine/services/haptics_backend.h"
+#include "engine/services/internal/haptics_backend.h"
 
 namespace engine {
 namespace {

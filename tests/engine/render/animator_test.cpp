@@ -5,6 +5,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/data/registry.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/world_text.h"
 #include "tests/engine/render/render_fixture.h"

@@ -29,7 +29,7 @@ class FollowProbe : public Component {
 // Records where the camera is when the frame is drawn.
 class DrawProbe : public EngineSystem {
  public:
-  void Render() override {
+  void Draw() override {
     if (camera) drawn.push_back(camera->localPosition());
   }
   Node* camera = nullptr;

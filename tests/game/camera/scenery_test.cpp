@@ -202,9 +202,9 @@ TEST(RandomizeColors, ThePaletteFollowsTheLevelIndexModuloThePalettes) {
   int run = 0;
   for (const Case& c : {Case{0, 0}, Case{3, 0}, Case{6, 0}, Case{1, 1}, Case{5, 2}}) {
     const std::string suffix = std::to_string(run++);
+    GameWorld game;
     engine::Assets::Put("mat:test/ground" + suffix, std::make_unique<engine::Material>());
     engine::Assets::Put("mat:test/sky" + suffix, std::make_unique<engine::Material>());
-    GameWorld game;
     game.Load(ColorScene(suffix, c.level));
     game.Frames(1);
     for (const char* user : {"Road", "Hill"})
@@ -219,9 +219,9 @@ TEST(RandomizeColors, ThePaletteFollowsTheLevelIndexModuloThePalettes) {
 }
 
 TEST(RandomizeColors, ATestPaletteOverridesTheLevel) {
+  GameWorld game;
   engine::Assets::Put("mat:test/groundT", std::make_unique<engine::Material>());
   engine::Assets::Put("mat:test/skyT", std::make_unique<engine::Material>());
-  GameWorld game;
   game.Load(ColorScene("T", 1, R"(, "testGroundColor": true, "groundColorPalletIndex": 2)"));
   game.Frames(1);
   EXPECT_EQ(game.FindComponent<engine::MeshRenderer>("Road")->material()->color(),
@@ -229,8 +229,8 @@ TEST(RandomizeColors, ATestPaletteOverridesTheLevel) {
 }
 
 TEST(RandomizeColors, AnEmptyPaletteListLeavesTheMaterialsAndSaysSo) {
-  engine::Assets::Put("mat:test/groundE", std::make_unique<engine::Material>(Color(0.3f)));
   GameWorld game;
+  engine::Assets::Put("mat:test/groundE", std::make_unique<engine::Material>(Color(0.3f)));
   game.Load(R"({"objects": [{"name": "Colors", "components": [{"type": "RandomizeColors",
     "mat1": "mat:test/groundE", "colorPallets": []}]},
     {"name": "Road", "components": [{"type": "MeshRenderer", "material": "mat:test/groundE"}]}]})");
@@ -243,8 +243,8 @@ TEST(RandomizeColors, AnEmptyPaletteListLeavesTheMaterialsAndSaysSo) {
 
 TEST(RandomizeEnableObject, AOneMemberGroupAlwaysShowsThatMember) {
   for (uint64_t seed : {1u, 2u, 3u}) {
-    engine::Random::Seed(seed);
     GameWorld game;
+    engine::Random::Seed(seed);
     game.Load(R"({"objects": [
       {"name": "Group", "components": [{"type": "RandomizeEnableObject",
         "randomizeChildObjects": true}], "children": [{"name": "Only", "active": false}]},
@@ -315,8 +315,8 @@ TEST(RandomizeSprite, WithAnImageAndASpriteDrawerOnlyTheImageChanges) {
 
 TEST(RandomizeXPosition, MovesOnlySidewaysWithinItsRange) {
   for (uint64_t seed : {1u, 2u, 3u, 4u}) {
-    engine::Random::Seed(seed);
     GameWorld game;
+    engine::Random::Seed(seed);
     game.Load(R"({"objects": [{"name": "Parent", "position": [10, 0, 0], "children": [
       {"name": "Prop", "position": [0, 2, 7],
        "components": [{"type": "RandomizeXPosition", "maxX": 3, "minX": -1}]}]}]})");

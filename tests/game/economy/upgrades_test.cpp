@@ -9,6 +9,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
+#include "engine/data/registry.h"
 #include "engine/services/local_date_time.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/text_label.h"

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "app/modules.h"
-#include "engine/audio/audio.h"
 #include "engine/core/debug.h"
 #include "engine/core/run_options.h"
 #include "engine/data/assets.h"
@@ -11,30 +10,16 @@
 #include "engine/data/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
-#include "engine/services/haptics.h"
-#include "engine/services/social_sdk.h"
-#include "engine/services/tweens.h"
-#include "engine/ui/event_system.h"
-#include "game/game_module.h"
 
 namespace game::test {
 
 GameWorld::GameWorld(double frameSeconds) : world_(frameSeconds) {
   engine::Debug::SetQuiet(true);
-  engine::Debug::ClearCaptured();
-  engine::Input::Reset();
-  engine::EventSystem::Reset();
-  engine::Haptics::Reset();
-  engine::SocialSdk::Reset();
-  engine::Audio::ClearPlayed();
   dataDir_ = world_.tempDir() + "/data";
   engine::RunOptions options;
   options.headless = true;
   options.dataDir = dataDir_;
   modules_ = CreateModules();
-  bool hasGame = false;
-  for (auto& m : modules_) hasGame = hasGame || std::string(m->name()) == "game";
-  if (!hasGame) modules_.push_back(CreateGameModule());
   for (auto& m : modules_) m->RegisterTypes();
   for (auto& m : modules_) EXPECT_TRUE(m->Start(world_.engine(), options)) << m->name();
   world_.engine().SetSceneLoader(&engine::SceneLoader::EngineHook);
@@ -42,7 +27,6 @@ GameWorld::GameWorld(double frameSeconds) : world_(frameSeconds) {
 
 GameWorld::~GameWorld() {
   for (size_t i = modules_.size(); i-- > 0;) modules_[i]->Stop(world_.engine());
-  engine::Tweens::KillAll();
 }
 
 std::vector<engine::GameObject*> GameWorld::Load(const std::string& sceneJson) {

@@ -32,9 +32,9 @@ class SdlShell : public ::testing::Test {
     window.height = 400;
     window.vsync = false;
     std::string error;
+    world_ = std::make_unique<TestWorld>();  // the window sets the screen of this run
     shell_ = CreateSdlShell(window, error);
     if (!shell_) GTEST_SKIP() << "no display for an SDL window: " << error;
-    world_ = std::make_unique<TestWorld>();
     world_->engine().AddSystem(shell_.get());
     world_->engine().AddSystem(&input_);
     probe_ = world_->engine().CreateObject("probe")->AddComponent<PauseProbe>();

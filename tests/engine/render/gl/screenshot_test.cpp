@@ -34,8 +34,7 @@ class Screenshot : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     RegisterRenderTypes();
-    RenderSettings::Reset();
-    UiDrawList::Clear();
+    world_ = std::make_unique<TestWorld>();  // textures and settings belong to this run
     WindowOptions window;
     window.width = kSize;
     window.height = kSize;
@@ -49,7 +48,6 @@ class Screenshot : public ::testing::TestWithParam<bool> {
     if (!shell_) GTEST_SKIP() << "no display for a GL window: " << error;
     render_ = std::make_unique<RenderSystem>(shell_->surface());
     ASSERT_TRUE(render_->Init(error)) << error;
-    world_ = std::make_unique<TestWorld>();
     world_->engine().AddSystem(render_.get());
     Assets::Put("mat:test/half-blue", std::make_unique<Material>(Color(0, 0, 1, 0.5f), true));
     // Black on the left half, white on the right.
@@ -65,8 +63,6 @@ class Screenshot : public ::testing::TestWithParam<bool> {
     world_.reset();
     render_.reset();  // GL objects go before their context
     shell_.reset();
-    RenderSettings::Reset();
-    UiDrawList::Clear();
   }
 
   // A camera at the origin looking along +z, lit by ambient light only unless a scene adds one.

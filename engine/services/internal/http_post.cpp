@@ -1,4 +1,4 @@
-#include "engine/services/http_post.h"
+#include "engine/services/internal/http_post.h"
 
 #include <curl/curl.h>
 

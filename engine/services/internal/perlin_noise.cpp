@@ -1,4 +1,4 @@
-#include "engine/services/perlin_noise.h"
+#include "engine/services/internal/perlin_noise.h"
 
 #include <cmath>
 #include <cstdint>

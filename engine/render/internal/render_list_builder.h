@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/render/font.h"
-#include "engine/render/render_list.h"
+#include "engine/render/internal/render_list.h"
 
 namespace engine {
 

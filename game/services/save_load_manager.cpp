@@ -1,6 +1,7 @@
-#include "game/flow/save_load_manager.h"
+#include "game/services/save_load_manager.h"
 
-#include "engine/storage/settings_store.h"
+#include "engine/data/data.h"
+#include "engine/storage/storage.h"
 
 namespace game {
 

@@ -1,10 +1,11 @@
-#include "engine/render/render_list_builder.h"
+#include "engine/render/internal/render_list_builder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/run_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
@@ -23,9 +24,16 @@ const Material& PlainWhite() {
   return white;
 }
 
-// A round dot that fades to its rim: the picture of every particle.
+// A round dot that fades to its rim: the picture of every particle, made once per run in the
+// run's draw lists.
+struct ParticleDot {
+  TextureId texture = 0;
+};
+
 TextureId ParticleTexture() {
-  static TextureId id = [] {
+  TextureId& id = RunState<ParticleDot>().texture;
+  if (id != 0) return id;
+  id = [] {
     const int n = 64;
     std::vector<uint8_t> px(static_cast<size_t>(n * n * 4), 255);
     for (int y = 0; y < n; ++y)

@@ -1,4 +1,4 @@
-#include "engine/data/tree_builder.h"
+#include "engine/data/internal/tree_builder.h"
 
 #include "engine/core/engine.h"
 #include "engine/data/prefab.h"

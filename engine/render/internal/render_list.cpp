@@ -1,4 +1,4 @@
-#include "engine/render/render_list.h"
+#include "engine/render/internal/render_list.h"
 
 namespace engine {
 

@@ -1,0 +1,47 @@
+#pragma once
+// Checks for programmer errors at the engine's public calls: a null where an object is needed, a
+// call on a destroyed object, a number that is not finite. A debug build stops at the failed
+// check; a release build logs it (with the module prefix "check") and the call returns a safe
+// value, so that the game never crashes and never carries a poisoned value on.
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/math.h"
+
+namespace engine::detail {
+/// Logs a failed check: "check: FILE:LINE: EXPRESSION does not hold".
+void ReportFailedCheck(const char* expression, const char* file, int line);
+
+inline bool IsFinite(float v) { return std::isfinite(v); }
+inline bool IsFinite(double v) { return std::isfinite(v); }
+inline bool IsFinite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsFinite(const Vec4& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+inline bool IsFinite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+}  // namespace engine::detail
+
+/// Returns from the calling function (void) when `condition` does not hold.
+#define ENGINE_CHECK(condition)                                            \
+  do {                                                                     \
+    if (!(condition)) {                                                    \
+      assert(!"a check failed:" #condition);                               \
+      ::engine::detail::ReportFailedCheck(#condition, __FILE__, __LINE__); \
+      return;                                                              \
+    }                                                                      \
+  } while (false)
+
+/// Returns `safeValue` from the calling function when `condition` does not hold.
+#define ENGINE_CHECK_OR(condition, safeValue)                              \
+  do {                                                                     \
+    if (!(condition)) {                                                    \
+      assert(!"a check failed:" #condition);                               \
+      ::engine::detail::ReportFailedCheck(#condition, __FILE__, __LINE__); \
+      return safeValue;                                                    \
+    }                                                                      \
+  } while (false)

@@ -1,0 +1,20 @@
+#pragma once
+// What the game and the program use of drawing: cameras, lights, fog and the sky, meshes and
+// materials, sprites, particles, trails, world text, animation and fonts.
+#include "engine/render/animation_clip.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/fog_settings.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_module.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sky_gradient.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/world_text.h"

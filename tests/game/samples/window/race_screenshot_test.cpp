@@ -1,0 +1,103 @@
+// Frames of the race sample drawn by the program in a window and read back from its PNG: the
+// ragdoll in flight with its flames beside a bot before the hazards, with the heat gauge; and
+// the cannon's aim after the finish. Needs a display (xvfb-run -a gives one); skips, saying so,
+// where none can be opened.
+#define STB_IMAGE_IMPLEMENTATION
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/support/program_run.h"
+#include "tests/support/test_world.h"
+
+namespace engine::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+using Test = std::function<bool(const Rgb&)>;
+
+// The frame drawn last of a run `frames` long, as 8-bit RGB pixels.
+class Frame {
+ public:
+  ~Frame() { stbi_image_free(pixels_); }
+  bool Load(const std::string& path) {
+    pixels_ = stbi_load(path.c_str(), &width_, &height_, nullptr, 3);
+    return pixels_ != nullptr;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Pixels passing `test` in the rectangle [x0, x1) x [y0, y1), y down from the top.
+  int Count(int x0, int y0, int x1, int y1, const Test& test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* p = pixels_ + 3 * (y * width_ + x);
+        n += test({p[0], p[1], p[2]});
+      }
+    return n;
+  }
+
+ private:
+  unsigned char* pixels_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+const Test kGaugeOrange = [](const Rgb& c) {
+  return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 70;
+};
+const Test kFlame = [](const Rgb& c) { return c.r > 220 && c.g > 200 && c.b < 190; };
+const Test kBotHead = [](const Rgb& c) { return c.r > 200 && c.g > 170 && c.b < 60; };
+const Test kBarrelRed = [](const Rgb& c) { return c.r > 170 && c.g < 90 && c.b < 90; };
+const Test kYellow = [](const Rgb& c) { return c.r > 180 && c.g > 140 && c.b < 80; };
+const Test kArrowGreen = [](const Rgb& c) { return c.g > 180 && c.r < 120 && c.b < 140; };
+
+class RaceScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = MakeTempDir("race-shot"); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // Runs the sample in a window on the virtual clock, so that frame `frames` is the same moment
+  // of the same race on every machine.
+  void Shoot(int frames, Frame& frame) {
+    const std::string png = dir + "/shot.png";
+    const ProgramRun run =
+        RunOverheat("--quiet --scene " + SourcePath("assets/samples/race.json") + " --data-dir " +
+                    dir + " --seed 3 --frame-dt 0.0166666667 --max-frames " +
+                    std::to_string(frames) + " --screenshot " + png);
+    if (run.output.find("no display can be opened") != std::string::npos)
+      GTEST_SKIP() << "no display for the window: " << run.output;
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(frame.Load(png)) << png;
+    ASSERT_EQ(frame.width(), 540);
+    ASSERT_EQ(frame.height(), 960);
+  }
+
+  std::string dir;
+};
+
+TEST_F(RaceScreenshot, TheRagdollFliesWithItsFlamesBesideABotWithTheGaugeShown) {
+  Frame frame;
+  Shoot(100, frame);
+  if (IsSkipped()) return;
+  EXPECT_GT(frame.Count(15, 745, 145, 875, kGaugeOrange), 2000) << "the heat gauge, bottom left";
+  EXPECT_GT(frame.Count(220, 600, 320, 760, kFlame), 150) << "the player's flames below it";
+  EXPECT_GT(frame.Count(60, 480, 140, 560, kBotHead), 40) << "a bot's yellow head on the left";
+  EXPECT_GT(frame.Count(230, 320, 390, 380, kYellow), 3000) << "the armor breaker ahead";
+}
+
+TEST_F(RaceScreenshot, TheCannonAimsAtTheArrowBeforeTheWall) {
+  Frame frame;
+  Shoot(625, frame);
+  if (IsSkipped()) return;
+  EXPECT_GT(frame.Count(200, 540, 340, 720, kBarrelRed), 4000) << "the cannon's barrel";
+  EXPECT_GT(frame.Count(200, 300, 340, 540, kArrowGreen), 300) << "the aim arrow above it";
+  EXPECT_EQ(frame.Count(15, 745, 145, 875, kGaugeOrange), 0) << "the race interface is hidden";
+}
+
+}  // namespace
+}  // namespace engine::test
