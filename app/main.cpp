@@ -11,6 +11,7 @@
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/storage/storage.h"
+#include "game/dev/level_validator.h"
 
 namespace {
 // Frames run on after a win or a game over under --until-result, so that what the result starts
@@ -89,6 +90,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  // The level check plays with saves of its own, never the player's.
+  std::string checkFolder;
+  if (validateLevels && options.dataDir.empty()) {
+    checkFolder = game::MakeScratchFolder();
+    if (checkFolder.empty()) {
+      std::fprintf(stderr, "overheat: cannot make a folder for the level check's saves\n");
+      return 2;
+    }
+    options.dataDir = checkFolder;
+  }
   const std::string dataDir =
       options.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : options.dataDir;
   engine::SettingsStore::Current().Open(dataDir);
@@ -103,6 +114,13 @@ int main(int argc, char** argv) {
       status = 1;
       break;
     }
+
+  if (validateLevels) {
+    if (status == 0) status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine);
+    for (size_t i = started; i-- > 0;) modules[i]->Stop(engine);
+    game::RemoveFolder(checkFolder);
+    return status;
+  }
 
   std::string scene = options.scene;
   if (status == 0 && scene.empty()) {
@@ -122,7 +140,8 @@ int main(int argc, char** argv) {
            (options.maxFrames < 0 || engine.frameCount() < options.maxFrames) &&
            (resultFrame < 0 || engine.frameCount() < resultFrame + kFramesAfterResult)) {
       engine.Frame();
-      if (options.untilResult && resultFrame < 0 && HasResult(engine)) resultFrame = engine.frameCount();
+      if (options.untilResult && resultFrame < 0 && HasResult(engine))
+        resultFrame = engine.frameCount();
     }
     status = engine.exitCode();
     engine.ApplicationQuit();

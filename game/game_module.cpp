@@ -1,8 +1,6 @@
 #include "game/game_module.h"
 
 #include "engine/data/data.h"
-#include "game/dev/auto_player.h"
-#include "game/dev/run_setup.h"
 #include "game/camera/background.h"
 #include "game/camera/bg_setup.h"
 #include "game/camera/camera_controller.h"
@@ -14,6 +12,8 @@
 #include "game/camera/randomize_sprite.h"
 #include "game/camera/randomize_x_position.h"
 #include "game/camera/setup_canvas.h"
+#include "game/dev/auto_player.h"
+#include "game/dev/run_setup.h"
 #include "game/economy/click_to_score.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/score_manager.h"

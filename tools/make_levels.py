@@ -2,15 +2,17 @@
 """Builds the level layouts assets/templates/level_1.json ... level_N.json from the short
 descriptions in LEVELS below.
 
-A layout is the track from the start line (z 0) to its finish (z = length): the ground, the
-rails, the obstacles made from the templates under assets/templates/, and a LevelEnd object at
-the finish that moves the scene's finish line (and what snaps to it) there.
+A layout is the track from the start line (z 0) to the main scene's finish line (the object
+tagged "FinishLine" in assets/scenes/main.json, read here; the finish, the door and the cannon
+stay in the main scene): the ground, the rails and the obstacles made from the templates under
+assets/templates/.
 
-Each level names its length, the random seed of its placement and its mix: how often each kind
-of stretch comes up. The stretches are spaced `gap` metres apart (closer on harder levels) and
+Each level names the random seed of its placement and its mix: how often each kind of stretch
+comes up. The stretches are spaced `gap` metres apart (closer on harder levels) and
 each one leaves a way through at some height over the middle of the track, since a character
 cannot steer sideways: it flies over what stands on the ground and under what hangs high.
-Every level holds each kind at least once; the rest is drawn by weight.
+Every level holds gems first and then each kind of obstacle at least once (REQUIRED); the rest
+is drawn by weight.
 
 Run from the repository: python3 tools/make_levels.py (the JSON files it writes are committed).
 """
@@ -18,35 +20,42 @@ import json
 import os
 import random
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "assets", "templates")
+MAIN_SCENE = os.path.join(ROOT, "assets", "scenes", "main.json")
+DEFAULT_FINISH_Z = 270.0  # where the main scene's finish line stands when it has none yet
 
 TRACK_WIDTH = 9.0
 RUN_UP = 12.0  # track behind the start line
-RUN_OUT = 8.0  # track past the finish line, up to the ending's pit
+RUN_OUT = 1.5  # track past the finish line, under the finish deck's front
 FIRST_STRETCH = 22.0  # the first obstacle's distance from the start
 LAST_CLEAR = 25.0  # no obstacle this close to the finish
 
 KINDS = ["gems", "breaker_low", "breaker_high", "hazard_floor", "hazard_side", "bomb", "glass",
          "wall", "treadmill", "spinner", "bobbing", "mover"]
+# Every level holds one stretch of each of these at least (an armor breaker and a deadly hazard
+# of either kind).
+REQUIRED = [("breaker_low", "breaker_high"), ("hazard_floor", "hazard_side"), ("bomb",),
+            ("glass",), ("wall",), ("treadmill",), ("spinner",), ("bobbing",), ("mover",)]
 
 LEVELS = [
-    # length in metres, placement seed, gap range between stretches, weights of the mix
-    dict(name="Warm-up", length=400, seed=11, gap=(26, 34),
+    # placement seed, gap range between stretches in metres, weights of the mix
+    dict(name="Warm-up", seed=11, gap=(17, 21),
          mix=dict(gems=4, glass=3, treadmill=3, breaker_low=2, wall=2)),
-    dict(name="Low Blocks", length=430, seed=23, gap=(24, 32),
+    dict(name="Low Blocks", seed=23, gap=(16, 20),
          mix=dict(gems=3, breaker_low=4, treadmill=2, bobbing=2, glass=2)),
-    dict(name="Ceiling Spikes", length=460, seed=37, gap=(22, 30),
+    dict(name="Ceiling Spikes", seed=37, gap=(15, 19),
          mix=dict(gems=3, breaker_high=4, breaker_low=2, wall=2, bomb=2)),
-    dict(name="Hot Floor", length=500, seed=41, gap=(21, 28),
+    dict(name="Hot Floor", seed=41, gap=(14, 18),
          mix=dict(gems=3, hazard_floor=4, hazard_side=2, treadmill=2, glass=2)),
-    dict(name="Bomb Alley", length=540, seed=53, gap=(20, 27),
+    dict(name="Bomb Alley", seed=53, gap=(13, 17),
          mix=dict(gems=3, bomb=5, mover=2, breaker_high=2, spinner=2)),
-    dict(name="Spin Cycle", length=590, seed=67, gap=(19, 26),
+    dict(name="Spin Cycle", seed=67, gap=(12, 16),
          mix=dict(gems=3, spinner=4, bobbing=3, mover=2, hazard_floor=2, wall=1)),
-    dict(name="Gauntlet", length=640, seed=79, gap=(18, 25),
+    dict(name="Gauntlet", seed=79, gap=(11, 15),
          mix=dict(gems=3, breaker_low=3, breaker_high=3, hazard_floor=3, bomb=2, mover=2,
                   spinner=2)),
-    dict(name="Overheat", length=700, seed=97, gap=(17, 24),
+    dict(name="Overheat", seed=97, gap=(10, 14),
          mix=dict(gems=3, hazard_floor=4, breaker_high=3, bomb=3, spinner=3, bobbing=2,
                   mover=2, hazard_side=2)),
 ]
@@ -133,26 +142,43 @@ def stretch(kind, z, rng, n):
     raise ValueError("unknown kind of stretch: " + kind)
 
 
-def level(index, spec):
+def finish_z():
+    """The z of the main scene's finish line."""
+    with open(MAIN_SCENE) as f:
+        scene = json.load(f)
+    stack = list(scene.get("objects", []))
+    while stack:
+        obj = stack.pop()
+        if obj.get("tag") == "FinishLine":
+            return float(obj.get("position", [0, 0, 0])[2])
+        stack += obj.get("children", [])
+    return DEFAULT_FINISH_Z
+
+
+def level(index, spec, length):
     rng = random.Random(spec["seed"])
-    length = float(spec["length"])
     mix = spec["mix"]
     for kind in mix:
         if kind not in KINDS:
             raise ValueError("level %d: unknown kind %s" % (index + 1, kind))
-    # Every kind at least once, shuffled in among the ones drawn by weight.
+    # Each required kind once, shuffled in among the ones drawn by weight; the first stretch is
+    # always gems, a gentle start.
     zs = []
     z = FIRST_STRETCH
     while z < length - LAST_CLEAR:
         zs.append(z)
         z += rng.uniform(*spec["gap"])
-    kinds = list(KINDS)
     names, weights = zip(*sorted(mix.items()))
-    while len(kinds) < len(zs):
+    kinds = []
+    for choices in REQUIRED:
+        weighted = [k for k in choices if k in mix]
+        kinds.append(rng.choice(weighted or list(choices)))
+    while len(kinds) < len(zs) - 1:
         kinds.append(rng.choices(names, weights)[0])
-    if len(kinds) > len(zs):
+    if len(kinds) > len(zs) - 1:
         raise ValueError("level %d is too short for one stretch of each kind" % (index + 1))
     rng.shuffle(kinds)
+    kinds.insert(0, "gems")
 
     track_len = length + RUN_UP + RUN_OUT
     track_z = (length + RUN_OUT - RUN_UP) / 2
@@ -165,8 +191,6 @@ def level(index, spec):
     ]
     for n, (kind, z) in enumerate(zip(kinds, zs), start=1):
         children += stretch(kind, z, rng, n)
-    children.append({"name": "Level End", "position": [0, 0, length],
-                     "components": [{"type": "LevelEnd"}]})
     counts = {k: kinds.count(k) for k in KINDS}
     comment = ("Level %d, %s: %d m from the start line to the finish; %s. Made by "
                "tools/make_levels.py." % (index + 1, spec["name"], length,
@@ -176,10 +200,11 @@ def level(index, spec):
 
 
 def main():
+    length = finish_z()
     for i, spec in enumerate(LEVELS):
         path = os.path.join(OUT, "level_%d.json" % (i + 1))
         with open(path, "w") as f:
-            json.dump(level(i, spec), f, indent=1)
+            json.dump(level(i, spec, length), f, indent=1)
             f.write("\n")
         print("wrote", os.path.relpath(path))
 

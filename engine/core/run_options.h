@@ -7,19 +7,19 @@ namespace engine {
 /// How the program was asked to run (its command line).
 struct RunOptions {
   bool headless = false;
-  std::string scene;        // scene file; empty: the first scene of the build list
+  std::string scene;  // scene file; empty: the first scene of the build list
   std::string assetsDir = "assets";
-  std::string dataDir;      // stored settings and other saves; empty: the user's data folder
+  std::string dataDir;  // stored settings and other saves; empty: the user's data folder
   bool seeded = false;
   uint64_t seed = 0;
-  double frameDt = 0.0;     // > 0: virtual clock advancing this many real seconds per frame
-  long maxFrames = -1;      // < 0: run until quit
+  double frameDt = 0.0;  // > 0: virtual clock advancing this many real seconds per frame
+  long maxFrames = -1;   // < 0: run until quit
   std::string logFile;
   std::string reportFile;
   bool quiet = false;
-  std::string screenshot;   // PNG written from the frame drawn last (after maxFrames)
-  std::string record;       // input of the run written here
-  std::string replay;       // input played back from here
+  std::string screenshot;  // PNG written from the frame drawn last (after maxFrames)
+  std::string record;      // input of the run written here
+  std::string replay;      // input played back from here
   int width = 540;
   int height = 960;
   // Read by the game module, not by the engine:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -18,15 +17,20 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/finish/aim_arrow.h"
 #include "game/finish/finish_line.h"
 #include "game/finish/multiplier_wall_section.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
+#include "game/obstacles/armor_destructor.h"
+#include "game/obstacles/bomb.h"
 #include "game/obstacles/damage_system.h"
+#include "game/obstacles/destructible_element.h"
 #include "game/obstacles/gem.h"
+#include "game/obstacles/glass_panel.h"
+#include "game/obstacles/hazard.h"
+#include "game/player/bot_ai.h"
 #include "game/player/jetpack.h"
 
 namespace game {
@@ -109,10 +113,18 @@ void AutoPlayer::Update() {
   }
 
   switch (phase_) {
-    case Phase::Menu: PlayMenu(*manager); break;
-    case Phase::Race: PlayRace(); break;
-    case Phase::Aim: PlayAim(); break;
-    case Phase::Result: PlayResult(); break;
+    case Phase::Menu:
+      PlayMenu(*manager);
+      break;
+    case Phase::Race:
+      PlayRace();
+      break;
+    case Phase::Aim:
+      PlayAim();
+      break;
+    case Phase::Result:
+      PlayResult();
+      break;
   }
 }
 
@@ -163,10 +175,6 @@ void AutoPlayer::PlayRace() {
   if (hold && hot && predicted > minHeight) hold = false;
   if (jetpack->HasOverheated()) hold = false;
   if (hold != holding_) Hold(hold);
-  if (std::getenv("AUTOPLAY_TRACE"))
-    for (const auto& e : engine::Input::eventsThisFrame()) std::fprintf(stderr, "  event %s\n", e.ToText().c_str());
-  if (std::getenv("AUTOPLAY_TRACE"))
-    std::fprintf(stderr, "%p f%ld z %.1f y %.2f vy %.2f vz %.1f target %.2f heat %.2f hold %d btn %d ui %d ev %zu\n", (void*)this, engine::Engine::Get().frameCount(), hip.z, hip.y, velocity.y, velocity.z, target, jetpack->Heat(), hold ? 1 : 0, engine::Input::GetMouseButton(0) ? 1 : 0, engine::EventSystem::IsPointerOverGameObject() ? 1 : 0, engine::Input::eventsThisFrame().size());
 }
 
 float AutoPlayer::TargetHeight(const engine::Vec3& hip, const engine::Vec3& velocity,
@@ -199,7 +207,7 @@ bool AutoPlayer::BlockedAhead(const engine::Vec3& hip, float height, float dista
       engine::RaycastHit hit;
       if (engine::Physics::Raycast(from, {0.0f, 0.0f, 1.0f}, hit, distance, mask,
                                    engine::TriggerQuery::Collide) &&
-          !Harmless(hit.gameObject))
+          InTheWay(hit))
         return true;
     }
   return false;
@@ -214,20 +222,29 @@ float AutoPlayer::FloorHazardHeight(const engine::Vec3& hip, float distance) con
     if (!engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, hit, 30.0f, mask,
                                   engine::TriggerQuery::Collide))
       continue;
-    if (!Harmless(hit.gameObject) && hit.point.y < hip.y + 1.0f)
+    if (Hurts(hit.gameObject) && hit.point.y < hip.y + 1.0f)
       height = std::max(height, hit.point.y + bodyHalfHeight + 0.9f);
   }
   return height;
 }
 
-bool AutoPlayer::Harmless(const engine::GameObject* object) const {
-  if (!object) return true;
-  if (object->GetComponentInParent<Gem>() || object->GetComponentInParent<FinishLine>() ||
-      object->GetComponentInParent<MultiplierWallSection>())
-    return true;
-  // The ground and other plain surfaces under the character are not in the way ahead; the
-  // floor test takes only what hurts.
-  return false;
+bool AutoPlayer::Hurts(const engine::GameObject* object) const {
+  return object &&
+         (object->GetComponentInParent<Hazard>() ||
+          object->GetComponentInParent<ArmorDestructor>() || object->GetComponentInParent<Bomb>());
+}
+
+bool AutoPlayer::InTheWay(const engine::RaycastHit& hit) const {
+  const engine::GameObject* object = hit.gameObject;
+  if (!object) return false;
+  if (Hurts(object)) return true;
+  if (hit.collider && hit.collider->isTrigger()) return false;
+  // What breaks or pays when flown through, and the characters themselves, are no obstacles.
+  return !(object->GetComponentInParent<Gem>() || object->GetComponentInParent<FinishLine>() ||
+           object->GetComponentInParent<MultiplierWallSection>() ||
+           object->GetComponentInParent<GlassPanel>() ||
+           object->GetComponentInParent<DestructibleElement>() ||
+           object->GetComponentInParent<Jetpack>());
 }
 
 engine::LayerMask AutoPlayer::ObstacleMask() const {
@@ -247,7 +264,8 @@ void AutoPlayer::PlayAim() {
   }
   if (engine::Time::realtimeSinceStartup() - phaseStartReal_ < aimDelay_) return;
   engine::Vec2 point;
-  if (!FindFreePoint(point)) point = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+  if (!FindFreePoint(point))
+    point = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
   Tap(point);
   shot_ = true;
 }
@@ -269,13 +287,7 @@ void AutoPlayer::PlayResult() {
 
 void AutoPlayer::Hold(bool down) {
   if (down) {
-    if (!FindFreePoint(holdPoint_)) {
-      if (std::getenv("AUTOPLAY_TRACE")) {
-        engine::Graphic* g = engine::EventSystem::Raycast({270, 480});
-        std::fprintf(stderr, "no free point: %s\n", g ? g->gameObject()->name().c_str() : "-");
-      }
-      return;
-    }
+    if (!FindFreePoint(holdPoint_)) return;
     engine::Input::Queue(engine::InputEvent::PointerMove(holdPoint_));
     engine::Input::Queue(engine::InputEvent::PointerDown(holdPoint_));
     ++presses_;
@@ -283,7 +295,6 @@ void AutoPlayer::Hold(bool down) {
     engine::Input::Queue(engine::InputEvent::PointerUp(holdPoint_));
   }
   holding_ = down;
-  if (std::getenv("AUTOPLAY_TRACE")) std::fprintf(stderr, "HOLD %d at %.0f %.0f\n", down ? 1 : 0, holdPoint_.x, holdPoint_.y);
 }
 
 void AutoPlayer::Tap(engine::Vec2 point) {
@@ -332,6 +343,32 @@ void AutoPlayer::WriteReport(engine::Report& report) const {
   report.Set("autoplay", "menuChoices", menuChoices_);
   report.Set("autoplay", "results", runs_);
   if (!lastMenuChoice_.empty()) report.Set("autoplay", "lastMenuChoice", lastMenuChoice_);
+
+  // Each bot that has not finished, and why: where it stopped.
+  const engine::GameObject* finish = engine::GameObject::FindWithTag("FinishLine");
+  long long bots = 0, finished = 0;
+  for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot")) {
+    const BotAI* ai = bot->GetComponentInChildren<BotAI>(true);
+    if (!ai) continue;
+    ++bots;
+    if (ai->HasFinished()) {
+      ++finished;
+      continue;
+    }
+    const engine::Rigidbody* body = bot->GetComponentInChildren<engine::Rigidbody>(true);
+    const engine::Vec3 at = body ? body->node().position() : bot->node().position();
+    char why[128];
+    if (at.y < -2.0f)
+      std::snprintf(why, sizeof why, "fell off the track at z %.0f", static_cast<double>(at.z));
+    else if (finish)
+      std::snprintf(why, sizeof why, "%.0f m short of the finish line when the run ended",
+                    static_cast<double>(finish->node().position().z - at.z));
+    else
+      std::snprintf(why, sizeof why, "at z %.0f when the run ended", static_cast<double>(at.z));
+    report.Set("autoplay", "botNotFinished." + bot->name(), std::string(why));
+  }
+  report.Set("autoplay", "bots", bots);
+  report.Set("autoplay", "botsFinished", finished);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 namespace engine {
 class Button;
 class GameObject;
+struct RaycastHit;
 }  // namespace engine
 
 namespace game {
@@ -54,7 +55,10 @@ class AutoPlayer : public engine::Component {
   bool PressRandomButton();
   bool FindFreePoint(engine::Vec2& out) const;
   float FloorHazardHeight(const engine::Vec3& hip, float distance) const;
-  bool Harmless(const engine::GameObject* object) const;
+  /// Whether touching `object` costs armor, blows the character away or ends the run.
+  bool Hurts(const engine::GameObject* object) const;
+  /// Whether a ray's hit is something to fly around (what hurts, and solid obstacles).
+  bool InTheWay(const engine::RaycastHit& hit) const;
   engine::LayerMask ObstacleMask() const;
 
   // Tuning, filled by data or left at these values.
@@ -63,7 +67,7 @@ class AutoPlayer : public engine::Component {
   float minHeight = 1.3f;
   float lookAheadSeconds = 1.1f;
   float minLookAhead = 3.0f;
-  float maxLookAhead = 10.0f;
+  float maxLookAhead = 25.0f;
   float heightProbeStep = 0.4f;
   float bodyHalfHeight = 0.75f;
   float bodyHalfWidth = 0.35f;
