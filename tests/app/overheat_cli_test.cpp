@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BadOptions,
                                            BadOption{"--max-frames ten", "non-negative integer"},
                                            BadOption{"--seed -3", "--seed takes"},
                                            BadOption{"--frame-dt 0", "--frame-dt takes"},
-                                           BadOption{"--record a --replay b", "cannot be used together"}));
+                                           BadOption{"--record a --replay b", "cannot be used together"},
+                                           BadOption{"--level", "--level needs a value"},
+                                           BadOption{"--level -1", "--level takes a level index"},
+                                           BadOption{"--level two", "--level takes a level index"}));
 
 class Program : public ::testing::Test {
  protected:
