@@ -77,6 +77,7 @@ void AutoPlayer::Describe(engine::TypeBuilder<AutoPlayer>& t) {
       .Field("bodyHalfWidth", &AutoPlayer::bodyHalfWidth)
       .Field("heatLimit", &AutoPlayer::heatLimit)
       .Field("predictSeconds", &AutoPlayer::predictSeconds)
+      .Field("holdBand", &AutoPlayer::holdBand)
       .Field("menuPause", &AutoPlayer::menuPause)
       .Field("resultPause", &AutoPlayer::resultPause)
       .Field("playerLayer", &AutoPlayer::playerLayer)
@@ -168,7 +169,8 @@ void AutoPlayer::PlayRace() {
 
   const float target = TargetHeight(hip, velocity, jetpack->MaxY());
   const float predicted = hip.y + velocity.y * predictSeconds;
-  bool hold = predicted < target;
+  // A band around the target, as a thumb holds and lets go rather than flickering.
+  bool hold = holding_ ? predicted < target + holdBand : predicted < target - holdBand;
   const float capacity = jetpack->Capacity();
   const bool hot = capacity > 0.0f && jetpack->Heat() >= heatLimit * capacity;
   // Near the heat limit it glides, unless the fall would end on the ground or in a hazard.

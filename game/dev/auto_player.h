@@ -73,6 +73,7 @@ class AutoPlayer : public engine::Component {
   float bodyHalfWidth = 0.35f;
   float heatLimit = 0.8f;
   float predictSeconds = 0.3f;
+  float holdBand = 0.2f;
   float menuPause = 0.4f;
   float resultPause = 1.5f;
   int playerLayer = 9;
