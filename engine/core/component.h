@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 class Node;
 class Report;
-class Collider;   // engine/physics
+class Collider;    // engine/physics
 struct Collision;  // engine/physics
 
 /// A behaviour attached to a game object. The engine calls its moments on the game thread:
@@ -68,7 +68,9 @@ class Component : public Object {
   /// (period <= 0: once). Calls are skipped while the object is inactive; they end with the
   /// component.
   void InvokeRepeating(std::function<void()> fn, float delay, float period);
-  void Invoke(std::function<void()> fn, float delay) { InvokeRepeating(std::move(fn), delay, 0.0f); }
+  void Invoke(std::function<void()> fn, float delay) {
+    InvokeRepeating(std::move(fn), delay, 0.0f);
+  }
   void CancelInvoke();
 
   template <class T>
@@ -88,6 +90,11 @@ class Component : public Object {
   bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
   int executionOrder_ = 0;
   uint64_t creationSeq_ = 0;
+  // Its index in the engine's list of components waiting for Start.
+  size_t startSlot_ = static_cast<size_t>(-1);
+  // It started a sequence (or a repeating or delayed call) once: the engine's list may hold one.
+  bool hadSequences_ = false;
+  bool hadRepeatingCalls_ = false;
   const std::string* typeName_ = nullptr;
 };
 

@@ -179,7 +179,10 @@ void Engine::EnableComponent(Component* c) {
   if (c->onEnableCalled_ || c->destroying_) return;
   c->onEnableCalled_ = true;
   c->OnEnable();
-  if (!c->started_) pendingStart_.push_back(c);
+  if (c->started_) return;
+  if (c->startSlot_ < pendingStart_.size() && pendingStart_[c->startSlot_] == c) return;
+  c->startSlot_ = pendingStart_.size();
+  pendingStart_.push_back(c);
 }
 
 void Engine::DisableComponent(Component* c) {
@@ -247,9 +250,14 @@ void Engine::Awaken(GameObject* object) {
 }
 
 void Engine::MarkDestroying(GameObject* object) {
-  object->destroying_ = true;
-  for (auto& c : object->components_) c->destroying_ = true;
-  for (Node* child : object->node_.children()) MarkDestroying(child->gameObject());
+  std::vector<GameObject*> todo{object};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    o->destroying_ = true;
+    for (auto& c : o->components_) c->destroying_ = true;
+    for (Node* child : o->node_.children()) todo.push_back(child->gameObject());
+  }
 }
 
 void Engine::SetTimeScale(float scale) {
@@ -312,43 +320,58 @@ void Engine::FreeComponent(Component* c) {
   if (c->awoken_) c->OnDestroy();
   StopCoroutines(c);
   CancelInvokes(c);
-  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c),
-                      pendingStart_.end());
-  if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
-  compactNeeded_ = true;
+  ForgetComponent(c);
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(),
                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
 }
 
+void Engine::ForgetComponent(Component* c) {
+  // Slots rather than searches, so that freeing a scene costs what it holds.
+  if (c->startSlot_ < pendingStart_.size() && pendingStart_[c->startSlot_] == c)
+    pendingStart_[c->startSlot_] = nullptr;
+  if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+  compactNeeded_ = true;
+}
+
 void Engine::FreeObject(GameObject* object) {
   MarkDestroying(object);
-  // Moments first (children after their parent), then the memory.
-  for (size_t i = 0; i < object->components_.size(); ++i) {
-    Component* c = object->components_[i].get();
-    DisableComponent(c);
-    StopCoroutines(c);
-    CancelInvokes(c);
+  // The moments first, for the whole tree (each object before its children, as it stood when
+  // its turn came); then the memory, so that no moment meets a freed object.
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> todo{object};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    o->destroying_ = true;
+    for (auto& c : o->components_) c->destroying_ = true;
+    tree.push_back(o);
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      DisableComponent(c);
+      StopCoroutines(c);
+      CancelInvokes(c);
+    }
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) c->OnDestroy();
+    }
+    const std::vector<Node*>& children = o->node_.children();
+    for (size_t i = children.size(); i-- > 0;) todo.push_back(children[i]->gameObject());
   }
-  for (size_t i = 0; i < object->components_.size(); ++i) {
-    Component* c = object->components_[i].get();
-    if (c->awoken_) c->OnDestroy();
-  }
-  const std::vector<Node*> children = object->node_.children();
-  for (Node* child : children) FreeObject(child->gameObject());
   object->node_.DetachFromParent();
-  for (auto& c : object->components_) {
-    Component* raw = c.get();
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), raw),
-                        pendingStart_.end());
-    if (raw->slot_ < components_.size() && components_[raw->slot_] == raw)
-      components_[raw->slot_] = nullptr;
+  for (GameObject* o : tree) o->freeing_ = true;
+  for (GameObject* o : tree) {
+    // A child added under a dying object after its turn came lives on as a root.
+    const std::vector<Node*> children = o->node_.children();
+    for (Node* child : children)
+      if (!child->gameObject()->freeing_) child->DetachFromParent();
+    for (auto& c : o->components_) ForgetComponent(c.get());
+    if (o->slot_ < objects_.size() && objects_[o->slot_] == o) objects_[o->slot_] = nullptr;
   }
-  if (object->slot_ < objects_.size() && objects_[object->slot_] == object)
-    objects_[object->slot_] = nullptr;
   compactNeeded_ = true;
-  delete object;
+  for (GameObject* o : tree) delete o;
 }
 
 void Engine::Compact() {
@@ -374,6 +397,7 @@ void Engine::RunPendingStarts() {
   for (int pass = 0; pass < kMaxStartPasses && !pendingStart_.empty(); ++pass) {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
+    batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
     std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
       if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
       return a->creationSeq_ < b->creationSeq_;
@@ -399,6 +423,7 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine coroutine) {
     h.destroy();
     return {};
   }
+  owner->hadSequences_ = true;
   auto r = std::make_unique<Routine>(Routine{nextRoutineId_++, owner, owner, h});
   Routine* raw = r.get();
   const CoroutineHandle handle{raw->id};
@@ -472,6 +497,8 @@ void Engine::StopCoroutine(CoroutineHandle handle) {
 }
 
 void Engine::StopCoroutines(const Component* owner) {
+  // Most components never run a sequence: freeing a scene of them need not search the list.
+  if (owner && !owner->hadSequences_) return;
   for (auto& r : routines_) {
     if (r->owner != owner || !r->handle) continue;
     if (r->running) {
@@ -493,11 +520,13 @@ void Engine::InvokeRepeating(Component* owner, std::function<void()> fn, float d
                              float period) {
   ENGINE_CHECK(owner && fn);
   ENGINE_CHECK(detail::IsFinite(delay) && detail::IsFinite(period));
+  if (owner) owner->hadRepeatingCalls_ = true;
   repeating_.push_back(std::make_unique<Repeating>(
       Repeating{owner, std::move(fn), gameTime_ + std::max(0.0f, delay), period}));
 }
 
 void Engine::CancelInvokes(const Component* owner) {
+  if (owner && !owner->hadRepeatingCalls_) return;
   for (auto& r : repeating_)
     if (r->owner.get() == owner) r->cancelled = true;
 }

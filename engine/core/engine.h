@@ -169,6 +169,8 @@ class Engine {
   void ProcessDestroyQueue();
   void FreeObject(GameObject* object);
   void FreeComponent(Component* c);
+  /// Drops a freed component from the engine's lists.
+  void ForgetComponent(Component* c);
   void MarkDestroying(GameObject* object);
   void UnloadScene();
   /// The scene-load step of the first load and of every frame that asked for one: the scene

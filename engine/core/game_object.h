@@ -114,6 +114,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
+  bool freeing_ = false;  // its memory is being freed with the tree it belongs to
   Node node_{this};
   std::vector<std::unique_ptr<Component>> components_;
 };

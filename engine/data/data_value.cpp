@@ -20,6 +20,14 @@ bool DataValue::IsInteger() const {
   }
   return false;
 }
+bool DataValue::IsInt64() const {
+  if (!IsInteger()) return false;
+  const auto& j = J(json_);
+  if (j.is_number_unsigned()) return j.get<unsigned long long>() <= 9223372036854775807ull;
+  if (j.is_number_integer()) return true;
+  const double d = j.get<double>();
+  return d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+}
 bool DataValue::IsNumber() const { return json_ && J(json_).is_number(); }
 bool DataValue::IsString() const { return json_ && J(json_).is_string(); }
 bool DataValue::IsArray() const { return json_ && J(json_).is_array(); }

@@ -17,6 +17,8 @@ class DataValue {
   bool IsNull() const;
   bool IsBool() const;
   bool IsInteger() const;  // a number without a fraction
+  /// An integer that a 64-bit signed integer holds (AsInt reads it unchanged).
+  bool IsInt64() const;
   bool IsNumber() const;
   bool IsString() const;
   bool IsArray() const;

@@ -21,8 +21,15 @@ bool ParseJson(const std::string& text, const std::string& label, nlohmann::json
     std::string what = e.what();
     const size_t cut = what.find("syntax error");
     if (cut != std::string::npos) what = what.substr(cut);
-    error = label + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-            ": " + what;
+    error = label + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+            what;
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for any float ("1e400") and the like.
+    std::string what = e.what();
+    const size_t cut = what.find("] ");
+    if (cut != std::string::npos) what = what.substr(cut + 2);
+    error = label + ": " + what;
     return false;
   }
 }

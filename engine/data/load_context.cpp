@@ -9,7 +9,8 @@ GameObject* LoadContext::FindObject(const std::string& id) const {
 
 std::string LoadContext::Where() const {
   std::string w = file_;
-  if (!objectPath_.empty()) w += ": " + objectPath_;
+  const std::string object = objectPath_ ? objectPath_() : std::string();
+  if (!object.empty()) w += ": " + object;
   if (!field_.empty()) w += ": " + field_;
   return w;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -13,7 +14,12 @@ class LoadContext {
   explicit LoadContext(std::string file) : file_(std::move(file)) {}
 
   const std::string& file() const { return file_; }
-  void SetObjectPath(std::string path) { objectPath_ = std::move(path); }
+  void SetObjectPath(std::string path) {
+    objectPath_ = [path = std::move(path)] { return path; };
+  }
+  /// Names the object the load is at by a function called only for a message: a deep object's
+  /// path is as long as its depth, too long to build for every object.
+  void SetObjectPath(std::function<std::string()> path) { objectPath_ = std::move(path); }
   void SetField(std::string field) { field_ = std::move(field); }
   const std::string& field() const { return field_; }
 
@@ -32,7 +38,7 @@ class LoadContext {
 
  private:
   std::string file_;
-  std::string objectPath_;
+  std::function<std::string()> objectPath_;
   std::string field_;
   std::string error_;
   std::unordered_map<std::string, GameObject*> ids_;

@@ -55,7 +55,7 @@ GameObject* Prefab::Build(Node* parent, std::string& error,
   ++nesting;
   LoadContext ctx(file_);
   detail::TreeBuilder builder(ctx);
-  GameObject* root = builder.Create(impl_->root, parent, "");
+  GameObject* root = builder.Create(impl_->root, parent);
   const bool ok = root && builder.SetFields();
   --nesting;
   if (!ok) {
@@ -103,6 +103,7 @@ std::unique_ptr<Prefab> AssetTraits<Prefab>::Load(const std::string& spec, std::
   // rather than when the game first copies it.
   if (Engine* engine = Engine::Current()) {
     InProgress().insert(spec);
+    detail::TreeBuilder::SeparateLoad own;
     engine->BeginDeferredAwake();
     GameObject* probe = prefab->Build(nullptr, error);
     if (probe) engine->DestroyImmediate(probe);

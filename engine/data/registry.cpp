@@ -13,6 +13,30 @@ std::string Names(const std::vector<FieldInfo>& fields) {
 }
 }  // namespace
 
+bool NumberRule::Holds(double value) const {
+  if (minExclusive ? !(value > min) : !(value >= min)) return false;
+  return value <= max;
+}
+
+std::string NumberRule::Text() const {
+  auto number = [](double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return std::string(buf);
+  };
+  const bool low = min > -std::numeric_limits<double>::infinity();
+  const bool high = max < std::numeric_limits<double>::infinity();
+  if (low && high) return "from " + number(min) + " to " + number(max);
+  if (low) return (minExclusive ? "more than " : "at least ") + number(min);
+  if (high) return "at most " + number(max);
+  return "any number";
+}
+
+bool FieldInfo::Read(void* owner, const DataValue& v, LoadContext& ctx) const {
+  if (!read(owner, v, ctx)) return false;
+  return !check || !rule.any() || check(owner, rule, ctx);
+}
+
 const FieldInfo* ComponentType::FindField(const std::string& field) const {
   for (const FieldInfo& f : fields)
     if (f.name == field) return &f;
@@ -61,26 +85,33 @@ const RecordType* Registry::FindRecord(std::type_index type) const {
   return nullptr;
 }
 
+bool Registry::CallActionWithArgs(Component& target, const std::string& action,
+                                  const ActionArgs& args, std::string* error) {
+  const ComponentType* type = Get().Find(std::type_index(typeid(target)));
+  const ActionInfo* info = type ? type->FindAction(action) : nullptr;
+  if (!info) {
+    if (error)
+      *error = (type ? type->name : std::string("this component")) + " has no action " + action;
+    return false;
+  }
+  bool fits = args.size() == info->args.size();
+  for (size_t i = 0; fits && i < args.size(); ++i) fits = ArgFits(info->args[i], args[i]);
+  if (!fits) {
+    if (error)
+      *error = type->name + "." + action + " takes " +
+               (info->args.empty() ? std::string("no argument") : ArgKindNames(info->args));
+    return false;
+  }
+  info->call(target, args);
+  return true;
+}
+
 bool Registry::CallAction(Component& target, const std::string& action, const ActionArg& arg,
                           std::string* error) {
   const ComponentType* type = Get().Find(std::type_index(typeid(target)));
   const ActionInfo* info = type ? type->FindAction(action) : nullptr;
-  if (!info) {
-    if (error) *error = (type ? type->name : std::string("this component")) + " has no action " + action;
-    return false;
-  }
-  const bool fits = (info->arg == ArgKind::None) ||
-                    (info->arg == ArgKind::Int && std::holds_alternative<int>(arg)) ||
-                    (info->arg == ArgKind::Float && std::holds_alternative<float>(arg)) ||
-                    (info->arg == ArgKind::Bool && std::holds_alternative<bool>(arg)) ||
-                    (info->arg == ArgKind::Text && std::holds_alternative<std::string>(arg)) ||
-                    (info->arg == ArgKind::Object && std::holds_alternative<GameObject*>(arg));
-  if (!fits) {
-    if (error) *error = type->name + "." + action + " takes " + ArgKindName(info->arg);
-    return false;
-  }
-  info->call(target, arg);
-  return true;
+  const bool none = std::holds_alternative<std::monostate>(arg) || (info && info->args.empty());
+  return CallActionWithArgs(target, action, none ? ActionArgs{} : ActionArgs{arg}, error);
 }
 
 std::string Registry::Describe() const {
@@ -89,10 +120,11 @@ std::string Registry::Describe() const {
     out += t->name + " (execution order " + std::to_string(t->executionOrder) + ")\n";
     for (const FieldInfo& f : t->fields)
       out += "  field " + f.name + ": " + f.typeName +
-             (f.defaultText.empty() ? "" : " = " + f.defaultText) + "\n";
+             (f.defaultText.empty() ? "" : " = " + f.defaultText) +
+             (f.rule.any() ? " (" + f.rule.Text() + ")" : "") + "\n";
     for (const FieldRule& r : t->rules) out += "  rule " + r.field + ": " + r.problem + "\n";
     for (const ActionInfo& a : t->actions)
-      out += "  action " + a.name + "(" + (a.arg == ArgKind::None ? "" : ArgKindName(a.arg)) + ")\n";
+      out += "  action " + a.name + "(" + ArgKindNames(a.args) + ")\n";
   }
   return out;
 }
@@ -112,12 +144,13 @@ bool ReadBool(const DataValue& v, bool& out, LoadContext& ctx) {
 }
 
 bool ReadInt(const DataValue& v, long long& out, long long lo, long long hi, LoadContext& ctx) {
-  if (!v.IsInteger()) return ctx.Fail("expected an integer, found " + v.KindName() +
-                                      (v.IsNumber() ? " with a fraction" : ""));
+  if (!v.IsInteger())
+    return ctx.Fail("expected an integer, found " + v.KindName() +
+                    (v.IsNumber() ? " with a fraction" : ""));
+  const std::string range = " is out of range " + std::to_string(lo) + ".." + std::to_string(hi);
+  if (!v.IsInt64()) return ctx.Fail("the integer " + v.Dump() + range);
   const long long i = v.AsInt();
-  if (i < lo || i > hi)
-    return ctx.Fail("the integer " + std::to_string(i) + " is out of range " +
-                    std::to_string(lo) + ".." + std::to_string(hi));
+  if (i < lo || i > hi) return ctx.Fail("the integer " + std::to_string(i) + range);
   out = i;
   return true;
 }
@@ -125,6 +158,40 @@ bool ReadInt(const DataValue& v, long long& out, long long lo, long long hi, Loa
 bool ReadDouble(const DataValue& v, double& out, LoadContext& ctx) {
   if (!v.IsNumber()) return ctx.Fail("expected a number, found " + v.KindName());
   out = v.AsDouble();
+  if (!std::isfinite(out)) return FailFloatRange(out, ctx);
+  return true;
+}
+
+namespace {
+// A number of the file as the float the engine keeps; false when it is not a finite float.
+bool ReadFloat(const DataValue& v, float& out, LoadContext& ctx) {
+  double d;
+  if (!ReadDouble(v, d, ctx)) return false;
+  if (!std::isfinite(static_cast<float>(d))) return FailFloatRange(d, ctx);
+  out = static_cast<float>(d);
+  return true;
+}
+}  // namespace
+
+bool FailFloatRange(double value, LoadContext& ctx) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return ctx.Fail(std::string("the number ") + buf +
+                  " is out of range of a float (at most about 3.4e38)");
+}
+
+bool FailEnum(long long value, const std::string& known, LoadContext& ctx) {
+  return ctx.Fail("the integer " + std::to_string(value) + " is not one of this field's values (" +
+                  known + ")");
+}
+
+bool CheckNumbers(const double* values, size_t n, const NumberRule& rule, LoadContext& ctx) {
+  for (size_t i = 0; i < n; ++i) {
+    if (rule.Holds(values[i])) continue;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", values[i]);
+    return ctx.Fail(std::string("the value ") + buf + " must be " + rule.Text());
+  }
   return true;
 }
 
@@ -165,9 +232,8 @@ bool ReadFloats(const DataValue& v, float* out, int n, bool colour, LoadContext&
     return ctx.Fail("expected a list of " + std::to_string(n) + " numbers, found " +
                     (v.IsArray() ? "a list of " + std::to_string(v.size()) : v.KindName()));
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].IsNumber())
-      return ctx.Fail("expected numbers in the list, found " + v[i].KindName());
-    out[i] = static_cast<float>(v[i].AsDouble());
+    if (!v[i].IsNumber()) return ctx.Fail("expected numbers in the list, found " + v[i].KindName());
+    if (!ReadFloat(v[i], out[i], ctx)) return false;
   }
   if (colourRgb) out[3] = 1.0f;
   return true;
@@ -177,12 +243,17 @@ bool ReadQuat(const DataValue& v, Quat& out, LoadContext& ctx) {
   float f[4] = {0, 0, 0, 1};
   if (v.IsArray() && v.size() == 4) {
     if (!ReadFloats(v, f, 4, false, ctx)) return false;
-    out = glm::normalize(Quat(f[3], f[0], f[1], f[2]));
+    const Quat q(f[3], f[0], f[1], f[2]);
+    const float length = glm::length(q);
+    if (!(length > 1e-6f) || !std::isfinite(length))
+      return ctx.Fail("a rotation quaternion [x, y, z, w] needs a length that is not zero");
+    out = q / length;
     return true;
   }
   if (!v.IsArray() || v.size() != 3)
-    return ctx.Fail("expected Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w], found " +
-                    v.KindName());
+    return ctx.Fail(
+        "expected Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w], found " +
+        v.KindName());
   if (!ReadFloats(v, f, 3, false, ctx)) return false;
   out = EulerDegrees(Vec3(f[0], f[1], f[2]));
   return true;
@@ -247,9 +318,9 @@ bool ReadActionArg(const DataValue& v, ArgKind kind, ActionArg& out, LoadContext
       return true;
     }
     case ArgKind::Float: {
-      double d;
-      if (!ReadDouble(v, d, ctx)) return false;
-      out = static_cast<float>(d);
+      float f = 0.0f;
+      if (!ReadFloat(v, f, ctx)) return false;
+      out = f;
       return true;
     }
     case ArgKind::Bool: {
@@ -273,23 +344,62 @@ bool ReadActionArg(const DataValue& v, ArgKind kind, ActionArg& out, LoadContext
   }
   return false;
 }
+
+// A call's arguments: one under "arg" (for an action of one argument), or all of them as a
+// list under "args".
+bool ReadActionArgs(const DataValue& call, const ActionInfo& action, const std::string& typeName,
+                    ActionArgs& out, LoadContext& ctx) {
+  const DataValue one = call.Find("arg");
+  const DataValue list = call.Find("args");
+  const std::string callPath = ctx.field();
+  const std::string signature =
+      typeName + "." + action.name + " takes " +
+      (action.args.empty() ? std::string("no argument") : ArgKindNames(action.args));
+  if (one.valid() && list.valid()) return ctx.Fail("a call gives \"arg\" or \"args\", not both");
+  if (!list.valid()) {
+    if (action.args.empty()) {
+      if (one.valid() && !one.IsNull()) return ctx.Fail("this action takes no argument");
+      return true;
+    }
+    if (action.args.size() > 1)
+      return ctx.Fail(signature + ": give them as a list, \"args\": [...]");
+    ActionArg arg;
+    if (!ReadActionArg(one, action.args[0], arg, ctx)) return false;
+    out.push_back(std::move(arg));
+    return true;
+  }
+  ctx.SetField(callPath + ".args");
+  if (!list.IsArray()) return ctx.Fail("expected a list of arguments, found " + list.KindName());
+  if (list.size() != action.args.size())
+    return ctx.Fail(signature + ", found a list of " + std::to_string(list.size()));
+  for (size_t i = 0; i < list.size(); ++i) {
+    ctx.SetField(FieldPathAt(callPath + ".args", i));
+    ActionArg arg;
+    if (!ReadActionArg(list[i], action.args[i], arg, ctx)) return false;
+    out.push_back(std::move(arg));
+  }
+  ctx.SetField(callPath);
+  return true;
+}
 }  // namespace
 
 bool ReadEvent(const DataValue& v, GameEvent& out, LoadContext& ctx) {
   if (!v.IsArray())
-    return ctx.Fail("expected a list of calls {\"target\": \"#id/Type\", \"action\": \"Name\"}, found " +
-                    v.KindName());
+    return ctx.Fail(
+        "expected a list of calls {\"target\": \"#id/Type\", \"action\": \"Name\"}, found " +
+        v.KindName());
   const std::string base = ctx.field();
   for (size_t i = 0; i < v.size(); ++i) {
-    ctx.SetField(FieldPathAt(base, i));
+    const std::string callPath = FieldPathAt(base, i);
+    ctx.SetField(callPath);
     const DataValue call = v[i];
     if (!call.IsObject()) return ctx.Fail("expected a call object, found " + call.KindName());
     for (const std::string& key : call.Keys())
-      if (key != "target" && key != "action" && key != "arg")
-        return ctx.Fail("unknown key \"" + key + "\" in a call (known: target, action, arg)");
+      if (key != "target" && key != "action" && key != "arg" && key != "args")
+        return ctx.Fail("unknown key \"" + key + "\" in a call (known: target, action, arg, args)");
     Component* target = nullptr;
-    if (!ReadComponentRef(call.Find("target"), target, typeid(Component),
-                          [](Component*) { return true; }, ctx))
+    if (!ReadComponentRef(
+            call.Find("target"), target, typeid(Component), [](Component*) { return true; }, ctx))
       return false;
     if (!target) return ctx.Fail("a call needs a target");
     const DataValue actionValue = call.Find("action");
@@ -301,14 +411,15 @@ bool ReadEvent(const DataValue& v, GameEvent& out, LoadContext& ctx) {
       if (type)
         for (const ActionInfo& a : type->actions) known += (known.empty() ? "" : ", ") + a.name;
       return ctx.Fail((type ? type->name : std::string("the target")) + " has no action \"" +
-                      actionValue.AsString() + "\" (known: " + (known.empty() ? "none" : known) + ")");
+                      actionValue.AsString() + "\" (known: " + (known.empty() ? "none" : known) +
+                      ")");
     }
-    ActionArg arg;
-    if (!ReadActionArg(call.Find("arg"), action->arg, arg, ctx)) return false;
+    ActionArgs args;
+    if (!ReadActionArgs(call, *action, type->name, args, ctx)) return false;
     Weak<Component> weak(target);
     auto fn = action->call;
-    out.AddPersistentCall([weak, fn, arg] {
-      if (Component* c = weak.alive()) fn(*c, arg);
+    out.AddPersistentCall([weak, fn, args] {
+      if (Component* c = weak.alive()) fn(*c, args);
     });
   }
   ctx.SetField(base);
@@ -324,16 +435,17 @@ bool ReadCurve(const DataValue& v, AnimationCurve& out, LoadContext& ctx) {
     const DataValue k = v[i];
     AnimationCurve::Key key;
     if (k.IsArray() && k.size() == 2 && k[0].IsNumber() && k[1].IsNumber()) {
-      key.time = static_cast<float>(k[0].AsDouble());
-      key.value = static_cast<float>(k[1].AsDouble());
+      if (!ReadFloat(k[0], key.time, ctx) || !ReadFloat(k[1], key.value, ctx)) return false;
     } else if (k.IsObject() && k.Find("time").IsNumber() && k.Find("value").IsNumber()) {
       explicitSlopes = true;
-      key.time = static_cast<float>(k.Find("time").AsDouble());
-      key.value = static_cast<float>(k.Find("value").AsDouble());
-      key.inTangent = static_cast<float>(k.Find("in").AsDouble());
-      key.outTangent = static_cast<float>(k.Find("out").AsDouble());
+      if (!ReadFloat(k.Find("time"), key.time, ctx) || !ReadFloat(k.Find("value"), key.value, ctx))
+        return false;
+      for (const auto& [name, slope] :
+           {std::pair{"in", &key.inTangent}, std::pair{"out", &key.outTangent}})
+        if (k.Find(name).valid() && !ReadFloat(k.Find(name), *slope, ctx)) return false;
     } else {
-      return ctx.Fail("key " + std::to_string(i) + " is not [time, value] nor {\"time\", \"value\"}");
+      return ctx.Fail("key " + std::to_string(i) +
+                      " is not [time, value] nor {\"time\", \"value\"}");
     }
     keys.push_back(key);
   }
@@ -344,14 +456,16 @@ bool ReadCurve(const DataValue& v, AnimationCurve& out, LoadContext& ctx) {
 bool ReadRecord(const DataValue& v, void* out, std::type_index type, LoadContext& ctx) {
   const RecordType* record = Registry::Get().FindRecord(type);
   if (!record) return ctx.Fail("this field's type is not registered for data");
-  if (!v.IsObject()) return ctx.Fail("expected a " + record->name + " object, found " + v.KindName());
+  if (!v.IsObject())
+    return ctx.Fail("expected a " + record->name + " object, found " + v.KindName());
   const std::string base = ctx.field();
   for (const std::string& key : v.Keys()) {
     const FieldInfo* f = record->FindField(key);
     ctx.SetField(base + "." + key);
     if (!f)
-      return ctx.Fail("unknown field of " + record->name + " (known: " + record->FieldNames() + ")");
-    if (!f->read(out, v.Find(key), ctx)) return false;
+      return ctx.Fail("unknown field of " + record->name + " (known: " + record->FieldNames() +
+                      ")");
+    if (!f->Read(out, v.Find(key), ctx)) return false;
   }
   ctx.SetField(base);
   return true;

@@ -12,6 +12,7 @@
 //     int value = 1;
 //   };
 //   engine::Registry::Get().Register<Gem>("Gem");
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -19,6 +20,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/animation_curve.h"
@@ -29,17 +31,40 @@
 #include "engine/data/action_arg.h"
 #include "engine/data/assets.h"
 #include "engine/data/data_value.h"
+#include "engine/data/enum_values.h"
 #include "engine/data/load_context.h"
 
 namespace engine {
+
+/// What the numbers of a field loaded from data must hold (each element of a vector or list).
+/// Stated where the type declares the field: `t.Field("radius", &Ball::radius).Positive();`
+struct NumberRule {
+  double min = -std::numeric_limits<double>::infinity();
+  bool minExclusive = false;  // more than `min`, not equal to it
+  double max = std::numeric_limits<double>::infinity();
+
+  bool any() const {
+    return min > -std::numeric_limits<double>::infinity() ||
+           max < std::numeric_limits<double>::infinity();
+  }
+  bool Holds(double value) const;
+  /// "at least 0", "more than 0", "from 0 to 1".
+  std::string Text() const;
+};
 
 struct FieldInfo {
   std::string name;
   std::string typeName;
   /// Reads a data value into the field of `owner` (a pointer to the declaring type).
   std::function<bool(void* owner, const DataValue&, LoadContext&)> read;
+  /// Checks the field of `owner` against `rule`; null for a field without numbers.
+  std::function<bool(const void* owner, const NumberRule&, LoadContext&)> check;
+  NumberRule rule;
   /// The construction default as text (empty where it has no short form).
   std::string defaultText;
+
+  /// Reads the value, then holds it to the field's rule; false (recorded in `ctx`) on a problem.
+  bool Read(void* owner, const DataValue& v, LoadContext& ctx) const;
 };
 
 /// What a component's loaded fields must satisfy (scene data that leaves out what it needs).
@@ -51,8 +76,10 @@ struct FieldRule {
 
 struct ActionInfo {
   std::string name;
-  ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const ActionArg&)> call;
+  /// The kinds of the arguments, in order (empty for an action without one).
+  std::vector<ArgKind> args;
+  /// Calls the action with arguments that fit `args` (Registry::CallActionWithArgs checks).
+  std::function<void(Component&, const ActionArgs& args)> call;
 };
 
 struct ComponentType {
@@ -101,7 +128,11 @@ class Registry {
   const std::vector<std::unique_ptr<ComponentType>>& types() const { return types_; }
 
   /// Calls an action by name on a component; false (with a message) when it has none of that
-  /// name or the argument does not fit.
+  /// name or the arguments do not fit its own, in number and kind.
+  static bool CallActionWithArgs(Component& target, const std::string& action,
+                                 const ActionArgs& args, std::string* error = nullptr);
+  /// The same for an action of no argument or one: an empty `arg` stands for no argument, and
+  /// an action without arguments ignores what it is given.
   static bool CallAction(Component& target, const std::string& action, const ActionArg& arg,
                          std::string* error = nullptr);
   /// A text listing every type with its fields, defaults and actions.
@@ -140,7 +171,32 @@ bool ReadRecord(const DataValue& v, void* out, std::type_index type, LoadContext
 bool ReadAssetSpec(const DataValue& v, const char* prefix, std::string& spec, bool& isNull,
                    LoadContext& ctx);
 bool FailAsset(const std::string& error, LoadContext& ctx);
+bool FailEnum(long long value, const std::string& known, LoadContext& ctx);
+bool FailFloatRange(double value, LoadContext& ctx);
+bool CheckNumbers(const double* values, size_t n, const NumberRule& rule, LoadContext& ctx);
 std::string FieldPathAt(const std::string& base, size_t index);
+
+template <class A>
+constexpr ArgKind ArgKindOf() {
+  if constexpr (std::is_same_v<A, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<A, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<A, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<A, std::string>)
+    return ArgKind::Text;
+  else if constexpr (std::is_same_v<A, GameObject*>)
+    return ArgKind::Object;
+  else
+    static_assert(sizeof(A) == 0, "actions take int, float, bool, text or an object");
+}
+
+template <class T, class... A, size_t... I>
+void CallWithArgs(T& target, void (T::*method)(A...), const ActionArgs& args,
+                  std::index_sequence<I...>) {
+  (target.*method)(std::get<std::remove_cv_t<std::remove_reference_t<A>>>(args[I])...);
+}
 }  // namespace detail
 
 /// Reads one data value into `out`, checking its type; on a problem records it in `ctx`.
@@ -152,6 +208,7 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
   } else if constexpr (std::is_enum_v<M>) {
     long long i;
     if (!ReadInt(v, i, INT32_MIN, INT32_MAX, ctx)) return false;
+    if (!EnumValues<M>::Has(i)) return FailEnum(i, EnumValues<M>::List(), ctx);
     out = static_cast<M>(i);
     return true;
   } else if constexpr (std::is_integral_v<M>) {
@@ -164,6 +221,7 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
   } else if constexpr (std::is_floating_point_v<M>) {
     double d;
     if (!ReadDouble(v, d, ctx)) return false;
+    if (!std::isfinite(static_cast<M>(d))) return FailFloatRange(d, ctx);
     out = static_cast<M>(d);
     return true;
   } else if constexpr (std::is_same_v<M, std::string>) {
@@ -210,8 +268,7 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
     out = Assets::Get<T>(spec, error);
     return out ? true : FailAsset(error, ctx);
   } else if constexpr (IsVector<M>::value) {
-    if (!v.IsArray())
-      return ctx.Fail("expected a list, found " + v.KindName());
+    if (!v.IsArray()) return ctx.Fail("expected a list, found " + v.KindName());
     M list(v.size());
     const std::string base = ctx.field();
     for (size_t i = 0; i < v.size(); ++i) {
@@ -229,64 +286,153 @@ bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
 }
 
 namespace detail {
+/// Appends the numbers a field holds (none for a field of another kind); false for such a field.
+template <class M>
+bool NumbersOf(const M& value, std::vector<double>& out) {
+  if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+    out.push_back(static_cast<double>(value));
+    return true;
+  } else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> ||
+                       std::is_same_v<M, Vec4>) {
+    for (int i = 0; i < M::length(); ++i) out.push_back(static_cast<double>(value[i]));
+    return true;
+  } else if constexpr (IsVector<M>::value) {
+    bool numeric = NumbersOf(typename M::value_type{}, out);
+    out.clear();
+    for (const auto& e : value) NumbersOf(e, out);
+    return numeric;
+  } else {
+    return false;
+  }
+}
+
 template <class M>
 std::string TypeNameOf() {
-  if constexpr (std::is_same_v<M, bool>) return "bool";
-  else if constexpr (std::is_enum_v<M>) return "enum";
-  else if constexpr (std::is_integral_v<M>) return "int";
-  else if constexpr (std::is_floating_point_v<M>) return "float";
-  else if constexpr (std::is_same_v<M, std::string>) return "text";
-  else if constexpr (std::is_same_v<M, Vec2>) return "vec2";
-  else if constexpr (std::is_same_v<M, Vec3>) return "vec3";
-  else if constexpr (std::is_same_v<M, Vec4>) return "color";
-  else if constexpr (std::is_same_v<M, Quat>) return "rotation";
-  else if constexpr (std::is_same_v<M, GameObject*>) return "object";
-  else if constexpr (std::is_same_v<M, Node*>) return "node";
-  else if constexpr (std::is_same_v<M, GameEvent>) return "event";
-  else if constexpr (std::is_same_v<M, AnimationCurve>) return "curve";
+  if constexpr (std::is_same_v<M, bool>)
+    return "bool";
+  else if constexpr (std::is_enum_v<M>)
+    return "enum";
+  else if constexpr (std::is_integral_v<M>)
+    return "int";
+  else if constexpr (std::is_floating_point_v<M>)
+    return "float";
+  else if constexpr (std::is_same_v<M, std::string>)
+    return "text";
+  else if constexpr (std::is_same_v<M, Vec2>)
+    return "vec2";
+  else if constexpr (std::is_same_v<M, Vec3>)
+    return "vec3";
+  else if constexpr (std::is_same_v<M, Vec4>)
+    return "color";
+  else if constexpr (std::is_same_v<M, Quat>)
+    return "rotation";
+  else if constexpr (std::is_same_v<M, GameObject*>)
+    return "object";
+  else if constexpr (std::is_same_v<M, Node*>)
+    return "node";
+  else if constexpr (std::is_same_v<M, GameEvent>)
+    return "event";
+  else if constexpr (std::is_same_v<M, AnimationCurve>)
+    return "curve";
   else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>)
     return "component";
   else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Asset, std::remove_pointer_t<M>>)
     return std::string(AssetTraits<std::remove_pointer_t<M>>::kPrefix) + " asset";
-  else if constexpr (IsVector<M>::value) return "list of " + TypeNameOf<typename M::value_type>();
-  else return "record";
+  else if constexpr (IsVector<M>::value)
+    return "list of " + TypeNameOf<typename M::value_type>();
+  else
+    return "record";
 }
 
 template <class M>
 std::string DefaultTextOf(const M& value) {
-  if constexpr (std::is_same_v<M, bool>) return value ? "true" : "false";
-  else if constexpr (std::is_enum_v<M>) return std::to_string(static_cast<long long>(value));
-  else if constexpr (std::is_integral_v<M>) return std::to_string(value);
+  if constexpr (std::is_same_v<M, bool>)
+    return value ? "true" : "false";
+  else if constexpr (std::is_enum_v<M>)
+    return std::to_string(static_cast<long long>(value));
+  else if constexpr (std::is_integral_v<M>)
+    return std::to_string(value);
   else if constexpr (std::is_floating_point_v<M>) {
     std::string s = std::to_string(value);
     while (s.size() > 1 && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
-  } else if constexpr (std::is_same_v<M, std::string>) return "\"" + value + "\"";
-  else if constexpr (std::is_pointer_v<M>) return value ? "set" : "null";
-  else if constexpr (IsVector<M>::value) return value.empty() ? "[]" : "[...]";
-  else return "";
+  } else if constexpr (std::is_same_v<M, std::string>)
+    return "\"" + value + "\"";
+  else if constexpr (std::is_pointer_v<M>)
+    return value ? "set" : "null";
+  else if constexpr (IsVector<M>::value)
+    return value.empty() ? "[]" : "[...]";
+  else
+    return "";
 }
+
+template <class Owner, class M, class C>
+FieldInfo MakeField(const std::string& name, M C::*member, const M& sample) {
+  FieldInfo f;
+  f.name = name;
+  f.typeName = TypeNameOf<M>();
+  f.defaultText = DefaultTextOf<M>(sample);
+  f.read = [member](void* owner, const DataValue& v, LoadContext& ctx) {
+    return ReadValue(v, static_cast<Owner*>(owner)->*member, ctx);
+  };
+  std::vector<double> probe;
+  if (NumbersOf(sample, probe))
+    f.check = [member](const void* owner, const NumberRule& rule, LoadContext& ctx) {
+      std::vector<double> numbers;
+      NumbersOf(static_cast<const Owner*>(owner)->*member, numbers);
+      return CheckNumbers(numbers.data(), numbers.size(), rule, ctx);
+    };
+  return f;
+}
+
+/// The rules a builder may put on the field it declared last.
+template <class Builder>
+class NumberRules {
+ public:
+  /// The last field's numbers are at least `min`.
+  Builder& AtLeast(double min) {
+    return Set([min](NumberRule& r) { r.min = min; });
+  }
+  /// The last field's numbers are more than 0.
+  Builder& Positive() {
+    return Set([](NumberRule& r) {
+      r.min = 0.0;
+      r.minExclusive = true;
+    });
+  }
+  /// The last field's numbers are from `min` to `max`.
+  Builder& Between(double min, double max) {
+    return Set([min, max](NumberRule& r) {
+      r.min = min;
+      r.max = max;
+    });
+  }
+
+ private:
+  template <class F>
+  Builder& Set(F change) {
+    Builder& self = static_cast<Builder&>(*this);
+    std::vector<FieldInfo>& fields = self.fields();
+    // A rule follows the number field it is for.
+    if (!fields.empty() && fields.back().check) change(fields.back().rule);
+    return self;
+  }
+};
 }  // namespace detail
 
 template <class T>
-class TypeBuilder {
+class TypeBuilder : public detail::NumberRules<TypeBuilder<T>> {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type), sample_(std::make_unique<T>()) {}
+  std::vector<FieldInfo>& fields() { return type_.fields; }
 
   /// Declares a field read from data under `name`; its construction default is recorded.
   /// The member may belong to a base class of T.
   template <class M, class C>
   TypeBuilder& Field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the field must be a member of the type or a base");
-    FieldInfo f;
-    f.name = name;
-    f.typeName = detail::TypeNameOf<M>();
-    f.defaultText = detail::DefaultTextOf<M>(sample_.get()->*member);
-    f.read = [member](void* owner, const DataValue& v, LoadContext& ctx) {
-      return ReadValue(v, static_cast<T*>(owner)->*member, ctx);
-    };
-    type_.fields.push_back(std::move(f));
+    type_.fields.push_back(detail::MakeField<T>(name, member, sample_.get()->*member));
     return *this;
   }
 
@@ -300,28 +446,16 @@ class TypeBuilder {
     return *this;
   }
 
-  /// Declares an action with no argument.
-  TypeBuilder& Action(const std::string& name, void (T::*method)()) {
-    type_.actions.push_back(
-        {name, ArgKind::None, [method](Component& c, const ActionArg&) {
-           (static_cast<T&>(c).*method)();
-         }});
-    return *this;
-  }
-  /// Declares an action with one argument (int, float, bool, text or object).
-  template <class A>
-  TypeBuilder& Action(const std::string& name, void (T::*method)(A)) {
-    using Arg = std::remove_cv_t<std::remove_reference_t<A>>;
-    ArgKind kind;
-    if constexpr (std::is_same_v<Arg, int>) kind = ArgKind::Int;
-    else if constexpr (std::is_same_v<Arg, float>) kind = ArgKind::Float;
-    else if constexpr (std::is_same_v<Arg, bool>) kind = ArgKind::Bool;
-    else if constexpr (std::is_same_v<Arg, std::string>) kind = ArgKind::Text;
-    else if constexpr (std::is_same_v<Arg, GameObject*>) kind = ArgKind::Object;
-    else static_assert(sizeof(Arg) == 0, "actions take int, float, bool, text or an object");
-    type_.actions.push_back({name, kind, [method](Component& c, const ActionArg& a) {
-                               (static_cast<T&>(c).*method)(std::get<Arg>(a));
-                             }});
+  /// Declares an action with any number of arguments, each an int, float, bool, text or object.
+  template <class... A>
+  TypeBuilder& Action(const std::string& name, void (T::*method)(A...)) {
+    ActionInfo info;
+    info.name = name;
+    info.args = {detail::ArgKindOf<std::remove_cv_t<std::remove_reference_t<A>>>()...};
+    info.call = [method](Component& c, const ActionArgs& args) {
+      detail::CallWithArgs(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+    };
+    type_.actions.push_back(std::move(info));
     return *this;
   }
 
@@ -331,20 +465,14 @@ class TypeBuilder {
 };
 
 template <class T>
-class RecordBuilder {
+class RecordBuilder : public detail::NumberRules<RecordBuilder<T>> {
  public:
   explicit RecordBuilder(RecordType& type) : type_(type) {}
+  std::vector<FieldInfo>& fields() { return type_.fields; }
   template <class M>
   RecordBuilder& Field(const std::string& name, M T::*member) {
     const T sample{};
-    FieldInfo f;
-    f.name = name;
-    f.typeName = detail::TypeNameOf<M>();
-    f.defaultText = detail::DefaultTextOf<M>(sample.*member);
-    f.read = [member](void* owner, const DataValue& v, LoadContext& ctx) {
-      return ReadValue(v, static_cast<T*>(owner)->*member, ctx);
-    };
-    type_.fields.push_back(std::move(f));
+    type_.fields.push_back(detail::MakeField<T>(name, member, sample.*member));
     return *this;
   }
 

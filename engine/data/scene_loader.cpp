@@ -48,7 +48,7 @@ bool SceneLoader::LoadText(Engine& engine, const std::string& text, const std::s
   engine.BeginDeferredAwake();
   bool ok = true;
   for (const auto& entry : doc["objects"])
-    if (!builder.Create(entry, nullptr, "")) {
+    if (!builder.Create(entry, nullptr)) {
       ok = false;
       break;
     }

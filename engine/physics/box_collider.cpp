@@ -6,7 +6,7 @@ namespace engine {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
   DescribeCollider(t);
-  t.Field("size", &BoxCollider::size_);
+  t.Field("size", &BoxCollider::size_).AtLeast(0);
 }
 
 void BoxCollider::SetSize(const Vec3& size) {

@@ -11,7 +11,9 @@ namespace engine {
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
   DescribeCollider(t);
   t.Field("radius", &CapsuleCollider::radius_)
+      .Positive()
       .Field("height", &CapsuleCollider::height_)
+      .AtLeast(0)
       .Field("direction", &CapsuleCollider::direction_);
 }
 

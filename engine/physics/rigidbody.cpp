@@ -45,8 +45,11 @@ Vec3 ExplosionPush(float force, const Vec3& centre, float radius, float upwardsM
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
   t.Field("mass", &Rigidbody::mass_)
+      .Positive()
       .Field("drag", &Rigidbody::drag_)
+      .AtLeast(0)
       .Field("angularDrag", &Rigidbody::angularDrag_)
+      .AtLeast(0)
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
       .Field("freezePositionX", &Rigidbody::freezePositionX_)

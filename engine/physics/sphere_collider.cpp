@@ -6,7 +6,7 @@ namespace engine {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
   DescribeCollider(t);
-  t.Field("radius", &SphereCollider::radius_);
+  t.Field("radius", &SphereCollider::radius_).Positive();
 }
 
 void SphereCollider::SetRadius(float radius) {

@@ -184,7 +184,8 @@ void Animator::CallEvent(const AnimationEvent& e, Component* target) {
   const ComponentType* type = Registry::Get().Find(std::type_index(typeid(*target)));
   const ActionInfo* action = type ? type->FindAction(e.action) : nullptr;
   ActionArg arg;
-  if (action) switch (action->arg) {
+  // An animation event carries one argument, for an action of one.
+  if (action && action->args.size() == 1) switch (action->args[0]) {
       case ArgKind::None:
         break;
       case ArgKind::Int:

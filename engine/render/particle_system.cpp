@@ -16,26 +16,33 @@ constexpr float kGravity = 9.81f;
 }  // namespace
 
 void ParticleBurst::Describe(RecordBuilder<ParticleBurst>& r) {
-  r.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+  r.Field("time", &ParticleBurst::time).AtLeast(0).Field("count", &ParticleBurst::count).AtLeast(0);
 }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
   t.Field("duration", &ParticleSystem::duration_)
+      .AtLeast(0)
       .Field("loop", &ParticleSystem::loop_)
       .Field("playOnAwake", &ParticleSystem::playOnAwake_)
       .Field("startLifetime", &ParticleSystem::startLifetime_)
+      .AtLeast(0)
       .Field("startSpeed", &ParticleSystem::startSpeed_)
       .Field("speedVariation", &ParticleSystem::speedVariation_)
       .Field("startSize", &ParticleSystem::startSize_)
+      .AtLeast(0)
       .Field("endSize", &ParticleSystem::endSize_)
+      .AtLeast(0)
       .Field("startColor", &ParticleSystem::startColor_)
       .Field("endColor", &ParticleSystem::endColor_)
       .Field("rateOverTime", &ParticleSystem::rateOverTime_)
+      .AtLeast(0)
       .Field("bursts", &ParticleSystem::bursts_)
       .Field("spread", &ParticleSystem::spread_)
       .Field("shapeRadius", &ParticleSystem::shapeRadius_)
+      .AtLeast(0)
       .Field("gravity", &ParticleSystem::gravity_)
       .Field("maxParticles", &ParticleSystem::maxParticles_)
+      .AtLeast(0)
       .Field("additive", &ParticleSystem::additive_)
       .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime_)
       .Action("Play", &ParticleSystem::Play)

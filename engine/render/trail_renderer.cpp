@@ -13,11 +13,15 @@ std::vector<TrailRenderer*>& Trails() { return RunList<TrailRenderer>(); }
 
 void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {
   t.Field("time", &TrailRenderer::time_)
+      .AtLeast(0)
       .Field("startWidth", &TrailRenderer::startWidth_)
+      .AtLeast(0)
       .Field("endWidth", &TrailRenderer::endWidth_)
+      .AtLeast(0)
       .Field("startColor", &TrailRenderer::startColor_)
       .Field("endColor", &TrailRenderer::endColor_)
       .Field("minVertexDistance", &TrailRenderer::minVertexDistance_)
+      .AtLeast(0)
       .Field("emitting", &TrailRenderer::emitting_)
       .Action("Clear", &TrailRenderer::Clear)
       .Action("SetEmitting", &TrailRenderer::SetEmitting);

@@ -13,6 +13,7 @@ void WorldText::Describe(TypeBuilder<WorldText>& t) {
   t.Field("text", &WorldText::text_)
       .Field("font", &WorldText::font_)
       .Field("size", &WorldText::size_)
+      .AtLeast(0)
       .Field("color", &WorldText::color_)
       .Field("alignment", &WorldText::alignment_)
       .Action("SetText", &WorldText::SetText);

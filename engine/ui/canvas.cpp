@@ -17,7 +17,9 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("renderMode", &Canvas::renderMode_)
       .Field("worldCamera", &Canvas::worldCamera_)
       .Field("referenceResolution", &Canvas::referenceResolution_)
+      .Positive()
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_)
+      .Between(0, 1)
       .Field("sortingOrder", &Canvas::sortingOrder_);
 }
 

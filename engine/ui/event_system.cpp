@@ -21,14 +21,23 @@ struct Drag {
   Vec2 last{0.0f};
 };
 
+// Whether the press of a frame came down over the interface, decided before that frame's
+// clicks run (a click may hide the very panel the press was on).
+struct PressSeen {
+  long frame = -1;
+  bool overInterface = false;
+};
+
 struct PointerState {
   Weak<Button> held;
   Drag drag;
   long clicks = 0;
+  PressSeen lastPress;
 };
 
 Weak<Button>& Held() { return RunState<PointerState>().held; }
 Drag& CurrentDrag() { return RunState<PointerState>().drag; }
+PressSeen& LastPress() { return RunState<PointerState>().lastPress; }
 
 bool IsPress(const InputEvent& e) {
   return (e.type == InputEvent::Type::PointerDown && e.button == 0) ||
@@ -70,14 +79,15 @@ Button* EventSystem::ButtonAt(Vec2 windowPoint) {
   return button && button->interactable() && button->isActiveAndEnabled() ? button : nullptr;
 }
 
-void EventSystem::ProcessInput() {
-  const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
-  if (!pressed && !released) {
-    if (Input::GetMouseButton(0)) UpdateDrag(Input::mousePosition());
-    return;
-  }
-  // The frame's events give where and in which order the press and the release happened; the
-  // pointer's final position stands in when they were not seen (a replay of button states).
+namespace {
+// Where this frame's press and release happened and in which order, from the frame's events;
+// the pointer's final position stands in when they were not seen (a replay of button states).
+struct FrameTaps {
+  Vec2 pressAt{0.0f};
+  Vec2 releaseAt{0.0f};
+  bool releaseBeforePress = false;
+};
+FrameTaps ReadFrameTaps() {
   const auto& events = Input::eventsThisFrame();
   size_t firstPress = events.size(), lastRelease = events.size();
   for (size_t i = 0; i < events.size(); ++i) {
@@ -85,9 +95,32 @@ void EventSystem::ProcessInput() {
     if (IsRelease(events[i])) lastRelease = i;
   }
   const Vec2 pointer = Input::mousePosition();
-  const Vec2 pressAt = firstPress < events.size() ? events[firstPress].position : pointer;
-  const Vec2 releaseAt = lastRelease < events.size() ? events[lastRelease].position : pointer;
-  if (pressed && released && lastRelease < firstPress) {
+  FrameTaps taps;
+  taps.pressAt = firstPress < events.size() ? events[firstPress].position : pointer;
+  taps.releaseAt = lastRelease < events.size() ? events[lastRelease].position : pointer;
+  taps.releaseBeforePress = lastRelease < firstPress;
+  return taps;
+}
+}  // namespace
+
+bool EventSystem::IsPressOverGameObject() {
+  if (!Input::GetMouseButtonDown(0)) return false;
+  PressSeen& seen = LastPress();
+  // Without an interface system this frame, the press is judged now.
+  if (seen.frame != Time::frameCount())
+    seen = {Time::frameCount(), Raycast(ReadFrameTaps().pressAt) != nullptr};
+  return seen.overInterface;
+}
+
+void EventSystem::ProcessInput() {
+  const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
+  if (!pressed && !released) {
+    if (Input::GetMouseButton(0)) UpdateDrag(Input::mousePosition());
+    return;
+  }
+  const FrameTaps taps = ReadFrameTaps();
+  const Vec2 pressAt = taps.pressAt, releaseAt = taps.releaseAt;
+  if (pressed && released && taps.releaseBeforePress) {
     Release(releaseAt);  // the end of an earlier press, then a new one that is still held
     Press(pressAt);
     return;
@@ -100,6 +133,7 @@ void EventSystem::ProcessInput() {
 }
 
 void EventSystem::Press(Vec2 at) {
+  LastPress() = {Time::frameCount(), Raycast(at) != nullptr};
   if (Button* old = Held().alive()) old->pressed_ = false;
   Button* button = ButtonAt(at);
   Held() = button;
@@ -162,6 +196,7 @@ void EventSystem::Reset() {
   Held() = nullptr;
   if (ScrollRect* scroll = CurrentDrag().scroll.alive()) scroll->dragging_ = false;
   CurrentDrag() = Drag{};
+  LastPress() = PressSeen{};
 }
 
 }  // namespace engine

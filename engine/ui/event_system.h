@@ -18,6 +18,10 @@ class EventSystem {
   static bool IsPointerOverGameObject();
   /// True when the touch with this finger id is down and over an element.
   static bool IsPointerOverGameObject(int fingerId);
+  /// True when this frame's primary press (mouse button or first finger) came down over an
+  /// element, judged from the interface as it stood when the press came: a click of the same
+  /// frame that hides the element does not change the answer. False when nothing was pressed.
+  static bool IsPressOverGameObject();
   /// Every raycast-target graphic under a window point, top-most first.
   static std::vector<Graphic*> RaycastAll(Vec2 windowPoint);
   /// The top-most raycast-target graphic under a window point, or null.

@@ -108,6 +108,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
       .Field("fillMethod", &Image::fillMethod_)
       .Field("fillOrigin", &Image::fillOrigin_)
       .Field("fillAmount", &Image::fillAmount_)
+      .Between(0, 1)
       .Field("fillClockwise", &Image::fillClockwise_)
       .Field("preserveAspect", &Image::preserveAspect_)
       .Action("SetFillAmount", &Image::SetFillAmount);

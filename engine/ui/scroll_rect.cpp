@@ -13,7 +13,8 @@ void ScrollRect::Describe(TypeBuilder<ScrollRect>& t) {
       .Field("horizontal", &ScrollRect::horizontal_)
       .Field("vertical", &ScrollRect::vertical_)
       .Field("inertia", &ScrollRect::inertia_)
-      .Field("decelerationRate", &ScrollRect::decelerationRate_);
+      .Field("decelerationRate", &ScrollRect::decelerationRate_)
+      .Between(0, 1);
 }
 
 void ScrollRect::Update() {

@@ -131,6 +131,7 @@ void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
   t.Field("text", &TextLabel::text_)
       .Field("font", &TextLabel::font_)
       .Field("fontSize", &TextLabel::fontSize_)
+      .AtLeast(0)
       .Field("alignment", &TextLabel::alignment_)
       .Field("color", &TextLabel::color_)
       .Field("richText", &TextLabel::richText_)

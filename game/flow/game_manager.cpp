@@ -68,11 +68,9 @@ void GameManager::Update() {
 }
 
 bool GameManager::IsOverUI() const {
-  // A press on a touch screen with no finger down (a mouse on a touch laptop) is tested where
-  // the mouse points, so that a click on a button never starts the race.
-  if (Input::touchSupported() && Input::touchCount() > 0)
-    return engine::EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId);
-  return engine::EventSystem::IsPointerOverGameObject();
+  // Judged where the press came down, on the interface as it stood then: a quick tap on a
+  // panel's close button hides the panel before this Update runs, and must not start the race.
+  return engine::EventSystem::IsPressOverGameObject();
 }
 
 void GameManager::SetupMenus() {

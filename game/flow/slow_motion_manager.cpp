@@ -9,7 +9,8 @@ namespace game {
 void SlowMotionManager::Describe(engine::TypeBuilder<SlowMotionManager>& t) {
   t.Field("slowMotionStartedTime", &SlowMotionManager::slowMotionStartedTime)
       .Field("slowMotionLength", &SlowMotionManager::slowMotionLength)
-      .Field("slowMotionScale", &SlowMotionManager::slowMotionScale);
+      .Field("slowMotionScale", &SlowMotionManager::slowMotionScale)
+      .Action("StartSlowMotion", &SlowMotionManager::StartSlowMotion);
 }
 
 SlowMotionManager::~SlowMotionManager() {

@@ -5,8 +5,8 @@
 
 namespace engine::detail {
 namespace {
-const char* const kObjectKeys[] = {"id",       "name",     "tag",        "layer",
-                                   "active",   "position", "rotation",   "scale",
+const char* const kObjectKeys[] = {"id",         "name",     "tag",      "layer",
+                                   "active",     "position", "rotation", "scale",
                                    "components", "children", "template", "comment"};
 
 bool KnownObjectKey(const std::string& key) {
@@ -21,6 +21,54 @@ std::string KnownObjectKeys() {
   return out;
 }
 }  // namespace
+
+namespace {
+// The objects made by the load in progress (templates included) and how many builders it has
+// open; the outermost builder begins the count.
+struct LoadBudget {
+  long made = 0;
+  int builders = 0;
+};
+LoadBudget budget;
+}  // namespace
+
+TreeBuilder::TreeBuilder(LoadContext& ctx) : ctx_(ctx) {
+  if (budget.builders++ == 0) budget.made = 0;
+}
+
+TreeBuilder::~TreeBuilder() { --budget.builders; }
+
+TreeBuilder::SeparateLoad::SeparateLoad()
+    : savedMade_(budget.made), savedBuilders_(budget.builders) {
+  budget = LoadBudget{};
+}
+
+TreeBuilder::SeparateLoad::~SeparateLoad() {
+  budget.made = savedMade_;
+  budget.builders = savedBuilders_;
+}
+
+std::string TreeBuilder::PathOf(int at) const {
+  std::vector<const std::string*> names;
+  for (int i = at; i >= 0; i = entries_[static_cast<size_t>(i)].parent)
+    names.push_back(&entries_[static_cast<size_t>(i)].name);
+  // A message names a very deep object by the ends of its path.
+  constexpr size_t kEnds = 8;
+  std::string path;
+  for (size_t i = names.size(); i-- > 0;) {
+    const size_t fromTop = names.size() - 1 - i;
+    if (names.size() > 2 * kEnds + 1 && fromTop == kEnds) {
+      path += "... (" + std::to_string(names.size() - 2 * kEnds) + " more)/";
+      i = kEnds - 1;
+    }
+    path += *names[i] + (i ? "/" : "");
+  }
+  return path;
+}
+
+void TreeBuilder::AtObject(int at) {
+  ctx_.SetObjectPath(std::function<std::string()>([this, at] { return PathOf(at); }));
+}
 
 bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
                               bool layerOnWholeTree) {
@@ -54,6 +102,10 @@ bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
   if (auto it = entry.find("scale"); it != entry.end()) {
     ctx_.SetField("scale");
     if (!ReadValue(DataValue(&*it), scale, ctx_)) return false;
+    NumberRule nonNegative;
+    nonNegative.min = 0.0;
+    const double axes[] = {scale.x, scale.y, scale.z};
+    if (!CheckNumbers(axes, 3, nonNegative, ctx_)) return false;
   }
   object->node().SetLocalPose(position, rotation);
   object->node().SetLocalScale(scale);
@@ -67,10 +119,21 @@ bool TreeBuilder::ApplyCommon(GameObject* object, const nlohmann::json& entry,
   return true;
 }
 
-GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
-                                const std::string& parentPath) {
-  ctx_.SetObjectPath(parentPath.empty() ? "(root)" : parentPath + "/?");
+GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent) {
+  return CreateAt(entry, parent, -1);
+}
+
+GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int parentEntry) {
+  // Until its name is read the object is "?" under its parent.
+  const int at = static_cast<int>(entries_.size());
+  const int depth = parentEntry < 0 ? 1 : entries_[static_cast<size_t>(parentEntry)].depth + 1;
+  entries_.push_back({parentEntry < 0 ? "(root)" : "?", parentEntry, depth});
+  AtObject(at);
   ctx_.SetField("");
+  if (depth > kMaxObjectDepth) {
+    ctx_.Fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+    return nullptr;
+  }
   if (!entry.is_object()) {
     ctx_.Fail("expected an object description, found " + DataValue(&entry).KindName());
     return nullptr;
@@ -80,8 +143,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
     ctx_.SetField("name");
     if (!ReadValue(DataValue(&*it), name, ctx_)) return nullptr;
   }
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  ctx_.SetObjectPath(path);
+  entries_[static_cast<size_t>(at)].name = name;
   ctx_.SetField("");
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (!KnownObjectKey(it.key())) {
@@ -89,6 +151,11 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       ctx_.Fail("unknown object key (known: " + KnownObjectKeys() + ")");
       return nullptr;
     }
+  }
+  if (budget.made >= kMaxObjectsPerLoad) {
+    ctx_.Fail("the load would make more than " + std::to_string(kMaxObjectsPerLoad) +
+              " objects (templates included)");
+    return nullptr;
   }
 
   GameObject* object = nullptr;
@@ -111,6 +178,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
     if (entry.contains("name")) object->SetName(name);
   } else {
     object = Engine::Get().CreateObject(name, parent);
+    ++budget.made;
   }
   // The objects made by the outside call (the roots of a scene, or one template copy, which
   // may have a parent) are what a failed load removes.
@@ -136,7 +204,7 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
   }
   if (!ApplyCommon(object, entry, tpl != entry.end())) return nullptr;
   if (auto it = entry.find("components"); it != entry.end()) {
-    if (!AddComponents(object, *it, path)) return nullptr;
+    if (!AddComponents(object, *it, at)) return nullptr;
   }
   if (auto it = entry.find("children"); it != entry.end()) {
     ctx_.SetField("children");
@@ -145,14 +213,13 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent,
       return nullptr;
     }
     for (const auto& child : *it)
-      if (!Create(child, &object->node(), path)) return nullptr;
+      if (!CreateAt(child, &object->node(), at)) return nullptr;
   }
   return object;
 }
 
-bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
-                                const std::string& path) {
-  ctx_.SetObjectPath(path);
+bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list, int at) {
+  AtObject(at);
   ctx_.SetField("components");
   if (!list.is_array())
     return ctx_.Fail("expected a list of components, found " + DataValue(&list).KindName());
@@ -165,7 +232,7 @@ bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
     const ComponentType* type = Registry::Get().Find(typeName);
     if (!type) return ctx_.Fail("unknown component type \"" + typeName + "\"");
     Component* component = object->Attach(type->create(), &type->name, type->executionOrder);
-    pending_.push_back({component, type, &c, path});
+    pending_.push_back({component, type, &c, at});
   }
   ctx_.SetField("");
   return true;
@@ -173,7 +240,7 @@ bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list,
 
 bool TreeBuilder::SetFields() {
   for (const PendingComponent& p : pending_) {
-    ctx_.SetObjectPath(p.path);
+    AtObject(p.object);
     void* owner = p.type->toOwner(p.component);
     for (auto it = p.entry->begin(); it != p.entry->end(); ++it) {
       const std::string& key = it.key();
@@ -186,9 +253,8 @@ bool TreeBuilder::SetFields() {
         continue;
       }
       const FieldInfo* field = p.type->FindField(key);
-      if (!field)
-        return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
-      if (!field->read(owner, DataValue(&*it), ctx_)) return false;
+      if (!field) return ctx_.Fail("unknown field (known: " + p.type->FieldNames() + ")");
+      if (!field->Read(owner, DataValue(&*it), ctx_)) return false;
     }
   }
   // Rules may look at other components' fields, so they wait until every field is set.
@@ -196,7 +262,7 @@ bool TreeBuilder::SetFields() {
     const void* owner = p.type->toOwner(p.component);
     for (const FieldRule& rule : p.type->rules) {
       if (rule.holds(owner)) continue;
-      ctx_.SetObjectPath(p.path);
+      AtObject(p.object);
       ctx_.SetField(p.type->name + "." + rule.field);
       return ctx_.Fail(rule.problem);
     }

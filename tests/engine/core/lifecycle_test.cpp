@@ -22,8 +22,8 @@ TEST_F(Lifecycle, SceneObjectsAwakeInFileOrderThenStartBeforeTheFirstUpdate) {
      "children": [{"name": "A1", "components": [{"type": "Probe", "label": "a1"}]}]},
     {"name": "B", "components": [{"type": "Probe", "label": "b"}, {"type": "Probe", "label": "b2"}]}
   ]})");
-  const std::vector<std::string> afterLoad = {"a.Awake",  "a.OnEnable", "a1.Awake", "a1.OnEnable",
-                                              "b.Awake",  "b.OnEnable", "b2.Awake", "b2.OnEnable"};
+  const std::vector<std::string> afterLoad = {"a.Awake", "a.OnEnable", "a1.Awake", "a1.OnEnable",
+                                              "b.Awake", "b.OnEnable", "b2.Awake", "b2.OnEnable"};
   EXPECT_EQ(MomentLog(), afterLoad);
   MomentLog().clear();
   world.Frames(1);
@@ -44,7 +44,7 @@ TEST_F(Lifecycle, StartFollowsExecutionOrderThenCreation) {
   for (const auto& m : MomentLog())
     if (m.find(".Start") != std::string::npos) starts.push_back(m);
   EXPECT_EQ(starts, (std::vector<std::string>{"early1.Start", "early2.Start", "late1.Start",
-                                               "late2.Start"}));
+                                              "late2.Start"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectsAwakeOnlyWhenActivated) {
@@ -65,7 +65,8 @@ TEST_F(Lifecycle, InactiveObjectsAwakeOnlyWhenActivated) {
 }
 
 TEST_F(Lifecycle, DestructionHappensAtTheEndOfTheFrameWithDisableThenDestroy) {
-  auto roots = world.Load(R"({"objects": [{"name": "X", "components": [{"type": "Probe", "label": "x"}],
+  auto roots =
+      world.Load(R"({"objects": [{"name": "X", "components": [{"type": "Probe", "label": "x"}],
     "children": [{"name": "Y", "components": [{"type": "Probe", "label": "y"}]}]}]})");
   world.Frames(1);
   Weak<GameObject> x(roots[0]);
@@ -75,8 +76,59 @@ TEST_F(Lifecycle, DestructionHappensAtTheEndOfTheFrameWithDisableThenDestroy) {
   MomentLog().clear();
   world.Frames(1);
   EXPECT_EQ(x.get(), nullptr);
-  EXPECT_EQ(MomentLog(), (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "y.OnDisable",
-                                                   "y.OnDestroy"}));
+  EXPECT_EQ(MomentLog(),
+            (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "y.OnDisable", "y.OnDestroy"}));
+}
+
+// Counts Starts and OnDestroys over every copy; one may add an object under a given parent
+// when it is destroyed.
+struct Counts {
+  int starts = 0;
+  int destroys = 0;
+};
+Counts counts;
+class Counter : public Component {
+ public:
+  void Start() override { ++counts.starts; }
+  void OnDestroy() override {
+    ++counts.destroys;
+    if (lateParent) GameObject::Create("Late", lateParent);
+  }
+  Node* lateParent = nullptr;
+};
+
+TEST_F(Lifecycle, ManyComponentsFreedBeforeTheirStartNeverStartAndEachIsDestroyedOnce) {
+  counts = {};
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 100000; ++i) {
+    made.push_back(GameObject::Create("c"));
+    made.back()->AddComponent<Counter>();
+  }
+  GameObject* kept = GameObject::Create("kept");
+  Counter* keptCounter = kept->AddComponent<Counter>();
+  keptCounter->SetEnabled(false);
+  keptCounter->SetEnabled(true);
+  for (GameObject* o : made) world.engine().DestroyImmediate(o);
+  world.Frames(2);
+  EXPECT_EQ(counts.destroys, 100000);
+  EXPECT_EQ(counts.starts, 1) << "only the kept one starts, once, though it was enabled twice";
+}
+
+TEST_F(Lifecycle, AnObjectMadeUnderADyingParentByAnOnDestroyLivesOnAsARoot) {
+  counts = {};
+  auto roots =
+      world.Load(R"({"objects": [{"name": "X", "children": [{"name": "Y"}, {"name": "Z"}]}]})");
+  GameObject* x = roots[0];
+  x->node().GetChild(1)->gameObject()->AddComponent<Counter>()->lateParent = &x->node();
+  world.Frames(1);
+  Destroy(x);
+  world.Frames(1);
+  GameObject* late = GameObject::Find("Late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->node().parent(), nullptr);
+  EXPECT_EQ(GameObject::Find("X"), nullptr);
+  EXPECT_EQ(GameObject::Find("Z"), nullptr);
+  world.Frames(1);
 }
 
 TEST_F(Lifecycle, ApplicationQuitReachesEveryLiveComponent) {

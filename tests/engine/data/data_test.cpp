@@ -18,7 +18,7 @@ struct Reward {
   std::string name;
   int price = 100;
   static void Describe(RecordBuilder<Reward>& r) {
-    r.Field("name", &Reward::name).Field("price", &Reward::price);
+    r.Field("name", &Reward::name).Field("price", &Reward::price).AtLeast(0);
   }
 };
 
@@ -30,7 +30,12 @@ class Target : public Component {
     t.Field("hits", &Target::hits)
         .Action("Hit", &Target::Hit)
         .Action("HitBy", &Target::HitBy)
-        .Action("Rename", &Target::Rename);
+        .Action("Rename", &Target::Rename)
+        .Action("Score", &Target::Score);
+  }
+  void Score(float points, int times, std::string by) {
+    hits += static_cast<int>(points) * times;
+    gameObject()->SetName(by);
   }
   void Hit() { ++hits; }
   void HitBy(int n) { hits += n; }
@@ -58,7 +63,15 @@ class Sample : public Component {
         .Field("rewards", &Sample::rewards)
         .Field("mode", &Sample::mode)
         .Field("curve", &Sample::curve)
-        .Field("clicked", &Sample::clicked);
+        .Field("clicked", &Sample::clicked)
+        .Field("radius", &Sample::radius)
+        .Positive()
+        .Field("copies", &Sample::copies)
+        .AtLeast(0)
+        .Field("extent", &Sample::extent)
+        .AtLeast(0)
+        .Field("share", &Sample::share)
+        .Between(0, 1);
   }
   int count = 7;
   float speed = 1.5f;
@@ -76,6 +89,10 @@ class Sample : public Component {
   Mode mode = Mode::Idle;
   AnimationCurve curve;
   GameEvent clicked;
+  float radius = 0.5f;
+  int copies = 1;
+  Vec3 extent{1.0f};
+  std::vector<float> share;
 };
 
 // A component that cannot work without at least one stop.
@@ -83,7 +100,8 @@ class Route : public Component {
  public:
   static void Describe(TypeBuilder<Route>& t) {
     t.Field("stops", &Route::stops)
-        .Require("stops", [](const Route& r) { return !r.stops.empty(); }, "a route needs a stop");
+        .Require(
+            "stops", [](const Route& r) { return !r.stops.empty(); }, "a route needs a stop");
   }
   std::vector<Vec3> stops;
 };
@@ -102,6 +120,12 @@ class Data : public ::testing::Test {
     std::ofstream(root + "/assets/templates/loop.json")
         << R"({"object": {"name": "Loop", "children": [{"template": "tpl:templates/loop.json"}]}})";
     std::ofstream(root + "/secret.json") << R"({"object": {"name": "Secret"}})";
+    // Each of these copies the next one twice: 2^21 objects in all.
+    for (int i = 0; i < 20; ++i)
+      std::ofstream(root + "/assets/templates/twice" + std::to_string(i) + ".json")
+          << R"({"object": {"name": "T", "children": [{"template": "tpl:templates/twice)" << i + 1
+          << R"(.json"}, {"template": "tpl:templates/twice)" << i + 1 << R"(.json"}]}})";
+    std::ofstream(root + "/assets/templates/twice20.json") << R"({"object": {"name": "Leaf"}})";
     Assets::SetRoot(root + "/assets");
   }
   void TearDown() override { std::filesystem::remove_all(root); }
@@ -119,7 +143,10 @@ TEST_F(Data, EveryKindOfFieldIsReadFromTheScene) {
       "mode": 1, "curve": [[0, 0], [1, 10]],
       "clicked": [{"target": "#t/Target", "action": "Hit"},
                   {"target": "#t/Target", "action": "HitBy", "arg": 4},
-                  {"target": "#t/Target", "action": "Rename", "arg": "Renamed"}]}]}
+                  {"target": "#t/Target", "action": "Rename", "arg": "Renamed"},
+                  {"target": "#t/Target", "action": "HitBy", "args": [10]},
+                  {"target": "#t/Target", "action": "Hit", "args": []},
+                  {"target": "#t/Target", "action": "Score", "args": [2.5, 3, "Scorer"]}]}]}
   ]})");
   ASSERT_EQ(roots.size(), 2u);
   auto* s = roots[1]->GetComponent<Sample>();
@@ -143,8 +170,8 @@ TEST_F(Data, EveryKindOfFieldIsReadFromTheScene) {
   EXPECT_EQ(s->mode, Mode::Racing);
   EXPECT_NEAR(s->curve.Evaluate(0.5f), 5.0f, 1e-4f);
   s->clicked.Invoke();
-  EXPECT_EQ(t->hits, 5);
-  EXPECT_EQ(roots[0]->name(), "Renamed");
+  EXPECT_EQ(t->hits, 1 + 4 + 10 + 1 + 2 * 3) << "each call runs once, with its arguments in order";
+  EXPECT_EQ(roots[0]->name(), "Scorer");
   EXPECT_EQ(t->awakes, 1);
 }
 
@@ -182,64 +209,254 @@ TEST_P(BadScene, GivesOneMessageNamingFileObjectAndFieldAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScene,
     ::testing::Values(
-        BadFile{"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "test-scene: line 2, column"},
-        BadFile{"unknown type",
-                R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Nope"}]}]}]})",
-                "test-scene: Root/Kid: components[0]: unknown component type \"Nope\""},
+        BadFile{"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+                "test-scene: line 2, column"},
+        BadFile{
+            "unknown type",
+            R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Nope"}]}]}]})",
+            "test-scene: Root/Kid: components[0]: unknown component type \"Nope\""},
         BadFile{"unknown field",
                 R"({"objects": [{"name": "A", "components": [{"type": "Sample", "cuont": 1}]}]})",
                 "test-scene: A: Sample.cuont: unknown field (known: count, speed"},
-        BadFile{"wrong type",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": "three"}]}]})",
-                "test-scene: A: Sample.count: expected an integer, found a text"},
+        BadFile{
+            "wrong type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": "three"}]}]})",
+            "test-scene: A: Sample.count: expected an integer, found a text"},
         BadFile{"fraction for an integer",
                 R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 1.5}]}]})",
                 "Sample.count: expected an integer, found a number with a fraction"},
-        BadFile{"wrong type in a list",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "levels": [1, true]}]}]})",
-                "test-scene: A: Sample.levels[1]: expected an integer"},
-        BadFile{"unknown record field",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"nmae": "x"}]}]}]})",
-                "test-scene: A: Sample.rewards[0].nmae: unknown field of Reward (known: name, price)"},
-        BadFile{"dangling object reference",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "other": "#ghost"}]}]})",
-                "test-scene: A: Sample.other: the reference \"#ghost\" names no object"},
-        BadFile{"component reference without that component",
-                R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Sample", "target": "#a/Target"}]}]})",
-                "test-scene: A: Sample.target: the object \"#a\" has no Target"},
-        BadFile{"missing asset",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:templates/none.json"}]}]})",
-                "test-scene: A: Sample.spawn: the asset \"templates/none.json\" is missing"},
-        BadFile{"path outside the assets folder",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:../secret.json"}]}]})",
-                "test-scene: A: Sample.spawn: the asset path \"../secret.json\" leads outside the assets folder"},
-        BadFile{"absolute path",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:/etc/passwd"}]}]})",
-                "is absolute"},
-        BadFile{"asset of the wrong kind",
-                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "mat:x.json"}]}]})",
-                "Sample.spawn: expected an asset reference \"tpl:...\""},
-        BadFile{"unknown object key",
-                R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+        BadFile{
+            "wrong type in a list",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "levels": [1, true]}]}]})",
+            "test-scene: A: Sample.levels[1]: expected an integer"},
+        BadFile{
+            "unknown record field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"nmae": "x"}]}]}]})",
+            "test-scene: A: Sample.rewards[0].nmae: unknown field of Reward (known: name, price)"},
+        BadFile{
+            "dangling object reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "other": "#ghost"}]}]})",
+            "test-scene: A: Sample.other: the reference \"#ghost\" names no object"},
+        BadFile{
+            "component reference without that component",
+            R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Sample", "target": "#a/Target"}]}]})",
+            "test-scene: A: Sample.target: the object \"#a\" has no Target"},
+        BadFile{
+            "missing asset",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:templates/none.json"}]}]})",
+            "test-scene: A: Sample.spawn: the asset \"templates/none.json\" is missing"},
+        BadFile{
+            "path outside the assets folder",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:../secret.json"}]}]})",
+            "test-scene: A: Sample.spawn: the asset path \"../secret.json\" leads outside the "
+            "assets folder"},
+        BadFile{
+            "absolute path",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "tpl:/etc/passwd"}]}]})",
+            "is absolute"},
+        BadFile{
+            "asset of the wrong kind",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "mat:x.json"}]}]})",
+            "Sample.spawn: expected an asset reference \"tpl:...\""},
+        BadFile{"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                 "test-scene: A: postion: unknown object key"},
         BadFile{"duplicate id",
                 R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
                 "test-scene: B: id: the id \"x\" is used twice"},
         BadFile{"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})",
                 "test-scene: A: layer: a layer is a number from 0 to 31"},
-        BadFile{"unknown action",
-                R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Jump"}]}]}]})",
-                "test-scene: T: Sample.clicked[0]: Target has no action \"Jump\" (known: Hit, HitBy, Rename)"},
-        BadFile{"action argument of the wrong type",
-                R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": "four"}]}]}]})",
-                "Sample.clicked[0]: expected an integer, found a text"},
+        BadFile{
+            "unknown action",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Jump"}]}]}]})",
+            "test-scene: T: Sample.clicked[0]: Target has no action \"Jump\" (known: Hit, HitBy, "
+            "Rename, Score)"},
+        BadFile{
+            "action argument of the wrong type",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": "four"}]}]}]})",
+            "Sample.clicked[0]: expected an integer, found a text"},
+        BadFile{
+            "too few action arguments",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1, 2]}]}]}]})",
+            "T: Sample.clicked[0].args: Target.Score takes a number, an integer, a text, found a "
+            "list of 2"},
+        BadFile{
+            "an action argument of the wrong kind in the list",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1, 2.5, "x"]}]}]}]})",
+            "T: Sample.clicked[0].args[1]: expected an integer, found a number with a fraction"},
+        BadFile{
+            "one argument for an action of several",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "arg": 1}]}]}]})",
+            "Sample.clicked[0]: Target.Score takes a number, an integer, a text: give them as a "
+            "list"},
+        BadFile{
+            "both arg and args",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "HitBy", "arg": 1, "args": [1]}]}]}]})",
+            "Sample.clicked[0]: a call gives \"arg\" or \"args\", not both"},
         BadFile{"a template that contains itself",
                 R"({"objects": [{"name": "A", "template": "tpl:templates/loop.json"}]})",
                 "contains itself"},
-        BadFile{"a field left out that the component needs",
-                R"({"objects": [{"name": "Bus", "children": [{"name": "Line", "components": [{"type": "Route"}]}]}]})",
-                "test-scene: Bus/Line: Route.stops: a route needs a stop"},
-        BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"}));
+        BadFile{
+            "a field left out that the component needs",
+            R"({"objects": [{"name": "Bus", "children": [{"name": "Line", "components": [{"type": "Route"}]}]}]})",
+            "test-scene: Bus/Line: Route.stops: a route needs a stop"},
+        BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"},
+        BadFile{"templates that copy each other into millions of objects",
+                R"({"objects": [{"name": "A", "template": "tpl:templates/twice0.json"}]})",
+                "would make more than 200000 objects (templates included)"},
+        // Numbers the engine cannot hold, or that the field's own rule refuses.
+        BadFile{
+            "a float beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": 1e39}]}]})",
+            "test-scene: A: Sample.speed: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a number beyond the double range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": 1e400}]}]})",
+            "test-scene: number overflow parsing '1e400'"},
+        BadFile{
+            "a vector element beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "offset": [0, -1e39, 0]}]}]})",
+            "test-scene: A: Sample.offset: the number -1e+39 is out of range of a float"},
+        BadFile{"a placement beyond the float range",
+                R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+                "test-scene: A: position: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a curve key beyond the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "curve": [[0, 0], [1, 1e39]]}]}]})",
+            "test-scene: A: Sample.curve: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "an action argument beyond the float range",
+            R"({"objects": [{"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Sample", "clicked": [{"target": "#t/Target", "action": "Score", "args": [1e39, 1, "x"]}]}]}]})",
+            "Sample.clicked[0].args[0]: the number 1e+39 is out of range of a float"},
+        BadFile{
+            "a 64-bit unsigned integer in an int field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 18446744073709551615}]}]})",
+            "test-scene: A: Sample.count: the integer 18446744073709551615 is out of range "
+            "-2147483648..2147483647"},
+        BadFile{
+            "an integer written as a huge float",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 1e30}]}]})",
+            "test-scene: A: Sample.count: the integer 1e+30 is out of range"},
+        BadFile{
+            "an int beyond 32 bits",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 4294967295}]}]})",
+            "Sample.count: the integer 4294967295 is out of range"},
+        BadFile{
+            "an enum value it does not have",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mode": 7}]}]})",
+            "test-scene: A: Sample.mode: the integer 7 is not one of this field's values (0, 1)"},
+        BadFile{"a negative enum value",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "mode": -1}]}]})",
+                "Sample.mode: the integer -1 is not one of this field's values (0, 1)"},
+        BadFile{"a zero radius",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "radius": 0}]}]})",
+                "test-scene: A: Sample.radius: the value 0 must be more than 0"},
+        BadFile{"a negative count",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "copies": -2}]}]})",
+                "test-scene: A: Sample.copies: the value -2 must be at least 0"},
+        BadFile{
+            "a negative size",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "extent": [1, -0.5, 1]}]}]})",
+            "test-scene: A: Sample.extent: the value -0.5 must be at least 0"},
+        BadFile{
+            "a list element outside its range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "share": [0.5, 1.5]}]}]})",
+            "test-scene: A: Sample.share: the value 1.5 must be from 0 to 1"},
+        BadFile{
+            "a record field outside its range",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"price": -5}]}]}]})",
+            "test-scene: A: Sample.rewards[0].price: the value -5 must be at least 0"},
+        BadFile{
+            "a negative scale",
+            R"({"objects": [{"name": "Root", "children": [{"name": "A", "scale": [1, -1, 1]}]}]})",
+            "test-scene: Root/A: scale: the value -1 must be at least 0"},
+        BadFile{"a rotation quaternion of length zero",
+                R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
+                "test-scene: A: rotation: a rotation quaternion [x, y, z, w] needs a length that "
+                "is not zero"}));
+
+// A chain of objects nested `depth` deep, with a component on the deepest one.
+std::string DeepScene(int depth, const std::string& lastComponent) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i)
+    s += R"({"name": "n)" + std::to_string(i % 10) + R"(", )" +
+         (i == depth - 1 ? R"("components": [)" + lastComponent + "], " : std::string()) +
+         R"("children": [)";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s + "]}";
+}
+
+TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheEndsOfItsPath) {
+  auto roots = world.Load(DeepScene(10000, R"({"type": "Sample", "count": 3})"));
+  ASSERT_EQ(roots.size(), 1u);
+  size_t live = 0;
+  for (GameObject* o : world.engine().objects()) live += o != nullptr;
+  EXPECT_EQ(live, 10000u);
+  Destroy(roots[0]);
+  world.Frames(1);
+
+  const std::string error =
+      world.LoadError(DeepScene(10000, R"({"type": "Sample", "count": "x"})"));
+  EXPECT_EQ(error,
+            "test-scene: n0/n1/n2/n3/n4/n5/n6/n7/... (9984 more)/n2/n3/n4/n5/n6/n7/n8/n9: "
+            "Sample.count: expected an integer, found a text");
+  EXPECT_NE(world.LoadError(DeepScene(16385, R"({"type": "Sample"})"))
+                .find("... (16369 more)/n7/n8/n9/n0/n1/n2/n3/?: objects nest more than 16384 deep"),
+            std::string::npos)
+      << "deeper than the stack can safely hold is refused";
+}
+
+TEST_F(Data, ATemplateIsCheckedOnItsOwnSoThatOneCopyOfABigTemplateStillLoads) {
+  // 150,000 objects: checking the template and then copying it makes 300,000, but the load
+  // itself makes only the copy.
+  {
+    std::ofstream big(root + "/assets/templates/big.json");
+    big << R"({"object": {"name": "Big", "children": [)";
+    for (int i = 0; i < 149999; ++i) big << (i ? "," : "") << R"({"name": "b"})";
+    big << "]}}";
+  }
+  auto roots = world.Load(R"({"objects": [{"name": "A", "template": "tpl:templates/big.json"}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0]->node().childCount(), 149999);
+  EXPECT_NE(world
+                .LoadError(R"({"objects": [{"name": "A", "template": "tpl:templates/big.json"},
+                                            {"name": "B", "template": "tpl:templates/big.json"}]})")
+                .find("test-scene: B: template: templates/big.json"),
+            std::string::npos)
+      << "two copies are too many for one load";
+}
+
+TEST_F(Data, NumbersAtTheEdgeOfTheirRulesLoad) {
+  auto roots = world.Load(R"({"objects": [{"name": "A", "scale": [0, 1, 1], "components": [
+    {"type": "Sample", "speed": 3.4e38, "count": -2147483648, "mode": 0, "radius": 1e-6,
+     "copies": 0, "extent": [0, 0, 0], "share": [0, 1], "rewards": [{"price": 0}]}]}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  auto* s = roots[0]->GetComponent<Sample>();
+  EXPECT_FLOAT_EQ(s->speed, 3.4e38f);
+  EXPECT_EQ(s->count, INT32_MIN);
+  EXPECT_EQ(s->copies, 0);
+  EXPECT_NE(Registry::Get().Describe().find("field radius: float = 0.5 (more than 0)"),
+            std::string::npos)
+      << "the type listing shows each field's rule";
+}
+
+TEST_F(Data, CodeCallsAnActionWithItsArgumentsCheckedInNumberAndKind) {
+  auto roots = world.Load(R"({"objects": [{"name": "T", "components": [{"type": "Target"}]}]})");
+  Component& t = *roots[0]->GetComponent<Target>();
+  std::string error;
+  EXPECT_TRUE(Registry::CallActionWithArgs(t, "Score", {2.0f, 2, std::string("By")}, &error))
+      << error;
+  EXPECT_EQ(roots[0]->GetComponent<Target>()->hits, 4);
+  EXPECT_FALSE(Registry::CallActionWithArgs(t, "Score", {2.0f, 2}, &error));
+  EXPECT_EQ(error, "Target.Score takes a number, an integer, a text");
+  EXPECT_FALSE(Registry::CallActionWithArgs(t, "Score", {2, 2, std::string("By")}, &error));
+  EXPECT_FALSE(Registry::CallAction(t, "Score", ActionArg(2.0f), &error));
+  EXPECT_TRUE(Registry::CallAction(t, "HitBy", ActionArg(3), &error)) << error;
+  EXPECT_TRUE(Registry::CallAction(t, "Hit", ActionArg(3), &error))
+      << "an action of no argument ignores one";
+  EXPECT_EQ(roots[0]->GetComponent<Target>()->hits, 8);
+  EXPECT_NE(Registry::Get().Describe().find("action Score(a number, an integer, a text)"),
+            std::string::npos);
+}
 
 TEST_F(Data, ABadSceneFileRunsNoAwake) {
   const std::string error = world.LoadError(R"({"objects": [

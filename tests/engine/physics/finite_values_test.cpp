@@ -175,14 +175,15 @@ TEST_F(FiniteValues, ACapsuleOfRadiusZeroIsGrownAndTearsNoJoint) {
             1);
 }
 
-TEST_F(FiniteValues, ACapsuleOfRadiusZeroInDataIsGrownWhenItWakes) {
+// A radius of 0 is refused when the scene loads; a thin one that loads is grown.
+TEST_F(FiniteValues, AThinCapsuleInDataIsGrownWhenItWakes) {
   Debug::ClearCaptured();
   world.Load(R"({"objects": [{"name": "Rod", "components": [
-    {"type": "Rigidbody"}, {"type": "CapsuleCollider", "radius": 0, "height": 1}]}]})");
+    {"type": "Rigidbody"}, {"type": "CapsuleCollider", "radius": 0.001, "height": 1}]}]})");
   EXPECT_FLOAT_EQ(Get<CapsuleCollider>("Rod")->radius(), CapsuleCollider::kMinRadius);
-  EXPECT_EQ(
-      Debug::CountCaptured("physics: CapsuleCollider on Rod: radius 0 is below 0.02; using 0.02"),
-      1);
+  EXPECT_EQ(Debug::CountCaptured(
+                "physics: CapsuleCollider on Rod: radius 0.001 is below 0.02; using 0.02"),
+            1);
 }
 
 }  // namespace

@@ -172,5 +172,37 @@ TEST_F(RectTest, BadRectangleDataNamesTheField) {
   EXPECT_NE(error.find("RectTransform.anchoredPosition"), std::string::npos) << error;
 }
 
+struct BadUiNumber {
+  const char* name;
+  const char* component;
+  const char* message;
+};
+
+class BadUiNumbers : public UiTest, public ::testing::WithParamInterface<BadUiNumber> {};
+
+TEST_P(BadUiNumbers, AreRefusedAtLoadNamingTheField) {
+  const std::string error =
+      world.LoadError(std::string(R"({"objects": [{"name": "Bad", "components": [)") +
+                      GetParam().component + "]}]}");
+  EXPECT_NE(error.find(std::string("test-scene: Bad: ") + GetParam().message), std::string::npos)
+      << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadUiNumbers,
+    ::testing::Values(
+        BadUiNumber{"fill past full", R"({"type": "Image", "fillAmount": 1.5})",
+                    "Image.fillAmount: the value 1.5 must be from 0 to 1"},
+        BadUiNumber{"image type it does not have", R"({"type": "Image", "imageType": 9})",
+                    "Image.imageType: the integer 9 is not one of this field's values (0, 1)"},
+        BadUiNumber{"negative font size", R"({"type": "TextLabel", "fontSize": -4})",
+                    "TextLabel.fontSize: the value -4 must be at least 0"},
+        BadUiNumber{"zero reference resolution",
+                    R"({"type": "Canvas", "referenceResolution": [1080, 0]})",
+                    "Canvas.referenceResolution: the value 0 must be more than 0"},
+        BadUiNumber{"deceleration above one", R"({"type": "ScrollRect", "decelerationRate": 2})",
+                    "ScrollRect.decelerationRate: the value 2 must be from 0 to 1"}),
+    CaseName<BadUiNumber>);
+
 }  // namespace
 }  // namespace engine::test

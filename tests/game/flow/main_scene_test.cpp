@@ -3,12 +3,14 @@
 // tells the state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/debug.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -115,6 +117,52 @@ TEST_F(MainScene, ItRunsSixHundredFramesWithoutAComplaint) {
   for (const std::string& line : engine::Debug::Captured())
     EXPECT_EQ(line.find("game:"), std::string::npos) << line;
 }
+
+// A quick tap whose press and release fall in one frame, on the button that closes a panel:
+// the panel is gone when the game looks at the tap, and the race must still not start.
+struct ClosingTap {
+  const char* panel;
+  const char* close;
+  bool touch;
+};
+
+class ClosingTapTable : public MainScene, public ::testing::WithParamInterface<ClosingTap> {};
+
+TEST_P(ClosingTapTable, ClosesThePanelWithoutStartingTheRace) {
+  const ClosingTap& c = GetParam();
+  engine::Input::SetTouchSupported(c.touch);
+  game.Find(c.panel)->SetActive(true);
+  game.Frames(1);
+  const engine::Vec2 at = game.FindComponent<engine::RectTransform>(c.close)->screenPosition();
+  if (c.touch) {
+    engine::Input::Queue(engine::InputEvent::TouchDown(5, at));
+    engine::Input::Queue(engine::InputEvent::TouchUp(5, at));
+  } else {
+    game.Tap(at);
+  }
+  game.Frames(1);
+  EXPECT_EQ(engine::GameObject::Find(c.panel), nullptr) << c.panel << " stays open";
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start)
+      << "the tap on " << c.close << " started the race";
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play)
+      << "the next tap off the interface starts it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ClosingTapTable,
+                         ::testing::Values(ClosingTap{"Shop", "Close Shop", false},
+                                           ClosingTap{"Shop", "Close Shop", true},
+                                           ClosingTap{"Level Select", "Close Levels", false},
+                                           ClosingTap{"Level Select", "Close Levels", true},
+                                           ClosingTap{"Offline Earnings", "Take Reward", false},
+                                           ClosingTap{"Offline Earnings", "Take Reward", true}),
+                         [](const ::testing::TestParamInfo<ClosingTap>& info) {
+                           std::string name = std::string(info.param.close) +
+                                              (info.param.touch ? "ByTouch" : "ByMouse");
+                           name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                           return name;
+                         });
 
 // The program itself, as a player would run it: a tap, then the developer win, in a recorded input.
 TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {

@@ -116,5 +116,23 @@ TEST(SlowMotion, RunsForItsRealTimeLengthThenRestoresNormalSpeed) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "an idle slow motion keeps time running";
 }
 
+TEST(SlowMotion, AButtonBoundInSceneDataStartsOneWithItsScaleAndLength) {
+  GameWorld game;
+  game.Load(R"({"objects": [
+    {"id": "managers", "name": "Managers", "components": [
+      {"type": "GameManager"}, {"type": "SlowMotionManager"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Slow", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
+        {"type": "Image"}, {"type": "Button", "onClick": [
+          {"target": "#managers/SlowMotionManager", "action": "StartSlowMotion",
+           "args": [0.25, 1]}]}]}]}]})");
+  game.Frames(1);
+  game.Tap({270.0f, 480.0f});
+  game.Frames(1);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.25f);
+  game.RunFor(1.1);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "it ends after its length of real time";
+}
+
 }  // namespace
 }  // namespace game::test
