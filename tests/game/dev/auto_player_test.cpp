@@ -76,6 +76,41 @@ TEST_F(AutoPlayerMenus, AfterAWinPressesTheNextButtonWhereItIsDrawn) {
   EXPECT_EQ(StoredLevel(), 1) << "the next button's action did not run";
 }
 
+// The shop open over the whole window at start, with a close button.
+const char* kShopOpen = R"({"objects": [
+  {"id": "managers", "name": "Managers", "components": [
+    {"type": "SaveLoadManager"},
+    {"type": "GameManager", "startMenu": "#start", "inGameMenu": "#ingame", "winMenu": "#win",
+     "gameOverMenu": "#over"},
+    {"type": "UIManager"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"id": "start", "name": "StartMenu"},
+    {"id": "shop", "name": "Shop", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "Image"}],
+     "children": [
+      {"name": "Close Button", "position": [0, 700, 0], "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
+        {"type": "Button", "onClick": [
+          {"target": "#managers/UIManager", "action": "ToggleMenu", "arg": "#shop"}]}]}]},
+    {"id": "ingame", "name": "InGameMenu"},
+    {"id": "win", "name": "WinMenu"},
+    {"id": "over", "name": "GameOverMenu"}]}
+]})";
+
+TEST(AutoPlayerCoveredScreen, LeavesAMenuOverTheWholeScreenThroughItsButtonThenStarts) {
+  engine::Input::SetTouchSupported(false);
+  GameWorld game;
+  game.Load(kShopOpen);
+  game.Frames(1);
+  AddAutoPlayer(false);
+  game.RunFor(0.6);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), State::Start)
+      << "a tap on the shop's panel started the game";
+  game.RunFor(2.0);
+  EXPECT_FALSE(engine::GameObject::Find("Shop")) << "the close button was not pressed";
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), State::Play);
+}
+
 // Obstacles 6 m ahead of five lanes (x -6, -3, 0, 3, 6): a glass panel, a plain block, an armor
 // breaker on the ground, a gem and a deadly hazard, each at its height.
 const char* kLanes = R"({"objects": [
