@@ -115,7 +115,7 @@ void AutoPlayer::Update() {
 
   switch (phase_) {
     case Phase::Menu:
-      PlayMenu(*manager);
+      PlayMenu();
       break;
     case Phase::Race:
       PlayRace();
@@ -138,8 +138,7 @@ void AutoPlayer::NewScene(GameManager* manager) {
   shot_ = false;
 }
 
-void AutoPlayer::PlayMenu(GameManager& manager) {
-  (void)manager;
+void AutoPlayer::PlayMenu() {
   const double now = engine::Time::realtimeSinceStartup();
   if (now - phaseStartReal_ < menuPause || now - lastPressReal_ < menuPause) return;
   if (menuChoicesLeft_ > 0) {

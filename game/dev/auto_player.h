@@ -45,7 +45,7 @@ class AutoPlayer : public engine::Component {
   enum class Phase { Menu, Race, Aim, Result };
 
   void NewScene(GameManager* manager);
-  void PlayMenu(GameManager& manager);
+  void PlayMenu();
   void PlayRace();
   void PlayAim();
   void PlayResult();
