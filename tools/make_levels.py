@@ -95,8 +95,9 @@ def stretch(kind, z, rng, n):
         return [template("Armor Breaker %d" % n, "armor_breaker.json",
                          (side * rng.uniform(0.0, 1.5), h / 2, z), (w, h, 1.2))]
     if kind == "breaker_high":
-        h = rng.uniform(1.8, 2.6)
-        bottom = rng.uniform(4.6, 5.2)
+        # A thin bar, so that the camera following above the character passes over it.
+        h = rng.uniform(0.7, 1.1)
+        bottom = rng.uniform(4.5, 5.0)
         return [template("Hanging Breaker %d" % n, "armor_breaker.json",
                          (0, bottom + h / 2, z), (TRACK_WIDTH - 1, h, 1.2))]
     if kind == "hazard_floor":
