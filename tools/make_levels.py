@@ -14,11 +14,13 @@ cannot steer sideways: it flies over what stands on the ground and under what ha
 Every level holds gems first and then each kind of obstacle at least once (REQUIRED); the rest
 is drawn by weight.
 
-Run from the repository: python3 tools/make_levels.py (the JSON files it writes are committed).
+Run from the repository: python3 tools/make_levels.py (the JSON files it writes are committed);
+with --check it only tells whether the committed files are what it makes.
 """
 import json
 import os
 import random
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "templates")
@@ -200,15 +202,29 @@ def level(index, spec, length):
             "object": {"name": "Level %d Layout" % (index + 1), "children": children}}
 
 
-def main():
+def main(argv):
+    """Writes the layouts; with --check only compares them with the files (exit 1 when stale)."""
+    check = "--check" in argv[1:]
     length = finish_z()
+    stale = []
     for i, spec in enumerate(LEVELS):
         path = os.path.join(OUT, "level_%d.json" % (i + 1))
+        text = json.dumps(level(i, spec, length), indent=1) + "\n"
+        if check:
+            try:
+                with open(path) as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
+            continue
         with open(path, "w") as f:
-            json.dump(level(i, spec, length), f, indent=1)
-            f.write("\n")
+            f.write(text)
         print("wrote", os.path.relpath(path))
+    for path in stale:
+        print("%s differs from what tools/make_levels.py makes; run it" % os.path.relpath(path))
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv))
