@@ -12,6 +12,7 @@
 #include "engine/data/data.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
+#include "game/dev/level_validator.h"
 
 namespace {
 // Frames run on after a win or a game over under --until-result, so that what the result starts
@@ -59,13 +60,13 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 
 int main(int argc, char** argv) {
   bool listTypes = false;
-  bool untilResult = false;
+  bool validateLevels = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
-    else if (std::string(argv[i]) == "--until-result")
-      untilResult = true;
+    else if (std::string(argv[i]) == "--validate-levels")
+      validateLevels = true;
     else
       rest.push_back(argv[i]);
   }
@@ -121,6 +122,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  // The level check plays with saves of its own, never the player's.
+  std::string checkFolder;
+  if (validateLevels && options.dataDir.empty()) {
+    checkFolder = game::MakeScratchFolder();
+    if (checkFolder.empty()) {
+      std::fprintf(stderr, "overheat: cannot make a folder for the level check's saves\n");
+      return 2;
+    }
+    options.dataDir = checkFolder;
+  }
   const std::string dataDir =
       options.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : options.dataDir;
   if (!options.writeLog.empty() &&
@@ -143,6 +154,13 @@ int main(int argc, char** argv) {
       break;
     }
 
+  if (validateLevels) {
+    if (status == 0) status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine);
+    program->End();
+    game::RemoveFolder(checkFolder);
+    return status;
+  }
+
   std::string scene = options.scene;
   if (status == 0 && scene.empty()) {
     if (engine::Project::Scenes().empty()) {
@@ -160,14 +178,14 @@ int main(int argc, char** argv) {
   }
 
   return engine::RunMainLoop(
-      [program, options, untilResult] {
+      [program, options] {
         engine::Engine& e = *program->engine;
         if (e.quitRequested() || (options.maxFrames >= 0 && e.frameCount() >= options.maxFrames) ||
             (program->resultFrame >= 0 &&
              e.frameCount() >= program->resultFrame + kFramesAfterResult))
           return false;
         e.Frame();
-        if (untilResult && program->resultFrame < 0 && HasResult(e))
+        if (options.untilResult && program->resultFrame < 0 && HasResult(e))
           program->resultFrame = e.frameCount();
         return true;
       },

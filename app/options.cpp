@@ -31,7 +31,8 @@ std::string Usage() {
          "                [--frame-dt S] [--max-frames N] [--log FILE] [--report FILE]\n"
          "                [--quiet | --verbose] [--dev] [--fps N]\n"
          "                [--screenshot FILE.png] [--record FILE] [--replay FILE]\n"
-         "                [--until-result] [--width W] [--height H] [--max-aspect A]\n"
+         "                [--until-result] [--autoplay] [--autoplay-random] [--level N]\n"
+         "                [--validate-levels] [--width W] [--height H] [--max-aspect A]\n"
          "                [--assets DIR]\n"
          "                [--write-log FILE] [--list-types]\n"
          "  --headless        run without a window, sound device or GL\n"
@@ -42,6 +43,11 @@ std::string Usage() {
          "  --frame-dt S      virtual clock: S real seconds per frame (headless default 1/60)\n"
          "  --max-frames N    stop after N frames\n"
          "  --until-result    stop a few frames after the run is won or lost\n"
+         "  --autoplay        the built-in player plays (taps, flies, shoots, presses buttons)\n"
+         "  --autoplay-random the built-in player also makes random menu choices (soak runs)\n"
+         "  --level N         start at level index N, as if chosen on the level-select screen\n"
+         "  --validate-levels check every level's shots and autoplayed runs; print a table;\n"
+         "                    exit 1 on any failure\n"
          "  --log FILE        write the debug log to FILE (default: overheat.log in the\n"
          "                    data folder); stderr shows its warnings and errors\n"
          "  --report FILE     write a JSON report of the run at exit\n"
@@ -75,6 +81,20 @@ bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& err
     double d = 0;
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--until-result") {
+      o.untilResult = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--autoplay-random") {
+      o.autoplay = true;
+      o.autoplayRandom = true;
+    } else if (arg == "--level") {
+      if (!value(v)) return false;
+      if (!ToLong(v, n) || n < 0 || n > 1000000) {
+        error = "--level takes a level index from 0, not \"" + v + "\"";
+        return false;
+      }
+      o.startLevel = static_cast<int>(n);
     } else if (arg == "--quiet") {
       o.quiet = true;
     } else if (arg == "--verbose") {

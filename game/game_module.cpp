@@ -12,6 +12,8 @@
 #include "game/camera/randomize_sprite.h"
 #include "game/camera/randomize_x_position.h"
 #include "game/camera/setup_canvas.h"
+#include "game/dev/auto_player.h"
+#include "game/dev/run_setup.h"
 #include "game/economy/click_to_score.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/score_manager.h"
@@ -186,6 +188,13 @@ class GameModule final : public engine::EngineModule {
     r.Register<Rotate>("Rotate", kDefault);
     r.Register<UpDownMotion>("UpDownMotion", kDefault);
     r.Register<WaypointMovement>("WaypointMovement", kDefault);
+
+    r.Register<AutoPlayer>("AutoPlayer", kDefault);
+  }
+
+  bool Start(engine::Engine& /*engine*/, const engine::RunOptions& options) override {
+    PrepareRun(options);
+    return true;
   }
 };
 

@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"--record a --replay b", "cannot be used together"},
                       BadOption{"--quiet --verbose", "cannot be used together"},
                       BadOption{"--fps fast", "--fps takes frames per second"},
-                      BadOption{"--fps -1", "--fps takes frames per second"}));
+                      BadOption{"--fps -1", "--fps takes frames per second"},
+                      BadOption{"--max-aspect wide", "--max-aspect takes"},
+                      BadOption{"--level", "--level needs a value"},
+                      BadOption{"--level -1", "--level takes a level index"},
+                      BadOption{"--level two", "--level takes a level index"}));
 
 class Program : public ::testing::Test {
  protected:
