@@ -8,8 +8,6 @@
 
 namespace engine {
 
-InputSystem::InputSystem() { Input::Reset(); }
-
 InputSystem::~InputSystem() {
   if (record_) std::fclose(record_);
 }

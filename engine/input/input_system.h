@@ -14,7 +14,7 @@ namespace engine {
 /// with the virtual clock and a fixed seed, a replayed run is the same run.
 class InputSystem : public EngineSystem {
  public:
-  InputSystem();
+  InputSystem() = default;
   ~InputSystem() override;
   /// Starts writing the input to `path`; false when it cannot be written.
   bool Record(const std::string& path);

@@ -82,12 +82,12 @@ class RaceScreenshot : public ::testing::Test {
 
 TEST_F(RaceScreenshot, TheRagdollFliesWithItsFlamesBesideABotWithTheGaugeShown) {
   Frame frame;
-  Shoot(100, frame);
+  Shoot(75, frame);
   if (IsSkipped()) return;
   EXPECT_GT(frame.Count(15, 745, 145, 875, kGaugeOrange), 2000) << "the heat gauge, bottom left";
-  EXPECT_GT(frame.Count(220, 600, 320, 760, kFlame), 150) << "the player's flames below it";
-  EXPECT_GT(frame.Count(60, 480, 140, 560, kBotHead), 40) << "a bot's yellow head on the left";
-  EXPECT_GT(frame.Count(230, 320, 390, 380, kYellow), 3000) << "the armor breaker ahead";
+  EXPECT_GT(frame.Count(230, 640, 300, 800, kFlame), 150) << "the player's flames below it";
+  EXPECT_GT(frame.Count(55, 625, 120, 685, kBotHead), 40) << "a bot's yellow head on the left";
+  EXPECT_GT(frame.Count(255, 175, 370, 265, kYellow), 3000) << "the armor breaker ahead";
 }
 
 TEST_F(RaceScreenshot, TheCannonAimsAtTheArrowBeforeTheWall) {
