@@ -2,50 +2,19 @@
 // ragdoll in flight with its flames beside a bot before the hazards, with the heat gauge; and
 // the cannon's aim after the finish. Needs a display (xvfb-run -a gives one); skips, saying so,
 // where none can be opened.
-#define STB_IMAGE_IMPLEMENTATION
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
+#include "tests/game/samples/window/frame.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-using Test = std::function<bool(const Rgb&)>;
-
-// The frame drawn last of a run `frames` long, as 8-bit RGB pixels.
-class Frame {
- public:
-  ~Frame() { stbi_image_free(pixels_); }
-  bool Load(const std::string& path) {
-    pixels_ = stbi_load(path.c_str(), &width_, &height_, nullptr, 3);
-    return pixels_ != nullptr;
-  }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // Pixels passing `test` in the rectangle [x0, x1) x [y0, y1), y down from the top.
-  int Count(int x0, int y0, int x1, int y1, const Test& test) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const unsigned char* p = pixels_ + 3 * (y * width_ + x);
-        n += test({p[0], p[1], p[2]});
-      }
-    return n;
-  }
-
- private:
-  unsigned char* pixels_ = nullptr;
-  int width_ = 0, height_ = 0;
-};
+using Test = PixelTest;
 
 const Test kGaugeOrange = [](const Rgb& c) {
   return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 70;
