@@ -1,7 +1,7 @@
 // Frames of the race sample drawn by the program in a window and read back from its PNG: the
-// ragdoll in flight with its flames beside a bot before the hazards, with the heat gauge; and
-// the cannon's aim after the finish. Needs a display (xvfb-run -a gives one); skips, saying so,
-// where none can be opened.
+// ragdoll in flight with its flames beside a bot before the hazards, with the heat gauge; the
+// cannon's aim after the finish; and the wall section the shot ragdoll broke. Needs a display
+// (xvfb-run -a gives one); skips, saying so, where none can be opened.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +23,7 @@ const Test kFlame = [](const Rgb& c) { return c.r > 220 && c.g > 200 && c.b < 19
 const Test kBotHead = [](const Rgb& c) { return c.r > 200 && c.g > 170 && c.b < 60; };
 const Test kBarrelRed = [](const Rgb& c) { return c.r > 170 && c.g < 90 && c.b < 90; };
 const Test kYellow = [](const Rgb& c) { return c.r > 180 && c.g > 140 && c.b < 80; };
+const Test kWallWhite = [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
 const Test kArrowGreen = [](const Rgb& c) { return c.g > 180 && c.r < 120 && c.b < 140; };
 
 class RaceScreenshot : public ::testing::Test {
@@ -66,6 +67,15 @@ TEST_F(RaceScreenshot, TheCannonAimsAtTheArrowBeforeTheWall) {
   EXPECT_GT(frame.Count(200, 540, 340, 720, kBarrelRed), 4000) << "the cannon's barrel";
   EXPECT_GT(frame.Count(200, 300, 340, 540, kArrowGreen), 300) << "the aim arrow above it";
   EXPECT_EQ(frame.Count(15, 745, 145, 875, kGaugeOrange), 0) << "the race interface is hidden";
+}
+
+TEST_F(RaceScreenshot, TheShotRagdollBreaksTheWhiteSectionItHits) {
+  Frame frame;
+  Shoot(830, frame);
+  if (IsSkipped()) return;
+  EXPECT_GT(frame.Count(90, 285, 240, 335, kWallWhite), 5000) << "the section's left fragments";
+  EXPECT_GT(frame.Count(300, 285, 450, 335, kWallWhite), 5000) << "its right fragments";
+  EXPECT_LT(frame.Count(262, 280, 280, 335, kWallWhite), 200) << "broken open where hit";
 }
 
 }  // namespace
