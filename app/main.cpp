@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
   }
   const std::string dataDir =
       options.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : options.dataDir;
+  if (!options.writeLog.empty() &&
+      !engine::SettingsStore::Current().LogWritesTo(options.writeLog)) {
+    std::fprintf(stderr, "overheat: cannot write the write log to %s\n", options.writeLog.c_str());
+    return 2;
+  }
   engine::SettingsStore::Current().Open(dataDir);
 
   int status = 0;

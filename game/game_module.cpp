@@ -71,6 +71,7 @@
 #include "game/services/sdk_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/hide_on_tap.h"
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
 #include "game/ui/scaling_target.h"
@@ -137,6 +138,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<UIPopAndMoveToPos>("UIPopAndMoveToPos", kDefault);
     r.Register<ProgressBar>("ProgressBar", kDefault);
     r.Register<ShowStars>("ShowStars", kDefault);
+    r.Register<HideOnTap>("HideOnTap", kDefault);
 
     r.Register<SFXController>("SFXController", kDefault);
     r.Register<MusicPlayer>("MusicPlayer", kDefault);

@@ -2,6 +2,8 @@
 // the sound objects' removal, and the music that survives scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/storage/settings_store.h"
@@ -77,7 +79,9 @@ TEST_F(SoundTest, EachOperationPlaysItsClipAtItsVolume) {
   game.RunFor(2.5);  // the first alarm needs its cooldown since start-up
   for (const auto& c : cases) {
     Audio::ClearPlayed();
-    (sfx->*c.play)();
+    // Through std::invoke: g++ 12's type check miscompiles `(member->*pointer)()` on a member
+    // of the fixture and stops the sanitizer build on a pointer that is not the controller's.
+    std::invoke(c.play, sfx);
     ASSERT_EQ(Audio::Played().size(), 1u) << c.clip;
     EXPECT_EQ(Audio::Played()[0].clip, c.clip);
     EXPECT_FLOAT_EQ(Audio::Played()[0].volume, c.volume) << c.clip;
@@ -125,6 +129,33 @@ TEST_F(SoundTest, TheJetpackStartSoundPlaysOncePerThrust) {
   sfx->JetpackStart();
   sfx->JetpackStart();
   EXPECT_EQ(Audio::Played().size(), 2u);
+}
+
+// Set to loop, the jetpack's sound lasts exactly as long as the thrust: it does not end after
+// one pass, nor play on after the jetpack stops.
+TEST_F(SoundTest, ALoopingJetpackSoundLastsAsLongAsTheThrust) {
+  PutSoundPlayer(game);
+  std::string scene = kSoundScene;
+  const std::string volume = "\"jetpackStartVolume\": 1";
+  scene.replace(scene.find(volume), volume.size(), volume + ", \"jetpackSoundLoops\": true");
+  game.Load(scene);
+  game.Frames(1);
+  sfx = SFXController::instance;
+  Audio::ClearPlayed();
+  for (int step = 0; step < 200; ++step) {
+    sfx->JetpackStart();
+    game.Frames(1);
+  }
+  ASSERT_EQ(Audio::Played().size(), 1u);
+  const engine::PlayRecord first = Audio::Played()[0];
+  EXPECT_TRUE(first.loop);
+  EXPECT_TRUE(Audio::IsPlaying(first.voice)) << "still on after more than 3 s of thrust";
+  sfx->JetpackStopped();
+  game.Frames(1);
+  EXPECT_FALSE(Audio::IsPlaying(first.voice));
+  EXPECT_EQ(SoundObjects(), 0);
+  sfx->JetpackStart();
+  EXPECT_EQ(Audio::Played().size(), 2u) << "the next thrust starts it again";
 }
 
 TEST_F(SoundTest, SoundObjectsGoAfterTwoSecondsOfGameTime) {

@@ -1,7 +1,7 @@
 // Every sample under assets/samples/, run in a window, draws what it shows: its last frame is
-// neither one colour nor black, and its report counts something drawn. A sample whose camera,
-// light or meshes go missing fails here by name. Needs a display (xvfb-run -a gives one); skips,
-// saying so, where none can be opened.
+// neither (nearly) one colour nor black, and its report counts something drawn. A sample whose
+// camera, light or meshes go missing fails here by name. Needs a display (xvfb-run -a gives one);
+// skips, saying so, where none can be opened.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +65,8 @@ TEST_P(EverySample, DrawsWhatItShowsInAWindow) {
   Frame frame;
   ASSERT_TRUE(frame.Load(png)) << png;
   const Coverage c = Measure(frame);
-  EXPECT_LT(c.commonest, 0.9) << "most of the frame is one colour";
+  // A figure before a flat backdrop (the skins' pictures) still leaves the backdrop under 97 %.
+  EXPECT_LT(c.commonest, 0.97) << "nearly the whole frame is one colour";
   EXPECT_LT(c.black, 0.5) << "most of the frame is black";
 
   const nlohmann::json report = nlohmann::json::parse(ReadTextFile(dir + "/report.json"));
