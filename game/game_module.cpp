@@ -64,6 +64,7 @@
 #include "game/player/jetpack_ui.h"
 #include "game/player/keep_offset.h"
 #include "game/player/physics_follow_animation.h"
+#include "game/player/physics_health_watch.h"
 #include "game/player/player_tap.h"
 #include "game/player/ragdoll_setup.h"
 #include "game/services/analytics_manager.h"
@@ -168,6 +169,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<RagdollSetup>("RagdollSetup", kDefault);
     r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+    r.Register<PhysicsHealthWatch>("PhysicsHealthWatch", kDefault);
     r.Register<Detector>("Detector", kDefault);
     r.Register<KeepOffset>("KeepOffset", kDefault);
 
