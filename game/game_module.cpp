@@ -64,6 +64,7 @@
 #include "game/player/jetpack_ui.h"
 #include "game/player/keep_offset.h"
 #include "game/player/physics_follow_animation.h"
+#include "game/player/physics_health_watch.h"
 #include "game/player/player_tap.h"
 #include "game/player/ragdoll_setup.h"
 #include "game/services/analytics_manager.h"
@@ -73,6 +74,7 @@
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
 #include "game/ui/hide_on_tap.h"
+#include "game/ui/locked_tap_shake.h"
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
 #include "game/ui/scaling_target.h"
@@ -140,6 +142,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<ProgressBar>("ProgressBar", kDefault);
     r.Register<ShowStars>("ShowStars", kDefault);
     r.Register<HideOnTap>("HideOnTap", kDefault);
+    r.Register<LockedTapShake>("LockedTapShake", kDefault);
 
     r.Register<SFXController>("SFXController", kDefault);
     r.Register<MusicPlayer>("MusicPlayer", kDefault);
@@ -168,6 +171,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<RagdollSetup>("RagdollSetup", kDefault);
     r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+    r.Register<PhysicsHealthWatch>("PhysicsHealthWatch", kDefault);
     r.Register<Detector>("Detector", kDefault);
     r.Register<KeepOffset>("KeepOffset", kDefault);
 

@@ -11,8 +11,6 @@ namespace {
 constexpr char kDeveloperShortcutsLine[] = "developer-shortcuts on";
 }  // namespace
 
-InputSystem::InputSystem() { Input::Reset(); }
-
 InputSystem::~InputSystem() {
   if (record_) std::fclose(record_);
 }

@@ -16,7 +16,7 @@ namespace engine {
 /// turns them on.
 class InputSystem : public EngineSystem {
  public:
-  InputSystem();
+  InputSystem() = default;
   ~InputSystem() override;
   /// Starts writing the input to `path`; false when it cannot be written.
   bool Record(const std::string& path);

@@ -4,7 +4,6 @@
 #include "engine/data/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/ui/outline.h"
@@ -21,14 +20,10 @@ class UiModule : public EngineModule {
   const char* name() const override { return "ui"; }
   void RegisterTypes() override { RegisterUiTypes(); }
   bool Start(Engine& engine, const RunOptions& /*options*/) override {
-    EventSystem::Reset();
     engine.AddSystem(&system_);
     return true;
   }
-  void Stop(Engine& engine) override {
-    engine.RemoveSystem(&system_);
-    EventSystem::Reset();
-  }
+  void Stop(Engine& engine) override { engine.RemoveSystem(&system_); }
 
  private:
   UiSystem system_;
