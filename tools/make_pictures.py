@@ -134,8 +134,11 @@ def pictures_of_one_run(game):
         raise SystemExit("the built-in player did not win the first level at %dx%d"
                          % (game.width, game.height))
     result_frame = report["run"]["frames"] - RESULT_TAIL
-    presses = [frame for frame, line in recorded_events(recording) if " pointer-down " in line]
-    start_tap, shot = presses[0], presses[-1]
+    presses = [frame for frame, line in recorded_events(recording)
+               if " pointer-down " in line and frame <= result_frame]
+    if len(presses) < 2:
+        raise SystemExit("the recording of the built-in player holds no start tap and shot")
+    start_tap, shot = presses[0], presses[-1]  # after the finish, the only press is the shot
     # The run up to its result, without the press on the win menu's next button after it.
     cut = os.path.join(game.scratch, "until_win.replay")
     write_cut(cut, recorded_events(recording), result_frame)
