@@ -27,8 +27,11 @@ play: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The game's table comes last, under xvfb-run where there is no display, for its windowed figures.
+XVFB := $(if $(DISPLAY),,$(shell command -v xvfb-run >/dev/null 2>&1 && echo xvfb-run -a))
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do "$$b" || exit $$?; done
+	@for b in $(BUILD)/bench/bench_*; do [ "$$b" = $(BUILD)/bench/bench_game ] || "$$b" || exit $$?; done
+	@$(XVFB) $(BUILD)/bench/bench_game
 
 clean:
 	@rm -rf $(BUILD)

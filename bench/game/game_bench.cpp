@@ -1,0 +1,371 @@
+// The game's benchmark table. Every figure is measured in this run beside its baseline:
+//
+//   game.frame_ms.mean/p50/p99  thread CPU ms per frame of the whole game headless, three bots,
+//                               60 frames per second of game time, from the race's start to its
+//                               result (goal: p99 at most 2 ms)
+//   game.ratio_to_bullet        that mean over a bare Bullet world holding the same bodies,
+//                               shapes, groups and joints, pushed by the same forces step by step,
+//                               stepped by turns in this process (goal: at most 1.5)
+//   game50.per_bot_ratio        CPU ms per bot with 50 bots over that with three, each the mean
+//                               frame less that of the same race with no bots (goal: at most 1.2)
+//   startup_ms.headless         the program started headless to the end of its first frame
+//   startup_ms.windowed         ... with a window (under Xvfb where there is no screen)
+//   reload_ms                   UIManager.Retry to the end of the reloaded scene's first frame
+//   rss_mb.headless/windowed    peak resident memory of the program on the start screen
+//   race.draw_calls             draw calls of a race frame in a window (the most of three)
+//
+// The race is the main scene's when it holds a player; otherwise the race sample's, whose
+// scripted hands fly it. Windowed figures need a display: run under xvfb-run (the bench target
+// does) or they are reported missing.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/modules.h"
+#include "bench/game/bare_world.h"
+#include "bench/game/child_run.h"
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefab.h"
+#include "engine/data/project.h"
+#include "engine/data/scene_loader.h"
+#include "engine/physics/internal/world_impl.h"
+#include "engine/physics/physics_world.h"
+#include "engine/storage/settings_store.h"
+#include "game/flow/ui_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::string kAssets = std::string(OVERHEAT_SOURCE_DIR) + "/assets";
+const std::string kRaceSample = kAssets + "/samples/race.json";
+constexpr long kRaceStartFrame = 40;  // the race sample's first hold starts at frame 30
+constexpr long kMaxFrames = 3600;     // a race that has no result in a minute is cut there
+constexpr long kBareTurn = 30;        // game frames between the bare world's turns
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "bench game: %s\n", why.c_str());
+  std::exit(1);
+}
+
+double WallMsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Hands the bare world the forces of each physics step: it joins the engine before the physics
+// world, so it sees every FixedUpdate's forces before the game's world steps with them.
+class ForceRecorder final : public engine::EngineSystem {
+ public:
+  void PhysicsStep(float) override {
+    if (bare) bare->RecordStep();
+  }
+  bench::BareWorld* bare = nullptr;
+};
+
+// The game's state as its report tells it ("Start", "Race", "Win", ...).
+std::string GameState(const engine::Engine& engine) {
+  engine::Report report;
+  engine.WriteReport(report);
+  const auto game = report.sections().find("game");
+  if (game == report.sections().end()) return "";
+  const auto state = game->second.find("state");
+  if (state == game->second.end()) return "";
+  const std::string* name = std::get_if<std::string>(&state->second);
+  return name ? *name : "";
+}
+
+struct RaceFigures {
+  std::vector<double> frameMs;  // thread CPU ms of each frame of the race
+  double bareMs = 0.0;          // the bare world's CPU ms over the same steps
+  size_t bareBodies = 0;
+  size_t bareJoints = 0;
+  double reloadMs = -1.0;
+  std::string result;
+
+  double Mean() const {
+    double sum = 0.0;
+    for (double ms : frameMs) sum += ms;
+    return frameMs.empty() ? 0.0 : sum / static_cast<double>(frameMs.size());
+  }
+  double Percentile(double p) const {
+    if (frameMs.empty()) return 0.0;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size()))) - 1;
+    return sorted[std::min(i, sorted.size() - 1)];
+  }
+  double BarePerFrame() const { return bareMs / static_cast<double>(frameMs.size()); }
+};
+
+// Makes the race hold `bots` bots: extra ones from the bot template in a row behind the start,
+// surplus ones switched off.
+void SetBots(int bots) {
+  std::vector<engine::GameObject*> present = engine::GameObject::FindGameObjectsWithTag("Bot");
+  for (size_t i = static_cast<size_t>(bots); i < present.size(); ++i) present[i]->SetActive(false);
+  if (static_cast<int>(present.size()) >= bots) return;
+  std::string error;
+  engine::Prefab* bot = engine::Assets::Get<engine::Prefab>("templates/bot.json", error);
+  engine::GameObject* opponents = engine::GameObject::FindWithTag("Opponents");
+  if (!bot || !opponents) Fail("no bot template or no opponents' group: " + error);
+  for (int i = static_cast<int>(present.size()); i < bots; ++i) {
+    const int row = i / 8, column = i % 8;
+    const engine::Vec3 at(-4.2f + 1.2f * static_cast<float>(column), 0.0f,
+                          -2.5f - 1.5f * static_cast<float>(row));
+    if (!bot->Instantiate(at, engine::Quat(1, 0, 0, 0), &opponents->node()))
+      Fail("a bot could not be made");
+  }
+}
+
+// Plays one race of `scene` with `bots` bots, every module started headless on the virtual
+// clock, and times it against its bare Bullet twin.
+RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules,
+                     const std::string& scene, int bots, bool measureReload) {
+  const std::string data = fs::temp_directory_path() / "overheat-bench-game";
+  fs::remove_all(data);
+  engine::Random::Seed(5);
+  engine::SettingsStore::Current().Open(data);
+
+  engine::RunOptions options;
+  options.headless = true;
+  options.frameDt = 1.0 / 60.0;
+  options.dataDir = data;
+  options.assetsDir = kAssets;
+  ForceRecorder recorder;
+  RaceFigures figures;
+  {
+    engine::Engine engine(std::make_unique<engine::VirtualClock>(options.frameDt));
+    engine.SetBuildList(engine::Project::Scenes());
+    engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
+    engine.AddSystem(&recorder);
+    for (auto& m : modules)
+      if (!m->Start(engine, options)) Fail(std::string("module ") + m->name() + " did not start");
+    if (!engine.LoadSceneNow(scene)) Fail("the scene " + scene + " does not load");
+    SetBots(bots);
+
+    while (engine.frameCount() < kRaceStartFrame) engine.Frame();
+    engine::PhysicsWorld::instance->impl().Flush();
+    bench::BareWorld bare(engine::PhysicsWorld::instance->impl().dynamicsWorld());
+    figures.bareBodies = bare.bodies();
+    figures.bareJoints = bare.joints();
+    recorder.bare = &bare;
+    figures.frameMs.reserve(kMaxFrames);
+    while (engine.frameCount() < kMaxFrames) {
+      const double start = bench::ThreadCpuMs();
+      engine.Frame();
+      figures.frameMs.push_back(bench::ThreadCpuMs() - start);
+      if (engine.frameCount() % kBareTurn == 0) {
+        figures.bareMs += bare.RunRecorded();
+        figures.result = GameState(engine);
+        if (figures.result == "Win" || figures.result == "GameOver") break;
+      }
+    }
+    figures.bareMs += bare.RunRecorded();
+    recorder.bare = nullptr;
+
+    if (measureReload) {
+      if (!game::UIManager::instance) Fail("the scene " + scene + " has no UIManager to retry");
+      const auto start = Clock::now();
+      game::UIManager::instance->Retry();
+      engine.Frame();  // the load is done at the end of this frame
+      engine.Frame();  // the reloaded scene's first frame: its starts
+      figures.reloadMs = WallMsSince(start);
+    }
+    engine.ApplicationQuit();
+    for (size_t i = modules.size(); i-- > 0;) modules[i]->Stop(engine);
+    engine.RemoveSystem(&recorder);
+  }
+  engine::Assets::Clear();
+  fs::remove_all(data);
+  return figures;
+}
+
+// The scene whose race is measured: the main scene once it holds a player.
+std::string RaceScene(std::vector<std::unique_ptr<engine::EngineModule>>& modules) {
+  const std::string main = engine::Project::Scenes().front();
+  engine::RunOptions options;
+  options.headless = true;
+  options.frameDt = 1.0 / 60.0;
+  options.assetsDir = kAssets;
+  bool hasPlayer = false;
+  {
+    engine::Engine engine(std::make_unique<engine::VirtualClock>(options.frameDt));
+    engine.SetBuildList(engine::Project::Scenes());
+    engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
+    for (auto& m : modules)
+      if (!m->Start(engine, options)) Fail(std::string("module ") + m->name() + " did not start");
+    if (!engine.LoadSceneNow(main)) Fail("the main scene does not load");
+    for (int i = 0; i < 3; ++i) engine.Frame();
+    hasPlayer = engine::GameObject::FindWithTag("Player") != nullptr;
+    engine.ApplicationQuit();
+    for (size_t i = modules.size(); i-- > 0;) modules[i]->Stop(engine);
+  }
+  engine::Assets::Clear();
+  return hasPlayer ? main : kRaceSample;
+}
+
+// --- the program measured from outside ------------------------------------------------------
+
+struct Child {
+  std::string program;
+  std::string folder;  // its saves and logs
+
+  bench::ChildResult Run(std::vector<std::string> args, const std::string& name) const {
+    fs::remove_all(folder + "/data");
+    args.insert(args.begin(),
+                {program, "--quiet", "--assets", kAssets, "--data-dir", folder + "/data"});
+    const std::string log = folder + "/" + name + ".log";
+    bench::ChildResult r = bench::RunChild(args, log);
+    if (!r.ran)
+      std::fprintf(stderr, "bench game: the program exited with %d; its output is in %s\n",
+                   r.status, log.c_str());
+    return r;
+  }
+
+  // The median start-up to the end of the first frame over `runs` starts.
+  double StartUpMs(const std::vector<std::string>& mode, int runs) const {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+      std::vector<std::string> args = mode;
+      args.insert(args.end(), {"--max-frames", "1"});
+      const bench::ChildResult r = Run(args, "startup");
+      if (!r.ran) return NAN;
+      ms.push_back(r.wallMs);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+  }
+
+  double PeakRssMb(const std::vector<std::string>& mode) const {
+    std::vector<std::string> args = mode;
+    args.insert(args.end(), {"--frame-dt", "0.0166667", "--max-frames", "240"});
+    const bench::ChildResult r = Run(args, "rss");
+    return r.ran ? r.peakRssMb : NAN;
+  }
+
+  // The draw calls of the race's frame `frame`, drawn in a window.
+  double DrawCalls(const std::string& scene, long frame) const {
+    const std::string report = folder + "/draw_calls.json";
+    const bench::ChildResult r = Run({"--scene", scene, "--frame-dt", "0.0166667", "--max-frames",
+                                      std::to_string(frame), "--report", report},
+                                     "draw_calls");
+    if (!r.ran) return NAN;
+    std::ifstream in(report);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("render")) return NAN;
+    if (j["render"].value("backend", "") != "opengl") return NAN;
+    return j["render"].value("draw_calls", 0.0);
+  }
+};
+
+struct Row {
+  std::string name;
+  double value;
+  std::string unit;
+  std::string goal;  // "<= 2" or empty
+  double limit;      // NAN: no goal
+  std::string why;   // what a missing figure or a missed goal comes from
+};
+
+void PrintTable(const std::vector<Row>& rows) {
+  std::printf("\n%-22s %12s %-5s %-8s %s\n", "figure", "value", "unit", "goal", "");
+  for (const Row& r : rows) {
+    std::string verdict;
+    if (std::isnan(r.value))
+      verdict = "not measured";
+    else if (!std::isnan(r.limit))
+      verdict = r.value <= r.limit ? "met" : "MISSED";
+    if (!r.why.empty()) verdict += (verdict.empty() ? "" : ": ") + r.why;
+    std::printf("%-22s %12.3f %-5s %-8s %s\n", r.name.c_str(), r.value, r.unit.c_str(),
+                r.goal.c_str(), verdict.c_str());
+  }
+  std::printf("\n");
+  for (const Row& r : rows)
+    if (!std::isnan(r.value))
+      std::printf("bench %s %.4f %s\n", r.name.c_str(), r.value, r.unit.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string program = OVERHEAT_PROGRAM;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--program" && i + 1 < argc)
+      program = argv[++i];
+    else
+      Fail("usage: bench_game [--program PATH_OF_OVERHEAT]");
+  }
+
+  auto modules = CreateModules();
+  for (auto& m : modules) m->RegisterTypes();
+  engine::Debug::SetQuiet(true);
+  engine::Assets::SetRoot(kAssets);
+  std::string error;
+  if (!engine::Project::Load(kAssets, error)) Fail(error);
+
+  const std::string scene = RaceScene(modules);
+  std::printf("bench game: the race of %s\n", scene.c_str());
+  std::fflush(stdout);
+  const RaceFigures none = PlayRace(modules, scene, 0, false);
+  const RaceFigures three = PlayRace(modules, scene, 3, true);
+  const RaceFigures fifty = PlayRace(modules, scene, 50, false);
+  std::printf(
+      "bench game: %zu frames with three bots (%s), %zu with fifty (%s); the bare world "
+      "of three holds %zu bodies and %zu joints\n",
+      three.frameMs.size(), three.result.c_str(), fifty.frameMs.size(), fifty.result.c_str(),
+      three.bareBodies, three.bareJoints);
+
+  const double perBot3 = (three.Mean() - none.Mean()) / 3.0;
+  const double perBot50 = (fifty.Mean() - none.Mean()) / 50.0;
+
+  Child child{program, (fs::temp_directory_path() / "overheat-bench-game-runs").string()};
+  fs::create_directories(child.folder);
+  const bool display = std::getenv("DISPLAY") != nullptr;
+  const std::string noDisplay = "no display (run under xvfb-run)";
+  const double startHeadless = child.StartUpMs({"--headless"}, 5);
+  const double startWindowed = display ? child.StartUpMs({}, 3) : NAN;
+  const double rssHeadless = child.PeakRssMb({"--headless"});
+  const double rssWindowed = display ? child.PeakRssMb({}) : NAN;
+  double drawCalls = NAN;
+  if (display)
+    for (long frame : {250L, 450L, 650L}) {
+      const double calls = child.DrawCalls(scene, frame);
+      if (!std::isnan(calls))
+        drawCalls = std::isnan(drawCalls) ? calls : std::max(drawCalls, calls);
+    }
+  fs::remove_all(child.folder);
+
+  std::vector<Row> rows = {
+      {"game.frame_ms.mean", three.Mean(), "ms", "", NAN, ""},
+      {"game.frame_ms.p50", three.Percentile(0.5), "ms", "", NAN, ""},
+      {"game.frame_ms.p99", three.Percentile(0.99), "ms", "<= 2", 2.0, ""},
+      {"game.bullet_ms.mean", three.BarePerFrame(), "ms", "", NAN, ""},
+      {"game.ratio_to_bullet", three.Mean() / three.BarePerFrame(), "", "<= 1.5", 1.5, ""},
+      {"game0.frame_ms.mean", none.Mean(), "ms", "", NAN, ""},
+      {"game50.frame_ms.mean", fifty.Mean(), "ms", "", NAN, ""},
+      {"game50.per_bot_ratio", perBot50 / perBot3, "", "<= 1.2", 1.2, ""},
+      {"startup_ms.headless", startHeadless, "ms", "<= 50", 50.0, ""},
+      {"startup_ms.windowed", startWindowed, "ms", "<= 300", 300.0, display ? "" : noDisplay},
+      {"reload_ms", three.reloadMs, "ms", "<= 30", 30.0, ""},
+      {"rss_mb.windowed", rssWindowed, "MB", "<= 120", 120.0, display ? "" : noDisplay},
+      {"rss_mb.headless", rssHeadless, "MB", "", NAN, ""},
+      {"race.draw_calls", drawCalls, "", "<= 60", 60.0, display ? "" : noDisplay},
+  };
+  PrintTable(rows);
+  return 0;
+}
