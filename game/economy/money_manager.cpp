@@ -34,8 +34,10 @@ void MoneyManager::Start() {
   RefreshUI();
 }
 
-void MoneyManager::ChangeMoney(int amount) {
+void MoneyManager::ChangeMoneyFor(int amount, const std::string& cause) {
   money = SaturatingAdd(money, amount);
+  engine::Debug::Log("Money: " + std::string(amount >= 0 ? "+" : "") + std::to_string(amount) +
+                     " for " + cause + ", balance " + std::to_string(money));
   if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
   RefreshUI();
 }

@@ -23,8 +23,11 @@ class MoneyManager : public engine::Component {
   void Start() override;
 
   /// Adds `amount` (negative to spend) without testing the balance, stores it and shows it.
-  /// The balance stays within the 32-bit range.
-  void ChangeMoney(int amount);
+  /// The balance stays within the 32-bit range. Called from data, it logs the cause "action".
+  void ChangeMoney(int amount) { ChangeMoneyFor(amount, "action"); }
+  /// ChangeMoney, logging "Money: <amount> for <cause>, balance <balance>" so that soak runs can
+  /// tell every change by its cause ("reward", "gem", "purchase", "offline").
+  void ChangeMoneyFor(int amount, const std::string& cause);
   /// True when the balance is at least `price`.
   bool HasMoney(int price) const { return money >= price; }
   int Money() const { return money; }

@@ -109,7 +109,7 @@ void UpgradesManager::Buy(int& level, int price, const std::string& key, engine:
   if (level == INT_MAX || !MoneyManager::instance || !MoneyManager::instance->HasMoney(price))
     return;
   ++level;
-  MoneyManager::instance->ChangeMoney(-price);
+  MoneyManager::instance->ChangeMoneyFor(-price, "purchase");
   RefreshUpgradeUI1();
   RefreshUpgradeUI2();
   if (SaveLoadManager::instance) SaveLoadManager::instance->Save(key, level);
@@ -163,7 +163,7 @@ void UpgradesManager::AwardOfflineEarnings() {
   const int amount = static_cast<int>(std::clamp(earned, 0.0, static_cast<double>(INT_MAX)));
   engine::Debug::Log("Offline earnings: " + std::to_string(amount) + " (you were away for " +
                      std::to_string(static_cast<long long>(std::trunc(hoursAway))) + " hours)");
-  if (MoneyManager::instance) MoneyManager::instance->ChangeMoney(amount);
+  if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(amount, "offline");
   if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(true);
   if (offlineEarningsDisplay)
     offlineEarningsDisplay->SetText("You earned\n<color=yellow>" + std::to_string(amount) +
