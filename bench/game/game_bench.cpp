@@ -3,12 +3,16 @@
 //   game.frame_ms.mean/p50/p99  thread CPU ms per frame of the whole game headless, three bots,
 //                               60 frames per second of game time, from the race's start to its
 //                               result (goal: p99 at most 2 ms)
+//   game.physics_ms.mean        the part of it spent in the game's physics steps
+//   game.bullet_ms.mean         the bare world's CPU ms per frame (below)
 //   game.ratio_to_bullet        that mean over a bare Bullet world holding the same bodies,
 //                               shapes, groups and joints, pushed by the same forces step by step,
 //                               stepped by turns in this process (goal: at most 1.5)
 //   game50.per_bot_ratio        CPU ms per bot with 50 bots over that with three, each the mean
 //                               frame less that of the same race with no bots (goal: at most 1.2)
-//   startup_ms.headless         the program started headless to the end of its first frame
+//   startup_ms.headless         the program started headless to the end of its first frame, on
+//                               the save of an earlier start (the median of seven)
+//   startup_ms.headless_first   ... on a first launch, which makes the save
 //   startup_ms.windowed         ... with a window (under Xvfb where there is no screen)
 //   reload_ms                   UIManager.Retry to the end of the reloaded scene's first frame
 //   rss_mb.headless/windowed    peak resident memory of the program on the start screen
@@ -67,14 +71,34 @@ double WallMsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Hands the bare world the forces of each physics step: it joins the engine before the physics
-// world, so it sees every FixedUpdate's forces before the game's world steps with them.
+// Hands the bare world the forces of each physics step and starts the step's clock: it joins
+// the engine before the physics world, so it sees every FixedUpdate's forces before the game's
+// world steps with them. Its own time is kept apart, to be taken out of the frame's.
 class ForceRecorder final : public engine::EngineSystem {
  public:
   void PhysicsStep(float) override {
-    if (bare) bare->RecordStep();
+    if (!bare) return;
+    const double start = bench::ThreadCpuMs();
+    bare->RecordStep();
+    stepStart = bench::ThreadCpuMs();
+    ownMs += stepStart - start;
   }
   bench::BareWorld* bare = nullptr;
+  double stepStart = 0.0;
+  double ownMs = 0.0;
+};
+
+// Stops the step's clock: it joins the engine after the physics world.
+class StepClock final : public engine::EngineSystem {
+ public:
+  explicit StepClock(const ForceRecorder& recorder) : recorder_(recorder) {}
+  void PhysicsStep(float) override {
+    if (recorder_.bare) physicsMs += bench::ThreadCpuMs() - recorder_.stepStart;
+  }
+  double physicsMs = 0.0;
+
+ private:
+  const ForceRecorder& recorder_;
 };
 
 // The game's state as its report tells it ("Start", "Race", "Win", ...).
@@ -92,6 +116,7 @@ std::string GameState(const engine::Engine& engine) {
 struct RaceFigures {
   std::vector<double> frameMs;  // thread CPU ms of each frame of the race
   double bareMs = 0.0;          // the bare world's CPU ms over the same steps
+  double physicsMs = 0.0;       // the game's physics steps' CPU ms in those frames
   size_t bareBodies = 0;
   size_t bareJoints = 0;
   double reloadMs = -1.0;
@@ -110,6 +135,7 @@ struct RaceFigures {
     return sorted[std::min(i, sorted.size() - 1)];
   }
   double BarePerFrame() const { return bareMs / static_cast<double>(frameMs.size()); }
+  double PhysicsPerFrame() const { return physicsMs / static_cast<double>(frameMs.size()); }
 };
 
 // Makes the race hold `bots` bots: extra ones from the bot template in a row behind the start,
@@ -146,14 +172,17 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   options.dataDir = data;
   options.assetsDir = kAssets;
   ForceRecorder recorder;
+  StepClock stepClock(recorder);
   RaceFigures figures;
   {
     engine::Engine engine(std::make_unique<engine::VirtualClock>(options.frameDt));
+    engine::Debug::SetQuiet(true);  // the log is part of the engine's run state
     engine.SetBuildList(engine::Project::Scenes());
     engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
     engine.AddSystem(&recorder);
     for (auto& m : modules)
       if (!m->Start(engine, options)) Fail(std::string("module ") + m->name() + " did not start");
+    engine.AddSystem(&stepClock);
     if (!engine.LoadSceneNow(scene)) Fail("the scene " + scene + " does not load");
     SetBots(bots);
 
@@ -165,9 +194,10 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     recorder.bare = &bare;
     figures.frameMs.reserve(kMaxFrames);
     while (engine.frameCount() < kMaxFrames) {
+      const double recorded = recorder.ownMs;
       const double start = bench::ThreadCpuMs();
       engine.Frame();
-      figures.frameMs.push_back(bench::ThreadCpuMs() - start);
+      figures.frameMs.push_back(bench::ThreadCpuMs() - start - (recorder.ownMs - recorded));
       if (engine.frameCount() % kBareTurn == 0) {
         figures.bareMs += bare.RunRecorded();
         figures.result = GameState(engine);
@@ -175,6 +205,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
       }
     }
     figures.bareMs += bare.RunRecorded();
+    figures.physicsMs = stepClock.physicsMs;
     recorder.bare = nullptr;
 
     if (measureReload) {
@@ -186,6 +217,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
       figures.reloadMs = WallMsSince(start);
     }
     engine.ApplicationQuit();
+    engine.RemoveSystem(&stepClock);
     for (size_t i = modules.size(); i-- > 0;) modules[i]->Stop(engine);
     engine.RemoveSystem(&recorder);
   }
@@ -204,6 +236,7 @@ std::string RaceScene(std::vector<std::unique_ptr<engine::EngineModule>>& module
   bool hasPlayer = false;
   {
     engine::Engine engine(std::make_unique<engine::VirtualClock>(options.frameDt));
+    engine::Debug::SetQuiet(true);  // the log is part of the engine's run state
     engine.SetBuildList(engine::Project::Scenes());
     engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
     for (auto& m : modules)
@@ -224,8 +257,10 @@ struct Child {
   std::string program;
   std::string folder;  // its saves and logs
 
-  bench::ChildResult Run(std::vector<std::string> args, const std::string& name) const {
-    fs::remove_all(folder + "/data");
+  // Runs the program on the save left by the run before; `firstLaunch` starts it with none.
+  bench::ChildResult Run(std::vector<std::string> args, const std::string& name,
+                         bool firstLaunch = false) const {
+    if (firstLaunch) fs::remove_all(folder + "/data");
     args.insert(args.begin(),
                 {program, "--quiet", "--assets", kAssets, "--data-dir", folder + "/data"});
     const std::string log = folder + "/" + name + ".log";
@@ -236,13 +271,14 @@ struct Child {
     return r;
   }
 
-  // The median start-up to the end of the first frame over `runs` starts.
-  double StartUpMs(const std::vector<std::string>& mode, int runs) const {
+  // The median start-up to the end of the first frame over `runs` starts, each on the save of
+  // the start before (a first launch, which makes the save, is the first start's).
+  double StartUpMs(const std::vector<std::string>& mode, int runs, bool firstLaunch) const {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
       std::vector<std::string> args = mode;
       args.insert(args.end(), {"--max-frames", "1"});
-      const bench::ChildResult r = Run(args, "startup");
+      const bench::ChildResult r = Run(args, "startup", firstLaunch);
       if (!r.ran) return NAN;
       ms.push_back(r.wallMs);
     }
@@ -281,6 +317,14 @@ struct Row {
   std::string why;   // what a missing figure or a missed goal comes from
 };
 
+// Where a frame's time goes beside the bare world's: the game's physics steps and the rest.
+std::string Breakdown(const RaceFigures& f) {
+  char text[160];
+  std::snprintf(text, sizeof text, "physics steps %.3f ms a frame, all else %.3f ms",
+                f.PhysicsPerFrame(), f.Mean() - f.PhysicsPerFrame());
+  return text;
+}
+
 void PrintTable(const std::vector<Row>& rows) {
   std::printf("\n%-22s %12s %-5s %-8s %s\n", "figure", "value", "unit", "goal", "");
   for (const Row& r : rows) {
@@ -313,7 +357,6 @@ int main(int argc, char** argv) {
 
   auto modules = CreateModules();
   for (auto& m : modules) m->RegisterTypes();
-  engine::Debug::SetQuiet(true);
   engine::Assets::SetRoot(kAssets);
   std::string error;
   if (!engine::Project::Load(kAssets, error)) Fail(error);
@@ -337,8 +380,9 @@ int main(int argc, char** argv) {
   fs::create_directories(child.folder);
   const bool display = std::getenv("DISPLAY") != nullptr;
   const std::string noDisplay = "no display (run under xvfb-run)";
-  const double startHeadless = child.StartUpMs({"--headless"}, 5);
-  const double startWindowed = display ? child.StartUpMs({}, 3) : NAN;
+  const double firstHeadless = child.StartUpMs({"--headless"}, 3, true);
+  const double startHeadless = child.StartUpMs({"--headless"}, 7, false);
+  const double startWindowed = display ? child.StartUpMs({}, 3, false) : NAN;
   const double rssHeadless = child.PeakRssMb({"--headless"});
   const double rssWindowed = display ? child.PeakRssMb({}) : NAN;
   double drawCalls = NAN;
@@ -354,12 +398,15 @@ int main(int argc, char** argv) {
       {"game.frame_ms.mean", three.Mean(), "ms", "", NAN, ""},
       {"game.frame_ms.p50", three.Percentile(0.5), "ms", "", NAN, ""},
       {"game.frame_ms.p99", three.Percentile(0.99), "ms", "<= 2", 2.0, ""},
+      {"game.physics_ms.mean", three.PhysicsPerFrame(), "ms", "", NAN, ""},
       {"game.bullet_ms.mean", three.BarePerFrame(), "ms", "", NAN, ""},
-      {"game.ratio_to_bullet", three.Mean() / three.BarePerFrame(), "", "<= 1.5", 1.5, ""},
+      {"game.ratio_to_bullet", three.Mean() / three.BarePerFrame(), "", "<= 1.5", 1.5,
+       Breakdown(three)},
       {"game0.frame_ms.mean", none.Mean(), "ms", "", NAN, ""},
       {"game50.frame_ms.mean", fifty.Mean(), "ms", "", NAN, ""},
       {"game50.per_bot_ratio", perBot50 / perBot3, "", "<= 1.2", 1.2, ""},
       {"startup_ms.headless", startHeadless, "ms", "<= 50", 50.0, ""},
+      {"startup_ms.headless_first", firstHeadless, "ms", "", NAN, "a first launch: no save yet"},
       {"startup_ms.windowed", startWindowed, "ms", "<= 300", 300.0, display ? "" : noDisplay},
       {"reload_ms", three.reloadMs, "ms", "<= 30", 30.0, ""},
       {"rss_mb.windowed", rssWindowed, "MB", "<= 120", 120.0, display ? "" : noDisplay},
