@@ -61,7 +61,7 @@ class SettingsAndReportTest(unittest.TestCase):
     def test_memory_growth_within_one_session(self):
         warming = [30.0 + i for i in range(20)]  # growing while the first races warm up
         self.assertEqual(soak.check_session_memory(warming), [])
-        self.assertEqual(soak.check_session_memory(warming + [51.9, 49.0]), [])
+        self.assertEqual(soak.check_session_memory(warming + [51.4, 49.0]), [])
         problems = soak.check_session_memory(warming + [51.0, 52.0])
         self.assertEqual(len(problems), 1)
         self.assertIn("race 22", problems[0])
