@@ -13,6 +13,8 @@
 //   startup_ms.headless         the program started headless to the end of its first frame, on
 //                               the save of an earlier start (the median of seven)
 //   startup_ms.headless_first   ... on a first launch, which makes the save
+//   startup_ms.headless_ram     ... with the save on a RAM disk, where writes wait for no disk
+//   startup_ms.load_only        the program loaded and its types registered (--list-types)
 //   startup_ms.windowed         ... with a window (under Xvfb where there is no screen)
 //   reload_ms                   UIManager.Retry to the end of the reloaded scene's first frame
 //   rss_mb.headless/windowed    peak resident memory of the program on the start screen
@@ -61,6 +63,7 @@ const std::string kRaceSample = kAssets + "/samples/race.json";
 constexpr long kRaceStartFrame = 40;  // the race sample's first hold starts at frame 30
 constexpr long kMaxFrames = 3600;     // a race that has no result in a minute is cut there
 constexpr long kBareTurn = 30;        // game frames between the bare world's turns
+constexpr int kRaces = 3;             // races pooled for each figure, against the machine's noise
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "bench game: %s\n", why.c_str());
@@ -160,7 +163,7 @@ void SetBots(int bots) {
 // Plays one race of `scene` with `bots` bots, every module started headless on the virtual
 // clock, and times it against its bare Bullet twin.
 RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules,
-                     const std::string& scene, int bots, bool measureReload) {
+                     const std::string& scene, int bots) {
   const std::string data = fs::temp_directory_path() / "overheat-bench-game";
   fs::remove_all(data);
   engine::Random::Seed(5);
@@ -208,14 +211,12 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     figures.physicsMs = stepClock.physicsMs;
     recorder.bare = nullptr;
 
-    if (measureReload) {
-      if (!game::UIManager::instance) Fail("the scene " + scene + " has no UIManager to retry");
-      const auto start = Clock::now();
-      game::UIManager::instance->Retry();
-      engine.Frame();  // the load is done at the end of this frame
-      engine.Frame();  // the reloaded scene's first frame: its starts
-      figures.reloadMs = WallMsSince(start);
-    }
+    if (!game::UIManager::instance) Fail("the scene " + scene + " has no UIManager to retry");
+    const auto start = Clock::now();
+    game::UIManager::instance->Retry();
+    engine.Frame();  // the load is done at the end of this frame
+    engine.Frame();  // the reloaded scene's first frame: its starts
+    figures.reloadMs = WallMsSince(start);
     engine.ApplicationQuit();
     engine.RemoveSystem(&stepClock);
     for (size_t i = modules.size(); i-- > 0;) modules[i]->Stop(engine);
@@ -224,6 +225,26 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   engine::Assets::Clear();
   fs::remove_all(data);
   return figures;
+}
+
+// Plays the race kRaces times and pools their frames; the reload is the median one.
+RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& modules,
+                      const std::string& scene, int bots) {
+  RaceFigures pooled;
+  std::vector<double> reloads;
+  for (int i = 0; i < kRaces; ++i) {
+    const RaceFigures f = PlayRace(modules, scene, bots);
+    pooled.frameMs.insert(pooled.frameMs.end(), f.frameMs.begin(), f.frameMs.end());
+    pooled.bareMs += f.bareMs;
+    pooled.physicsMs += f.physicsMs;
+    pooled.bareBodies = f.bareBodies;
+    pooled.bareJoints = f.bareJoints;
+    pooled.result = f.result;
+    reloads.push_back(f.reloadMs);
+  }
+  std::sort(reloads.begin(), reloads.end());
+  pooled.reloadMs = reloads[reloads.size() / 2];
+  return pooled;
 }
 
 // The scene whose race is measured: the main scene once it holds a player.
@@ -273,11 +294,15 @@ struct Child {
 
   // The median start-up to the end of the first frame over `runs` starts, each on the save of
   // the start before (a first launch, which makes the save, is the first start's).
-  double StartUpMs(const std::vector<std::string>& mode, int runs, bool firstLaunch) const {
+  double StartUpMs(std::vector<std::string> mode, int runs, bool firstLaunch) const {
+    mode.insert(mode.end(), {"--max-frames", "1"});
+    return MedianMs(mode, runs, firstLaunch);
+  }
+
+  // The median wall time of `runs` runs.
+  double MedianMs(const std::vector<std::string>& args, int runs, bool firstLaunch = false) const {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-      std::vector<std::string> args = mode;
-      args.insert(args.end(), {"--max-frames", "1"});
       const bench::ChildResult r = Run(args, "startup", firstLaunch);
       if (!r.ran) return NAN;
       ms.push_back(r.wallMs);
@@ -326,7 +351,7 @@ std::string Breakdown(const RaceFigures& f) {
 }
 
 void PrintTable(const std::vector<Row>& rows) {
-  std::printf("\n%-22s %12s %-5s %-8s %s\n", "figure", "value", "unit", "goal", "");
+  std::printf("\n%-26s %12s %-5s %-8s %s\n", "figure", "value", "unit", "goal", "");
   for (const Row& r : rows) {
     std::string verdict;
     if (std::isnan(r.value))
@@ -334,7 +359,7 @@ void PrintTable(const std::vector<Row>& rows) {
     else if (!std::isnan(r.limit))
       verdict = r.value <= r.limit ? "met" : "MISSED";
     if (!r.why.empty()) verdict += (verdict.empty() ? "" : ": ") + r.why;
-    std::printf("%-22s %12.3f %-5s %-8s %s\n", r.name.c_str(), r.value, r.unit.c_str(),
+    std::printf("%-26s %12.3f %-5s %-8s %s\n", r.name.c_str(), r.value, r.unit.c_str(),
                 r.goal.c_str(), verdict.c_str());
   }
   std::printf("\n");
@@ -364,14 +389,14 @@ int main(int argc, char** argv) {
   const std::string scene = RaceScene(modules);
   std::printf("bench game: the race of %s\n", scene.c_str());
   std::fflush(stdout);
-  const RaceFigures none = PlayRace(modules, scene, 0, false);
-  const RaceFigures three = PlayRace(modules, scene, 3, true);
-  const RaceFigures fifty = PlayRace(modules, scene, 50, false);
+  const RaceFigures none = PlayRaces(modules, scene, 0);
+  const RaceFigures three = PlayRaces(modules, scene, 3);
+  const RaceFigures fifty = PlayRaces(modules, scene, 50);
   std::printf(
-      "bench game: %zu frames with three bots (%s), %zu with fifty (%s); the bare world "
-      "of three holds %zu bodies and %zu joints\n",
+      "bench game: %zu frames with three bots (%s), %zu with fifty (%s), over %d races each; "
+      "the bare world of three holds %zu bodies and %zu joints\n",
       three.frameMs.size(), three.result.c_str(), fifty.frameMs.size(), fifty.result.c_str(),
-      three.bareBodies, three.bareJoints);
+      kRaces, three.bareBodies, three.bareJoints);
 
   const double perBot3 = (three.Mean() - none.Mean()) / 3.0;
   const double perBot50 = (fifty.Mean() - none.Mean()) / 50.0;
@@ -383,6 +408,17 @@ int main(int argc, char** argv) {
   const double firstHeadless = child.StartUpMs({"--headless"}, 3, true);
   const double startHeadless = child.StartUpMs({"--headless"}, 7, false);
   const double startWindowed = display ? child.StartUpMs({}, 3, false) : NAN;
+  // What the start-up is made of: the program loaded with its libraries and its types
+  // registered, and a start whose save is on a RAM disk (no waits for the disk's flushes).
+  const double loadOnly = child.MedianMs({"--list-types"}, 7);
+  double ramSave = NAN;
+  if (fs::is_directory("/dev/shm")) {
+    const Child ram{program, "/dev/shm/overheat-bench-game-runs"};
+    fs::create_directories(ram.folder);
+    ram.StartUpMs({"--headless"}, 1, true);
+    ramSave = ram.StartUpMs({"--headless"}, 7, false);
+    fs::remove_all(ram.folder);
+  }
   const double rssHeadless = child.PeakRssMb({"--headless"});
   const double rssWindowed = display ? child.PeakRssMb({}) : NAN;
   double drawCalls = NAN;
@@ -407,6 +443,8 @@ int main(int argc, char** argv) {
       {"game50.per_bot_ratio", perBot50 / perBot3, "", "<= 1.2", 1.2, ""},
       {"startup_ms.headless", startHeadless, "ms", "<= 50", 50.0, ""},
       {"startup_ms.headless_first", firstHeadless, "ms", "", NAN, "a first launch: no save yet"},
+      {"startup_ms.headless_ram", ramSave, "ms", "", NAN, "the save on a RAM disk"},
+      {"startup_ms.load_only", loadOnly, "ms", "", NAN, "the program loaded, types registered"},
       {"startup_ms.windowed", startWindowed, "ms", "<= 300", 300.0, display ? "" : noDisplay},
       {"reload_ms", three.reloadMs, "ms", "<= 30", 30.0, ""},
       {"rss_mb.windowed", rssWindowed, "MB", "<= 120", 120.0, display ? "" : noDisplay},
