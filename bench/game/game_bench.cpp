@@ -4,6 +4,8 @@
 //                               60 frames per second of game time, from the race's start to its
 //                               result (goal: p99 at most 2 ms)
 //   game.physics_ms.mean        the part of it spent in the game's physics steps
+//   game.draw_ms.mean           ... in filling the interface's draw lists and drawing (headless:
+//                               building the render list)
 //   game.bullet_ms.mean         the bare world's CPU ms per frame (below)
 //   game.ratio_to_bullet        that mean over a bare Bullet world holding the same bodies,
 //                               shapes, groups and joints, pushed by the same forces step by step,
@@ -74,9 +76,10 @@ double WallMsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Hands the bare world the forces of each physics step and starts the step's clock: it joins
-// the engine before the physics world, so it sees every FixedUpdate's forces before the game's
-// world steps with them. Its own time is kept apart, to be taken out of the frame's.
+// Hands the bare world the forces of each physics step and starts the clocks of the frame's
+// parts: it joins the engine before every other system, so it sees every FixedUpdate's forces
+// before the game's world steps with them. Its own time is kept apart, to be taken out of the
+// frame's.
 class ForceRecorder final : public engine::EngineSystem {
  public:
   void PhysicsStep(float) override {
@@ -86,19 +89,25 @@ class ForceRecorder final : public engine::EngineSystem {
     stepStart = bench::ThreadCpuMs();
     ownMs += stepStart - start;
   }
+  void FillInterfaceDrawLists() override { drawStart = bench::ThreadCpuMs(); }
   bench::BareWorld* bare = nullptr;
   double stepStart = 0.0;
+  double drawStart = 0.0;
   double ownMs = 0.0;
 };
 
-// Stops the step's clock: it joins the engine after the physics world.
-class StepClock final : public engine::EngineSystem {
+// Stops those clocks: it joins the engine after every other system.
+class PartClock final : public engine::EngineSystem {
  public:
-  explicit StepClock(const ForceRecorder& recorder) : recorder_(recorder) {}
+  explicit PartClock(const ForceRecorder& recorder) : recorder_(recorder) {}
   void PhysicsStep(float) override {
     if (recorder_.bare) physicsMs += bench::ThreadCpuMs() - recorder_.stepStart;
   }
+  void Draw() override {
+    if (recorder_.bare) drawMs += bench::ThreadCpuMs() - recorder_.drawStart;
+  }
   double physicsMs = 0.0;
+  double drawMs = 0.0;
 
  private:
   const ForceRecorder& recorder_;
@@ -120,6 +129,7 @@ struct RaceFigures {
   std::vector<double> frameMs;  // thread CPU ms of each frame of the race
   double bareMs = 0.0;          // the bare world's CPU ms over the same steps
   double physicsMs = 0.0;       // the game's physics steps' CPU ms in those frames
+  double drawMs = 0.0;          // ... and its draw lists' and drawing's
   size_t bareBodies = 0;
   size_t bareJoints = 0;
   double reloadMs = -1.0;
@@ -139,6 +149,7 @@ struct RaceFigures {
   }
   double BarePerFrame() const { return bareMs / static_cast<double>(frameMs.size()); }
   double PhysicsPerFrame() const { return physicsMs / static_cast<double>(frameMs.size()); }
+  double DrawPerFrame() const { return drawMs / static_cast<double>(frameMs.size()); }
 };
 
 // Makes the race hold `bots` bots: extra ones from the bot template in a row behind the start,
@@ -175,7 +186,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   options.dataDir = data;
   options.assetsDir = kAssets;
   ForceRecorder recorder;
-  StepClock stepClock(recorder);
+  PartClock partClock(recorder);
   RaceFigures figures;
   {
     engine::Engine engine(std::make_unique<engine::VirtualClock>(options.frameDt));
@@ -185,7 +196,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     engine.AddSystem(&recorder);
     for (auto& m : modules)
       if (!m->Start(engine, options)) Fail(std::string("module ") + m->name() + " did not start");
-    engine.AddSystem(&stepClock);
+    engine.AddSystem(&partClock);
     if (!engine.LoadSceneNow(scene)) Fail("the scene " + scene + " does not load");
     SetBots(bots);
 
@@ -208,7 +219,8 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
       }
     }
     figures.bareMs += bare.RunRecorded();
-    figures.physicsMs = stepClock.physicsMs;
+    figures.physicsMs = partClock.physicsMs;
+    figures.drawMs = partClock.drawMs;
     recorder.bare = nullptr;
 
     if (!game::UIManager::instance) Fail("the scene " + scene + " has no UIManager to retry");
@@ -218,7 +230,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     engine.Frame();  // the reloaded scene's first frame: its starts
     figures.reloadMs = WallMsSince(start);
     engine.ApplicationQuit();
-    engine.RemoveSystem(&stepClock);
+    engine.RemoveSystem(&partClock);
     for (size_t i = modules.size(); i-- > 0;) modules[i]->Stop(engine);
     engine.RemoveSystem(&recorder);
   }
@@ -237,6 +249,7 @@ RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& module
     pooled.frameMs.insert(pooled.frameMs.end(), f.frameMs.begin(), f.frameMs.end());
     pooled.bareMs += f.bareMs;
     pooled.physicsMs += f.physicsMs;
+    pooled.drawMs += f.drawMs;
     pooled.bareBodies = f.bareBodies;
     pooled.bareJoints = f.bareJoints;
     pooled.result = f.result;
@@ -344,9 +357,10 @@ struct Row {
 
 // Where a frame's time goes beside the bare world's: the game's physics steps and the rest.
 std::string Breakdown(const RaceFigures& f) {
-  char text[160];
-  std::snprintf(text, sizeof text, "physics steps %.3f ms a frame, all else %.3f ms",
-                f.PhysicsPerFrame(), f.Mean() - f.PhysicsPerFrame());
+  char text[200];
+  std::snprintf(
+      text, sizeof text, "a frame: physics steps %.3f ms, draw lists %.3f ms, all else %.3f ms",
+      f.PhysicsPerFrame(), f.DrawPerFrame(), f.Mean() - f.PhysicsPerFrame() - f.DrawPerFrame());
   return text;
 }
 
@@ -435,6 +449,7 @@ int main(int argc, char** argv) {
       {"game.frame_ms.p50", three.Percentile(0.5), "ms", "", NAN, ""},
       {"game.frame_ms.p99", three.Percentile(0.99), "ms", "<= 2", 2.0, ""},
       {"game.physics_ms.mean", three.PhysicsPerFrame(), "ms", "", NAN, ""},
+      {"game.draw_ms.mean", three.DrawPerFrame(), "ms", "", NAN, "built headless, shown nowhere"},
       {"game.bullet_ms.mean", three.BarePerFrame(), "ms", "", NAN, ""},
       {"game.ratio_to_bullet", three.Mean() / three.BarePerFrame(), "", "<= 1.5", 1.5,
        Breakdown(three)},
