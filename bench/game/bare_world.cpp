@@ -83,7 +83,7 @@ btCollisionShape* CopyShape(const btCollisionShape& shape,
 
 }  // namespace
 
-BareWorld::BareWorld(btDiscreteDynamicsWorld& source) {
+BareWorld::BareWorld(btDiscreteDynamicsWorld& source) : source_(source) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -93,89 +93,183 @@ BareWorld::BareWorld(btDiscreteDynamicsWorld& source) {
   world_->setGravity(source.getGravity());
   world_->getSolverInfo() = source.getSolverInfo();
   world_->setForceUpdateAllAabbs(false);
-
-  std::map<const btCollisionObject*, btRigidBody*> copies;
-  const btCollisionObjectArray& all = source.getCollisionObjectArray();
-  for (int i = 0; i < all.size(); ++i) {
-    const btCollisionObject* o = all[i];
-    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    const int group = proxy ? proxy->m_collisionFilterGroup : btBroadphaseProxy::DefaultFilter;
-    const int mask = proxy ? proxy->m_collisionFilterMask : btBroadphaseProxy::AllFilter;
-    btCollisionShape* shape = CopyShape(*o->getCollisionShape(), shapes_);
-    if (const btRigidBody* b = btRigidBody::upcast(o)) {
-      const btScalar mass = b->getInvMass() > 0 ? 1 / b->getInvMass() : 0;
-      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, b->getLocalInertia());
-      info.m_startWorldTransform = b->getWorldTransform();
-      info.m_linearDamping = b->getLinearDamping();
-      info.m_angularDamping = b->getAngularDamping();
-      info.m_linearSleepingThreshold = b->getLinearSleepingThreshold();
-      info.m_angularSleepingThreshold = b->getAngularSleepingThreshold();
-      info.m_friction = b->getFriction();
-      info.m_restitution = b->getRestitution();
-      auto copy = std::make_unique<btRigidBody>(info);
-      copy->setCollisionFlags(b->getCollisionFlags());
-      copy->setLinearFactor(b->getLinearFactor());
-      copy->setAngularFactor(b->getAngularFactor());
-      copy->setCcdMotionThreshold(b->getCcdMotionThreshold());
-      copy->setCcdSweptSphereRadius(b->getCcdSweptSphereRadius());
-      copy->setFlags(b->getFlags());
-      copy->setLinearVelocity(b->getLinearVelocity());
-      copy->setAngularVelocity(b->getAngularVelocity());
-      world_->addRigidBody(copy.get(), group, mask);
-      copy->setGravity(b->getGravity());
-      copy->forceActivationState(b->getActivationState());
-      world_->updateSingleAabb(copy.get());
-      copies[o] = copy.get();
-      if (!b->isStaticOrKinematicObject()) dynamic_.emplace_back(b, copy.get());
-      objects_.push_back(std::move(copy));
-    } else {
-      auto copy = std::make_unique<btCollisionObject>();
-      copy->setCollisionShape(shape);
-      copy->setWorldTransform(o->getWorldTransform());
-      copy->setCollisionFlags(o->getCollisionFlags());
-      copy->setFriction(o->getFriction());
-      copy->setRestitution(o->getRestitution());
-      copy->forceActivationState(o->getActivationState());
-      world_->addCollisionObject(copy.get(), group, mask);
-      world_->updateSingleAabb(copy.get());
-      objects_.push_back(std::move(copy));
-    }
-  }
-  for (int i = 0; i < source.getNumConstraints(); ++i) {
-    btTypedConstraint* c = source.getConstraint(i);
-    const auto a = copies.find(&c->getRigidBodyA());
-    if (a == copies.end()) continue;
-    const auto b = copies.find(&c->getRigidBodyB());
-    auto copy = CopyJoint(*c, *a->second,
-                          b != copies.end() ? *b->second : btTypedConstraint::getFixedBody());
-    world_->addConstraint(copy.get(), true);
-    constraints_.push_back(std::move(copy));
-  }
+  Step first;
+  Follow(first);
+  Apply(first);
 }
 
 BareWorld::~BareWorld() {
-  for (auto& c : constraints_) world_->removeConstraint(c.get());
-  for (auto& o : objects_) world_->removeCollisionObject(o.get());
+  while (world_->getNumConstraints() > 0) world_->removeConstraint(world_->getConstraint(0));
+  for (int i = world_->getNumCollisionObjects(); i-- > 0;)
+    world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+size_t BareWorld::bodies() const { return static_cast<size_t>(world_->getNumCollisionObjects()); }
+size_t BareWorld::joints() const { return static_cast<size_t>(world_->getNumConstraints()); }
+
+btCollisionObject* BareWorld::MakeCopy(const btCollisionObject& o, Copy& out) {
+  const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  out.group = proxy ? proxy->m_collisionFilterGroup : btBroadphaseProxy::DefaultFilter;
+  out.mask = proxy ? proxy->m_collisionFilterMask : btBroadphaseProxy::AllFilter;
+  out.sourceShape = o.getCollisionShape();
+  out.sourceFlags = o.getCollisionFlags();
+  out.pose = o.getWorldTransform();
+  btCollisionShape* shape = CopyShape(*o.getCollisionShape(), shapes_);
+  if (const btRigidBody* b = btRigidBody::upcast(&o)) {
+    const btScalar mass = b->getInvMass() > 0 ? 1 / b->getInvMass() : 0;
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, b->getLocalInertia());
+    info.m_startWorldTransform = b->getWorldTransform();
+    info.m_linearDamping = b->getLinearDamping();
+    info.m_angularDamping = b->getAngularDamping();
+    info.m_linearSleepingThreshold = b->getLinearSleepingThreshold();
+    info.m_angularSleepingThreshold = b->getAngularSleepingThreshold();
+    info.m_friction = b->getFriction();
+    info.m_restitution = b->getRestitution();
+    auto copy = std::make_unique<btRigidBody>(info);
+    copy->setCollisionFlags(b->getCollisionFlags());
+    copy->setLinearFactor(b->getLinearFactor());
+    copy->setAngularFactor(b->getAngularFactor());
+    copy->setCcdMotionThreshold(b->getCcdMotionThreshold());
+    copy->setCcdSweptSphereRadius(b->getCcdSweptSphereRadius());
+    copy->setFlags(b->getFlags());
+    copy->setLinearVelocity(b->getLinearVelocity());
+    copy->setAngularVelocity(b->getAngularVelocity());
+    copy->setGravity(b->getGravity());
+    copy->forceActivationState(b->getActivationState());
+    objects_.push_back(std::move(copy));
+  } else {
+    auto copy = std::make_unique<btCollisionObject>();
+    copy->setCollisionShape(shape);
+    copy->setWorldTransform(o.getWorldTransform());
+    copy->setCollisionFlags(o.getCollisionFlags());
+    copy->setFriction(o.getFriction());
+    copy->setRestitution(o.getRestitution());
+    copy->forceActivationState(o.getActivationState());
+    objects_.push_back(std::move(copy));
+  }
+  out.object = objects_.back().get();
+  filters_[out.object] = {out.group, out.mask};
+  return out.object;
+}
+
+void BareWorld::DropJointsOf(const btCollisionObject* copy, Step& step) {
+  for (auto it = liveJoints_.begin(); it != liveJoints_.end();) {
+    const btTypedConstraint* c = it->second;
+    if (&c->getRigidBodyA() == copy || &c->getRigidBodyB() == copy) {
+      step.removeJoints.push_back(it->second);
+      it = liveJoints_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void BareWorld::Follow(Step& step) {
+  const btCollisionObjectArray& all = source_.getCollisionObjectArray();
+  std::unordered_map<const btCollisionObject*, bool> present;
+  present.reserve(static_cast<size_t>(all.size()));
+  for (int i = 0; i < all.size(); ++i) present[all[i]] = true;
+  std::unordered_map<const btTypedConstraint*, bool> presentJoints;
+  for (int i = 0; i < source_.getNumConstraints(); ++i)
+    presentJoints[source_.getConstraint(i)] = true;
+
+  for (auto it = liveJoints_.begin(); it != liveJoints_.end();) {
+    if (presentJoints.count(it->first)) {
+      ++it;
+    } else {
+      step.removeJoints.push_back(it->second);
+      it = liveJoints_.erase(it);
+    }
+  }
+  // Objects gone, or rebuilt with another shape or kind: their copies go (a rebuilt one comes
+  // back below, copied afresh).
+  for (auto it = live_.begin(); it != live_.end();) {
+    const auto found = present.find(it->first);
+    const bool same = found != present.end() &&
+                      it->first->getCollisionShape() == it->second.sourceShape &&
+                      it->first->getCollisionFlags() == it->second.sourceFlags;
+    if (same) {
+      ++it;
+      continue;
+    }
+    DropJointsOf(it->second.object, step);
+    step.remove.push_back(it->second.object);
+    it = live_.erase(it);
+  }
+  for (int i = 0; i < all.size(); ++i) {
+    if (live_.count(all[i])) continue;
+    Copy copy{};
+    step.add.push_back(MakeCopy(*all[i], copy));
+    live_[all[i]] = copy;
+  }
+  for (int i = 0; i < source_.getNumConstraints(); ++i) {
+    btTypedConstraint* c = source_.getConstraint(i);
+    if (liveJoints_.count(c)) continue;
+    const auto a = live_.find(&c->getRigidBodyA());
+    if (a == live_.end()) continue;
+    const auto b = live_.find(&c->getRigidBodyB());
+    btRigidBody* copyA = btRigidBody::upcast(a->second.object);
+    btRigidBody* copyB = b != live_.end() ? btRigidBody::upcast(b->second.object) : nullptr;
+    if (!copyA) continue;
+    constraints_.push_back(
+        CopyJoint(*c, *copyA, copyB ? *copyB : btTypedConstraint::getFixedBody()));
+    liveJoints_[c] = constraints_.back().get();
+    step.addJoints.push_back(constraints_.back().get());
+  }
+
+  for (auto& [source, copy] : live_) {
+    const btRigidBody* body = btRigidBody::upcast(source);
+    if (!body || body->isStaticOrKinematicObject()) {
+      // Moved by code: the copy goes where the source went.
+      if (!(source->getWorldTransform() == copy.pose)) {
+        copy.pose = source->getWorldTransform();
+        step.moves.push_back({copy.object, copy.pose});
+      }
+    } else {
+      const btVector3& f = body->getTotalForce();
+      const btVector3& t = body->getTotalTorque();
+      if (!f.isZero() || !t.isZero())
+        step.pushes.push_back({btRigidBody::upcast(copy.object), f, t});
+    }
+  }
+}
+
+void BareWorld::Apply(const Step& step) {
+  for (btTypedConstraint* c : step.removeJoints) world_->removeConstraint(c);
+  for (btCollisionObject* o : step.remove) world_->removeCollisionObject(o);
+  for (btCollisionObject* o : step.add) {
+    const auto [group, mask] = filters_.at(o);
+    if (btRigidBody* b = btRigidBody::upcast(o)) {
+      const btVector3 gravity = b->getGravity();
+      world_->addRigidBody(b, group, mask);
+      b->setGravity(gravity);  // adding a body gives it the world's
+    } else {
+      world_->addCollisionObject(o, group, mask);
+    }
+    world_->updateSingleAabb(o);
+  }
+  for (btTypedConstraint* c : step.addJoints) world_->addConstraint(c, true);
+  for (const Move& m : step.moves) {
+    m.object->setWorldTransform(m.pose);
+    m.object->setInterpolationWorldTransform(m.pose);
+    world_->updateSingleAabb(m.object);
+  }
+  for (const Push& p : step.pushes) {
+    p.body->applyCentralForce(p.force);
+    p.body->applyTorque(p.torque);
+    if (!p.force.isZero()) p.body->activate();
+  }
 }
 
 void BareWorld::RecordStep() {
-  std::vector<Push> pushes;
-  for (const auto& [source, copy] : dynamic_) {
-    const btVector3& f = source->getTotalForce();
-    const btVector3& t = source->getTotalTorque();
-    if (!f.isZero() || !t.isZero()) pushes.push_back({copy, f, t});
-  }
-  steps_.push_back(std::move(pushes));
+  steps_.emplace_back();
+  Follow(steps_.back());
 }
 
 double BareWorld::RunRecorded() {
   const double start = ThreadCpuMs();
   for (; run_ < steps_.size(); ++run_) {
-    for (const Push& p : steps_[run_]) {
-      p.body->applyCentralForce(p.force);
-      p.body->applyTorque(p.torque);
-      if (!p.force.isZero()) p.body->activate();
-    }
+    Apply(steps_[run_]);
     world_->stepSimulation(engine::Engine::kFixedStep, 0, engine::Engine::kFixedStep);
   }
   return ThreadCpuMs() - start;
