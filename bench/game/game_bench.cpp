@@ -239,6 +239,14 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   return figures;
 }
 
+// The machine's load over the last minute: wall-clock figures suffer on a busy machine.
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string load;
+  in >> load;
+  return load.empty() ? "unknown" : load;
+}
+
 // Plays the race kRaces times and pools their frames; the reload is the median one.
 RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& modules,
                       const std::string& scene, int bots) {
@@ -401,7 +409,8 @@ int main(int argc, char** argv) {
   if (!engine::Project::Load(kAssets, error)) Fail(error);
 
   const std::string scene = RaceScene(modules);
-  std::printf("bench game: the race of %s\n", scene.c_str());
+  std::printf("bench game: the race of %s; the machine's load average %s\n", scene.c_str(),
+              LoadAverage().c_str());
   std::fflush(stdout);
   const RaceFigures none = PlayRaces(modules, scene, 0);
   const RaceFigures three = PlayRaces(modules, scene, 3);
