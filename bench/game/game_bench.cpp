@@ -13,13 +13,17 @@
 //   game50.per_bot_ratio        CPU ms per bot with 50 bots over that with three, each the mean
 //                               frame less that of the same race with no bots (goal: at most 1.2)
 //   startup_ms.headless         the program started headless to the end of its first frame, on
-//                               the save of an earlier start (the median of seven)
+//                               the save of an earlier start (the median of seven); timed
+//                               from outside, so its exit (a stored write, the save's
+//                               checkpoint) is in it too
 //   startup_ms.headless_first   ... on a first launch, which makes the save
 //   startup_ms.headless_ram     ... with the save on a RAM disk, where writes wait for no disk
 //   startup_ms.load_only        the program loaded and its types registered (--list-types)
 //   startup_ms.windowed         ... with a window (under Xvfb where there is no screen)
 //   reload_ms                   UIManager.Retry to the end of the reloaded scene's first frame
 //   rss_mb.headless/windowed    peak resident memory of the program on the start screen
+//   rss_mb.windowed_gl_driver   the most of the windowed figure that the GL driver's libraries
+//                               (Mesa's, LLVM's) held
 //   race.draw_calls             draw calls of a race frame in a window (the most of three)
 //
 // The race is the main scene's when it holds a player; otherwise the race sample's, whose
@@ -301,12 +305,12 @@ struct Child {
 
   // Runs the program on the save left by the run before; `firstLaunch` starts it with none.
   bench::ChildResult Run(std::vector<std::string> args, const std::string& name,
-                         bool firstLaunch = false) const {
+                         bool firstLaunch = false, bool sampleDriver = false) const {
     if (firstLaunch) fs::remove_all(folder + "/data");
     args.insert(args.begin(),
                 {program, "--quiet", "--assets", kAssets, "--data-dir", folder + "/data"});
     const std::string log = folder + "/" + name + ".log";
-    bench::ChildResult r = bench::RunChild(args, log);
+    bench::ChildResult r = bench::RunChild(args, log, sampleDriver);
     if (!r.ran)
       std::fprintf(stderr, "bench game: the program exited with %d; its output is in %s\n",
                    r.status, log.c_str());
@@ -332,11 +336,13 @@ struct Child {
     return ms[ms.size() / 2];
   }
 
-  double PeakRssMb(const std::vector<std::string>& mode) const {
+  // Peak resident memory on the start screen, and the most of it the GL driver held.
+  std::pair<double, double> PeakRssMb(const std::vector<std::string>& mode) const {
     std::vector<std::string> args = mode;
     args.insert(args.end(), {"--frame-dt", "0.0166667", "--max-frames", "240"});
-    const bench::ChildResult r = Run(args, "rss");
-    return r.ran ? r.peakRssMb : NAN;
+    const bench::ChildResult r = Run(args, "rss", false, true);
+    if (!r.ran) return {NAN, NAN};
+    return {r.peakRssMb, r.peakDriverMb};
   }
 
   // The draw calls of the race's frame `frame`, drawn in a window.
@@ -442,8 +448,9 @@ int main(int argc, char** argv) {
     ramSave = ram.StartUpMs({"--headless"}, 7, false);
     fs::remove_all(ram.folder);
   }
-  const double rssHeadless = child.PeakRssMb({"--headless"});
-  const double rssWindowed = display ? child.PeakRssMb({}) : NAN;
+  const double rssHeadless = child.PeakRssMb({"--headless"}).first;
+  const auto [rssWindowed, rssDriver] =
+      display ? child.PeakRssMb({}) : std::pair<double, double>(NAN, NAN);
   double drawCalls = NAN;
   if (display)
     for (long frame : {250L, 450L, 650L}) {
@@ -472,6 +479,7 @@ int main(int argc, char** argv) {
       {"startup_ms.windowed", startWindowed, "ms", "<= 300", 300.0, display ? "" : noDisplay},
       {"reload_ms", three.reloadMs, "ms", "<= 30", 30.0, ""},
       {"rss_mb.windowed", rssWindowed, "MB", "<= 120", 120.0, display ? "" : noDisplay},
+      {"rss_mb.windowed_gl_driver", rssDriver, "MB", "", NAN, "of it: the GL driver's libraries"},
       {"rss_mb.headless", rssHeadless, "MB", "", NAN, ""},
       {"race.draw_calls", drawCalls, "", "<= 60", 60.0, display ? "" : noDisplay},
   };
