@@ -1,4 +1,4 @@
-# Thin wrapper: setup, configure, build, play, test, bench, soak.
+# Thin wrapper: setup, configure, build, play, test, test-asan, fuzz, bench, soak.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -8,7 +8,7 @@ ifneq ($(origin CXX),default)
 COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: all setup configure build play test bench soak clean
+.PHONY: all setup configure build play test test-asan fuzz bench soak clean
 
 all: build
 
@@ -27,6 +27,40 @@ play: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
+# own; the first error fails the run.
+ASAN_BUILD ?= build-asan
+test-asan: setup
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERHEAT_SANITIZE=ON > /dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && \
+	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS, from its seeds in fuzz/corpus/NAME/ (left as committed; what
+# the fuzzer learns goes to the build folder). A crash, leak or hang stops the run and is saved
+# in $(FUZZ_BUILD)/findings/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= scene replay rich_text date_time
+fuzz:
+	@bash scripts/setup-fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DOVERHEAT_FUZZ=ON > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- $$dict \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit $$?; \
+	done
+
 # The game's table comes last, under xvfb-run where there is no display, for its windowed figures.
 XVFB := $(if $(DISPLAY),,$(shell command -v xvfb-run >/dev/null 2>&1 && echo xvfb-run -a))
 bench: build
@@ -39,3 +73,33 @@ soak: build
 
 clean:
 	@rm -rf $(BUILD)
+
+# The web build: WebAssembly in build-web/ (index.html, index.js, index.wasm, index.data), with
+# the libraries scripts/setup-web builds once. serve-web serves it on localhost.
+WEB_BUILD ?= build-web
+WEB_DEPS ?= $(CURDIR)/build-web-deps
+WEB_PORT ?= 8080
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: setup-web web serve-web test-web bench-web
+
+setup-web:
+	@WEB_DEPS=$(WEB_DEPS) bash scripts/setup-web
+
+web: setup-web
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DOVERHEAT_WEB_DEPS=$(WEB_DEPS) > /dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target overheat
+	@echo "web: $(WEB_BUILD)/index.html"
+
+serve-web: web
+	@echo "serving $(WEB_BUILD) at http://localhost:$(WEB_PORT)/"
+	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The web build in headless Chromium at 390x844 with touch, beside the native build.
+test-web: build web
+	@WEB_BUILD=$(WEB_BUILD) BUILD=$(BUILD) node tests/web/web_test.js
+
+# Size, first frame and frame rate of the web build in headless Chromium.
+bench-web: web
+	@WEB_BUILD=$(WEB_BUILD) node tests/web/web_bench.js

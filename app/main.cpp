@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "engine/core/core.h"
 #include "engine/data/data.h"
+#include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 
 namespace {
@@ -74,8 +75,23 @@ int main(int argc, char** argv) {
     clock = std::make_unique<engine::VirtualClock>(options.frameDt);
   else
     clock = std::make_unique<engine::RealClock>();
-  // Everything below lives in the engine's run state and goes with it.
-  engine::Engine engine(std::move(clock));
+  // The engine and the modules outlive main's stack: a browser runs the frames after main
+  // returns. Everything below lives in the engine's run state and goes with it.
+  struct Program {
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<std::unique_ptr<engine::EngineModule>> modules;
+    size_t started = 0;
+    long resultFrame = -1;  // the frame of the win or game over, under --until-result
+    // Stops the started modules, then the engine goes.
+    void End() {
+      for (size_t i = started; i-- > 0;) modules[i]->Stop(*engine);
+      engine.reset();
+    }
+  };
+  auto program = std::make_shared<Program>();
+  program->engine = std::make_unique<engine::Engine>(std::move(clock));
+  program->modules = std::move(modules);
+  engine::Engine& engine = *program->engine;
   engine::Debug::SetQuiet(options.quiet);
   if (!options.logFile.empty() && !engine::Debug::OpenFile(options.logFile)) {
     std::fprintf(stderr, "overheat: cannot write the log to %s\n", options.logFile.c_str());
@@ -91,15 +107,19 @@ int main(int argc, char** argv) {
   }
   const std::string dataDir =
       options.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : options.dataDir;
+  if (!options.writeLog.empty() &&
+      !engine::SettingsStore::Current().LogWritesTo(options.writeLog)) {
+    std::fprintf(stderr, "overheat: cannot write the write log to %s\n", options.writeLog.c_str());
+    return 2;
+  }
   engine::SettingsStore::Current().Open(dataDir);
 
   int status = 0;
   engine.SetBuildList(engine::Project::Scenes());
   engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
 
-  size_t started = 0;
-  for (; started < modules.size(); ++started)
-    if (!modules[started]->Start(engine, options)) {
+  for (; program->started < program->modules.size(); ++program->started)
+    if (!program->modules[program->started]->Start(engine, options)) {
       status = 1;
       break;
     }
@@ -115,21 +135,31 @@ int main(int argc, char** argv) {
     }
   }
   if (status == 0 && !engine.LoadSceneNow(scene)) status = 2;
-
-  if (status == 0) {
-    long resultFrame = -1;
-    while (!engine.quitRequested() &&
-           (options.maxFrames < 0 || engine.frameCount() < options.maxFrames) &&
-           (resultFrame < 0 || engine.frameCount() < resultFrame + kFramesAfterResult)) {
-      engine.Frame();
-      if (untilResult && resultFrame < 0 && HasResult(engine)) resultFrame = engine.frameCount();
-    }
-    status = engine.exitCode();
-    engine.ApplicationQuit();
-    if (!options.reportFile.empty() && WriteReportFile(engine, options.reportFile) != 0 &&
-        status == 0)
-      status = 1;
+  if (status != 0) {
+    program->End();
+    return status;
   }
-  for (size_t i = started; i-- > 0;) modules[i]->Stop(engine);
-  return status;
+
+  return engine::RunMainLoop(
+      [program, options, untilResult] {
+        engine::Engine& e = *program->engine;
+        if (e.quitRequested() || (options.maxFrames >= 0 && e.frameCount() >= options.maxFrames) ||
+            (program->resultFrame >= 0 &&
+             e.frameCount() >= program->resultFrame + kFramesAfterResult))
+          return false;
+        e.Frame();
+        if (untilResult && program->resultFrame < 0 && HasResult(e))
+          program->resultFrame = e.frameCount();
+        return true;
+      },
+      [program, options] {
+        engine::Engine& e = *program->engine;
+        int exitStatus = e.exitCode();
+        e.ApplicationQuit();
+        if (!options.reportFile.empty() && WriteReportFile(e, options.reportFile) != 0 &&
+            exitStatus == 0)
+          exitStatus = 1;
+        program->End();
+        return exitStatus;
+      });
 }

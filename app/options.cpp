@@ -31,7 +31,7 @@ std::string Usage() {
          "                [--frame-dt S] [--max-frames N] [--log FILE] [--report FILE] [--quiet]\n"
          "                [--screenshot FILE.png] [--record FILE] [--replay FILE]\n"
          "                [--until-result] [--width W] [--height H] [--assets DIR]\n"
-         "                [--list-types]\n"
+         "                [--write-log FILE] [--list-types]\n"
          "  --headless        run without a window, sound device or GL\n"
          "  --scene FILE      the scene file to start in (default: the game's main scene)\n"
          "  --data-dir DIR    where saves live (default: $XDG_DATA_HOME/overheat or\n"
@@ -45,6 +45,7 @@ std::string Usage() {
          "  --quiet           no log on stderr\n"
          "  --screenshot F    save the last drawn frame as a PNG\n"
          "  --record FILE     record the run's input; --replay FILE plays it back\n"
+         "  --write-log FILE  append a line to FILE as each stored setting is written\n"
          "  --list-types      print every component type with its fields and actions\n";
 }
 
@@ -82,6 +83,8 @@ bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& err
       if (!value(o.record)) return false;
     } else if (arg == "--replay") {
       if (!value(o.replay)) return false;
+    } else if (arg == "--write-log") {
+      if (!value(o.writeLog)) return false;
     } else if (arg == "--seed") {
       if (!value(v)) return false;
       char* end = nullptr;

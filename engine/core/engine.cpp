@@ -633,6 +633,9 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::ApplicationPause(bool paused) {
+  // Back from the background, the application may be quit (or sent away) again: the quit
+  // moments that ran as it left saved what it was then.
+  if (!paused) quitCalled_ = false;
   std::vector<Weak<Component>> live(components_.begin(), components_.end());
   for (const Weak<Component>& w : live)
     if (Component* c = w.alive(); c && c->awoken_) c->OnApplicationPause(paused);

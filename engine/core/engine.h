@@ -138,6 +138,8 @@ class Engine {
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
   void ApplicationPause(bool paused);
+  /// The application-quit moment, once until the application comes back from a pause (a
+  /// browser's page runs it each time it is hidden, since it may be closed unseen).
   void ApplicationQuit();
   void RequestQuit(int exitCode = 0);
   bool quitRequested() const { return quitRequested_; }

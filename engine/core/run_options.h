@@ -20,6 +20,7 @@ struct RunOptions {
   std::string screenshot;   // PNG written from the frame drawn last (after maxFrames)
   std::string record;       // input of the run written here
   std::string replay;       // input played back from here
+  std::string writeLog;     // each stored setting's write logged here (crash tests)
   int width = 540;
   int height = 960;
 };

@@ -25,7 +25,7 @@ class PlatformModule final : public EngineModule {
       window.width = options.width;
       window.height = options.height;
       std::string error;
-      shell_ = CreateSdlShell(window, error);
+      shell_ = CreateDeviceShell(window, error);
       if (!shell_) {
         std::fprintf(stderr, "overheat: %s\n", error.c_str());
         return false;

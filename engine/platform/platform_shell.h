@@ -27,7 +27,7 @@ class PlatformShell : public EngineSystem {
  public:
   /// The window to draw into, or null when headless.
   virtual RenderSurface* surface() = 0;
-  /// "sdl" or "headless".
+  /// "sdl", "web" or "headless".
   virtual const char* backendName() const = 0;
 };
 
@@ -37,5 +37,11 @@ std::unique_ptr<PlatformShell> CreateHeadlessShell(int width, int height);
 /// Screen gets its size. Null with `error` (one line, saying how to get a display) when none can
 /// be opened.
 std::unique_ptr<PlatformShell> CreateSdlShell(const WindowOptions& options, std::string& error);
+/// The page's canvas with a WebGL2 context (browser builds): touch, mouse and keys feed Input, a
+/// hidden page pauses the game and runs its quit moments' saving work. Null with `error` when the
+/// browser gives no WebGL2.
+std::unique_ptr<PlatformShell> CreateWebShell(std::string& error);
+/// The device's own shell: the SDL2 window on a desktop, the page's canvas in a browser.
+std::unique_ptr<PlatformShell> CreateDeviceShell(const WindowOptions& options, std::string& error);
 
 }  // namespace engine

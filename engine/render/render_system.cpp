@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/debug.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -43,7 +44,8 @@ void RenderSystem::Draw() {
   stats_.culled = list_.culled;
   stats_.particles = 0;
   for (const ParticleSystem* s : ParticleSystem::all()) stats_.particles += s->particles().size();
-  if (gl_) {
+  if (gl_ && surface_->contextGeneration() != contextGeneration_) RebuildRenderer();
+  if (gl_ && surface_->canDraw()) {
     stats_.drawCalls = gl_->Draw(list_, ui, Screen::width(), Screen::height());
     uiBatches_ = ui;
     if (!screenshotPath_.empty() && !screenshotSaved_ && Engine::Current() &&
@@ -52,6 +54,17 @@ void RenderSystem::Draw() {
     surface_->Present();
   }
   UiDrawList::Clear();
+}
+
+// A context made anew after a loss holds none of the old one's shaders, meshes or textures.
+void RenderSystem::RebuildRenderer() {
+  contextGeneration_ = surface_->contextGeneration();
+  gl_ = std::make_unique<GlRenderer>();
+  std::string error;
+  if (!gl_->Init(error)) {
+    Debug::Warn("render", error + "; nothing more is drawn");
+    gl_.reset();
+  }
 }
 
 void RenderSystem::SaveScreenshot(const std::string& path, long frame) {

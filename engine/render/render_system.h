@@ -52,9 +52,11 @@ class RenderSystem : public EngineSystem {
 
  private:
   void Prepare();
+  void RebuildRenderer();
   bool WriteScreenshot();
   RenderSurface* surface_;
   std::unique_ptr<GlRenderer> gl_;
+  int contextGeneration_ = 0;
   RenderListBuilder builder_;
   RenderList list_;
   RenderStats stats_;

@@ -29,11 +29,6 @@ constexpr const char* kUrlSetting = "analytics.url";
 // How far back from its end the lines file is read to find the last event it holds.
 constexpr std::streamoff kTailBytes = 64 * 1024;
 
-struct Row {
-  EventOutbox::Event event;
-  bool inMemory = false;
-};
-
 std::string UtcStamp() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -106,11 +101,21 @@ bool EndsWithNewline(const std::string& path) {
 }
 }  // namespace
 
+struct AnalyticsClient::Row {
+  EventOutbox::Event event;
+  bool inMemory = false;
+};
+
 struct AnalyticsClient::Impl {
   EventOutbox outbox;
   std::vector<Row> memory;  // events the outbox file could not take
   long long nextId = 1;
   bool warnedMemory = false;
+  long long delivered = 0;     // events delivered since the client was made
+  bool posting = false;        // a batch is on its way to the collector
+  bool lastPostTaken = false;  // the collector took the last batch and the outbox let it go
+  bool inPost = false;         // inside PostJson: an answer now is an answer at once
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);  // for answers that come late
 
   // The oldest `limit` events of the file and of memory, in order.
   std::vector<Row> Fetch(int limit) const {
@@ -218,6 +223,8 @@ int AnalyticsClient::Pending() const { return impl_->Count(); }
 
 int AnalyticsClient::Flush() {
   EnsureOpen();
+  // A batch on its way: its answer carries the flush on, and nothing goes out twice.
+  if (impl_->posting) return 0;
   const std::string url = SettingsStore::Current().GetString(kUrlSetting);
   if (!url.empty() && !IsHttpUrl(url)) {
     Debug::Warn("analytics", std::string(kUrlSetting) +
@@ -227,57 +234,80 @@ int AnalyticsClient::Flush() {
   const std::string linesPath = folder_.empty() ? "" : (fs::path(folder_) / kLinesFile).string();
   if (url.empty() && linesPath.empty()) return 0;
 
-  int delivered = 0;
+  const long long deliveredBefore = impl_->delivered;
   for (;;) {
     std::vector<Row> batch = impl_->Fetch(kBatchSize);
     if (batch.empty()) break;
     if (!url.empty()) {
-      Json body = Json::object();
-      body["events"] = Json::array();
-      for (const Row& r : batch) body["events"].push_back(EventJson(r.event));
-      const double secondsLeft = impl_->NetworkSecondsLeft();
-      if (secondsLeft <= 0.0) {
-        Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
-                                     " had all the time the network may hold the game; " +
-                                     std::to_string(Pending()) + " events kept for the next flush");
-        break;
-      }
-      std::string error;
-      const auto started = std::chrono::steady_clock::now();
-      const int status =
-          PostJson(url, Dump(body), static_cast<long>(std::ceil(secondsLeft * 1000.0)), error);
-      impl_->SpendNetwork(
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-      if (status < 200 || status > 299) {
-        Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
-                                     (status ? " answered " + std::to_string(status)
-                                             : " did not answer (" + error + ")") +
-                                     "; " + std::to_string(Pending()) +
-                                     " events kept for the next flush");
-        break;
-      }
-    } else {
-      const long long already = LastIdInFile(linesPath);
-      std::string text = EndsWithNewline(linesPath) ? "" : "\n";
-      for (const Row& r : batch)
-        if (r.event.id > already) text += Dump(EventJson(r.event)) + "\n";
-      FILE* out = std::fopen(linesPath.c_str(), "ab");
-      const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                           std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
-      if (out) std::fclose(out);
-      if (!written) {
-        Debug::Warn("analytics", "cannot write " + linesPath + "; " + std::to_string(Pending()) +
-                                     " events kept for the next flush");
-        break;
-      }
+      if (!Post(url, std::move(batch))) break;
+      continue;
     }
-    if (!impl_->Remove(batch)) {
-      Debug::Warn("analytics", "cannot update the outbox after delivering events");
+    const long long already = LastIdInFile(linesPath);
+    std::string text = EndsWithNewline(linesPath) ? "" : "\n";
+    for (const Row& r : batch)
+      if (r.event.id > already) text += Dump(EventJson(r.event)) + "\n";
+    FILE* out = std::fopen(linesPath.c_str(), "ab");
+    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+                         std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
+    if (out) std::fclose(out);
+    if (!written) {
+      Debug::Warn("analytics", "cannot write " + linesPath + "; " + std::to_string(Pending()) +
+                                   " events kept for the next flush");
       break;
     }
-    delivered += static_cast<int>(batch.size());
+    if (!Delivered(batch)) break;
   }
-  return delivered;
+  return static_cast<int>(impl_->delivered - deliveredBefore);
+}
+
+bool AnalyticsClient::Post(const std::string& url, std::vector<Row> batch) {
+  const double secondsLeft = impl_->NetworkSecondsLeft();
+  if (secondsLeft <= 0.0) {
+    Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
+                                 " had all the time the network may hold the game; " +
+                                 std::to_string(Pending()) + " events kept for the next flush");
+    return false;
+  }
+  Json body = Json::object();
+  body["events"] = Json::array();
+  for (const Row& r : batch) body["events"].push_back(EventJson(r.event));
+  impl_->posting = true;
+  impl_->lastPostTaken = false;
+  impl_->inPost = true;
+  const auto started = std::chrono::steady_clock::now();
+  std::weak_ptr<bool> alive = impl_->alive;
+  PostJson(
+      url, Dump(body), static_cast<long>(std::ceil(secondsLeft * 1000.0)),
+      [this, alive, url, batch, started](const PostAnswer& answer) {
+        if (alive.expired()) return;  // the client went while the POST was on its way
+        impl_->posting = false;
+        // Only an answer waited for held the game; one that came later did not.
+        if (impl_->inPost)
+          impl_->SpendNetwork(
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (answer.status < 200 || answer.status > 299) {
+          Debug::Warn("analytics", "the collector at " + UrlOrigin(url) +
+                                       (answer.status ? " answered " + std::to_string(answer.status)
+                                                      : " did not answer (" + answer.error + ")") +
+                                       "; " + std::to_string(Pending()) +
+                                       " events kept for the next flush");
+          return;
+        }
+        impl_->lastPostTaken = Delivered(batch);
+        // An answer that came later goes on with the rest of the outbox.
+        if (!impl_->inPost && impl_->lastPostTaken) Flush();
+      });
+  impl_->inPost = false;
+  return !impl_->posting && impl_->lastPostTaken;
+}
+
+bool AnalyticsClient::Delivered(const std::vector<Row>& batch) {
+  if (!impl_->Remove(batch)) {
+    Debug::Warn("analytics", "cannot update the outbox after delivering events");
+    return false;
+  }
+  impl_->delivered += static_cast<long long>(batch.size());
+  return true;
 }
 
 }  // namespace engine

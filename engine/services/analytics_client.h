@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -38,7 +39,10 @@ class AnalyticsClient {
   void Report(const std::string& name, const AnalyticsParams& params = {});
   /// Delivers the outbox now; returns how many events were delivered. Events the sink did not
   /// take stay for the next flush. Flushes close together (the game's two at quit) wait for the
-  /// collector kNetworkSeconds at most in all: what was not delivered by then stays.
+  /// collector kNetworkSeconds at most in all: what was not delivered by then stays. Where the
+  /// collector answers later (the browser), this starts the first POST and returns 0; each answer
+  /// removes its batch and sends the next, and a flush asked for while one is on its way does
+  /// nothing.
   int Flush();
   /// Events waiting in the outbox.
   int Pending() const;
@@ -53,9 +57,15 @@ class AnalyticsClient {
   static AnalyticsClient& Current();
 
   struct Impl;
+  /// An event of the outbox with where it is kept.
+  struct Row;
 
  private:
   bool EnsureOpen();
+  /// POSTs a batch; true when it was taken at once and the flush may go on.
+  bool Post(const std::string& url, std::vector<Row> batch);
+  /// Removes a delivered batch from the outbox; false when it could not.
+  bool Delivered(const std::vector<Row>& batch);
   bool OpenIn(const std::string& folder);
   std::unique_ptr<Impl> impl_;
   std::string folder_;

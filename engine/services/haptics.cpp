@@ -72,7 +72,7 @@ bool Haptics::OpenDevice() {
   HapticsState& s = State();
   if (s.device) return true;
   std::string error;
-  s.device = OpenSdlHaptics(error);
+  s.device = OpenHapticsDevice(error);
   if (!s.device) Debug::Log("services: " + error + "; haptic patterns are only recorded");
   return s.device != nullptr;
 }

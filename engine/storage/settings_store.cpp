@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -71,8 +72,12 @@ struct SettingsStore::Impl {
   // Every value is also kept in memory: reads never touch the file, and a store that could not
   // be opened still works for the session.
   std::map<std::string, Value> values;
+  std::FILE* writeLog = nullptr;
 
-  ~Impl() { Close(); }
+  ~Impl() {
+    Close();
+    if (writeLog) std::fclose(writeLog);
+  }
   void Close() {
     if (db) sqlite3_close(db);
     db = nullptr;
@@ -207,8 +212,40 @@ struct SettingsStore::Impl {
 
   void Store(const std::string& key, const Value& v) {
     values[key] = v;
-    if (ReadyToWrite() && !Write(key, v))
+    if (!ReadyToWrite()) return;
+    LogWrite("begin " + Describe(key, v));
+    if (Write(key, v)) {
+      LogWrite("done");
+    } else {
+      LogWrite("failed");
       Warn("cannot write \"" + key + "\": " + sqlite3_errmsg(db));
+    }
+  }
+
+  static std::string Describe(const std::string& key, const Value& v) {
+    if (auto* i = std::get_if<int>(&v)) return "int " + key + " " + std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.9g", static_cast<double>(*f));
+      return "float " + key + " " + number;
+    }
+    std::string text;
+    for (char c : std::get<std::string>(v)) {
+      if (c == '\\')
+        text += "\\\\";
+      else if (c == '\n')
+        text += "\\n";
+      else
+        text += c;
+    }
+    return "text " + key + " " + text;
+  }
+
+  // Flushed line by line: a line in the log was handed to the system before the next write.
+  void LogWrite(const std::string& line) {
+    if (!writeLog) return;
+    std::fprintf(writeLog, "%s\n", line.c_str());
+    std::fflush(writeLog);
   }
 };
 
@@ -223,6 +260,12 @@ bool SettingsStore::Open(const std::string& folder) {
 }
 
 bool SettingsStore::isOpen() const { return impl_->db != nullptr; }
+
+bool SettingsStore::LogWritesTo(const std::string& file) {
+  if (impl_->writeLog) std::fclose(impl_->writeLog);
+  impl_->writeLog = std::fopen(file.c_str(), "a");
+  return impl_->writeLog != nullptr;
+}
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = impl_->values.find(key);

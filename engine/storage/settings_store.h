@@ -24,6 +24,11 @@ class SettingsStore {
   bool Open(const std::string& folder);
   /// True while changes are written to the file.
   bool isOpen() const;
+  /// Appends to `file` a line "begin KIND KEY VALUE" (KIND int, float or text; newlines and
+  /// backslashes in a text escaped) before each change is written, and "done" once the file holds
+  /// it ("failed" when it could not be written), so that a run killed at any moment can be
+  /// checked against its store. False when `file` cannot be written.
+  bool LogWritesTo(const std::string& file);
   const std::string& path() const { return path_; }
 
   /// The stored value, or `defaultValue` when the key is absent or holds another kind.

@@ -283,4 +283,8 @@ std::unique_ptr<PlatformShell> CreateSdlShell(const WindowOptions& options, std:
   return shell;
 }
 
+std::unique_ptr<PlatformShell> CreateDeviceShell(const WindowOptions& options, std::string& error) {
+  return CreateSdlShell(options, error);
+}
+
 }  // namespace engine

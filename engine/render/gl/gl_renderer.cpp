@@ -1,6 +1,10 @@
 #include "engine/render/gl/gl_renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <array>
 #include <unordered_map>
@@ -383,13 +387,21 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  const bool es = true;  // WebGL2 is OpenGL ES 3.0
+  const int version = 30;
+#else
   const bool es = !epoxy_is_desktop_gl();
   const int version = epoxy_gl_version();
+#endif
   if (version < (es ? 30 : 33)) {
     error = std::string("render: ") + (es ? "OpenGL ES 3.0" : "OpenGL 3.3") +
             " is needed, the context offers " + std::to_string(version / 10) + "." +
             std::to_string(version % 10);
     return false;
+  }
+  // Errors left by a context lost before this one was made are not this renderer's.
+  while (glGetError() != GL_NO_ERROR) {
   }
   Impl& g = *impl_;
   const char* versionLine = es ? kEsVersionLine : kDesktopVersionLine;

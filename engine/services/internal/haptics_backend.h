@@ -1,5 +1,5 @@
 #pragma once
-// The rumble device under Haptics; only sdl/ knows what lies beneath.
+// The rumble device under Haptics; only its back end (sdl/ or web/) knows what lies beneath.
 #include <memory>
 #include <string>
 
@@ -14,7 +14,8 @@ class HapticsBackend {
   virtual bool Play(HapticPattern pattern) = 0;
 };
 
-/// The first SDL haptic device that can rumble; null (with the reason in `error`) without one.
-std::unique_ptr<HapticsBackend> OpenSdlHaptics(std::string& error);
+/// The device's rumble: the first SDL haptic device that can rumble, or the browser's vibration
+/// call; null (with the reason in `error`) without one.
+std::unique_ptr<HapticsBackend> OpenHapticsDevice(std::string& error);
 
 }  // namespace engine

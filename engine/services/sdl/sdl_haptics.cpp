@@ -46,7 +46,7 @@ class SdlHaptics final : public HapticsBackend {
 };
 }  // namespace
 
-std::unique_ptr<HapticsBackend> OpenSdlHaptics(std::string& error) {
+std::unique_ptr<HapticsBackend> OpenHapticsDevice(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
     error = std::string("no haptics subsystem (") + SDL_GetError() + ")";
     return nullptr;

@@ -7,12 +7,30 @@
 #include <ctime>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
 // Long enough for another program's write to finish, short enough not to hold the start-up.
 constexpr int kLockWaitMs = 1000;
+
+#ifdef __EMSCRIPTEN__
+// In a browser the files live in memory until the page copies them to IndexedDB: each commit
+// asks for that copy (the page runs one at a time). The hook takes the place of SQLite's
+// automatic checkpoint, so it checkpoints at the same size.
+int SyncAfterCommit(void*, sqlite3* db, const char* name, int pages) {
+  if (pages >= 1000)
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  EM_ASM({
+    if (Module.overheatSyncSaves) Module.overheatSyncSaves();
+  });
+  return SQLITE_OK;
+}
+#endif
 
 FileState StateOf(int rc) {
   switch (rc & 0xff) {
@@ -89,10 +107,14 @@ OpenedDatabase Try(const std::string& name, int flags, const char* schema, const
     }
     if (result.state == FileState::kWritable) result.state = CheckKind(db, check, result.cause);
   }
-  if (result.state == FileState::kWritable)
+  if (result.state == FileState::kWritable) {
     result.db = db;
-  else
+#ifdef __EMSCRIPTEN__
+    sqlite3_wal_hook(db, &SyncAfterCommit, nullptr);
+#endif
+  } else {
     sqlite3_close(db);
+  }
   return result;
 }
 

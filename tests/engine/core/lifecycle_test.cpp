@@ -141,5 +141,22 @@ TEST_F(Lifecycle, ApplicationQuitReachesEveryLiveComponent) {
   EXPECT_EQ(MomentLog(), (std::vector<std::string>{"a.OnApplicationQuit", "b.OnApplicationQuit"}));
 }
 
+// A browser's page runs the quit moments as it is hidden (it may be closed unseen): each stay in
+// the background saves again, and a quit while still away does not repeat them.
+TEST_F(Lifecycle, ApplicationQuitRunsAgainOnlyAfterComingBackFromAPause) {
+  world.Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+  world.Frames(1);
+  MomentLog().clear();
+  Engine& engine = world.engine();
+  engine.ApplicationPause(true);
+  engine.ApplicationQuit();
+  engine.ApplicationPause(true);
+  engine.ApplicationQuit();
+  engine.ApplicationPause(false);
+  engine.ApplicationPause(true);
+  engine.ApplicationQuit();
+  EXPECT_EQ(MomentLog(), (std::vector<std::string>{"a.OnApplicationQuit", "a.OnApplicationQuit"}));
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -10,6 +10,7 @@
 
 #include "engine/core/debug.h"
 #include "tests/engine/storage/storage_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -407,6 +408,40 @@ TEST(SettingsStoreDeleted, AFileDeletedWhileRunningIsMadeAgainWithEveryValue) {
     EXPECT_EQ(next.GetInt("Coins", 0), 2) << c.what;
     fs::remove_all(dir);
   }
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// The log a crash test reads: each write is announced before it goes to the file and confirmed
+// once it is there; a text's line breaks and backslashes cannot break a line of the log; a store
+// that saves nothing logs nothing.
+TEST(SettingsStoreWriteLog, SaysEachWriteBeforeAndOnceTheFileHoldsIt) {
+  const std::string dir = MakeTempDir("settings-log");
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.LogWritesTo(dir + "/writes.log"));
+    ASSERT_TRUE(store.Open(dir + "/data"));
+    store.SetInt("Money", -7);
+    store.SetFloat("Volume", 0.25f);
+    store.SetString("Note", "two\nlines \\ one");
+  }
+  EXPECT_EQ(ReadTextFile(dir + "/writes.log"),
+            "begin int Money -7\ndone\nbegin float Volume 0.25\ndone\n"
+            "begin text Note two\\nlines \\\\ one\ndone\n");
+
+  std::ofstream(dir + "/not-a-folder") << "x";
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.LogWritesTo(dir + "/unsaved.log"));
+    EXPECT_FALSE(store.Open(dir + "/not-a-folder/data"));
+    store.SetInt("Money", 1);
+  }
+  EXPECT_EQ(ReadTextFile(dir + "/unsaved.log"), "");
+  fs::remove_all(dir);
 }
 
 }  // namespace

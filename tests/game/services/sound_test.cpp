@@ -2,6 +2,8 @@
 // the sound objects' removal, and the music that survives scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/storage/settings_store.h"
@@ -77,7 +79,9 @@ TEST_F(SoundTest, EachOperationPlaysItsClipAtItsVolume) {
   game.RunFor(2.5);  // the first alarm needs its cooldown since start-up
   for (const auto& c : cases) {
     Audio::ClearPlayed();
-    (sfx->*c.play)();
+    // Through std::invoke: g++ 12's type check miscompiles `(member->*pointer)()` on a member
+    // of the fixture and stops the sanitizer build on a pointer that is not the controller's.
+    std::invoke(c.play, sfx);
     ASSERT_EQ(Audio::Played().size(), 1u) << c.clip;
     EXPECT_EQ(Audio::Played()[0].clip, c.clip);
     EXPECT_FLOAT_EQ(Audio::Played()[0].volume, c.volume) << c.clip;

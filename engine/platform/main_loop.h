@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+namespace engine {
+
+/// Drives the program's frames: `frame` runs until it returns false, then `finish` ends the run
+/// and gives the exit status. On a desktop this loops and returns that status. In a browser the
+/// page's animation frames call `frame`: this returns at once (its value means nothing) and
+/// `finish`'s status ends the program later; what the two functions hold must therefore not
+/// live on the caller's stack.
+int RunMainLoop(std::function<bool()> frame, std::function<int()> finish);
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+# The libraries of the web build, from the prefix scripts/setup-web fills (WEB_DEPS, default
+# build-web-deps/). Only that prefix and Emscripten's own system headers reach em++: a host
+# header would compile for the wrong machine.
+set(OVERHEAT_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web-deps" CACHE PATH
+    "Libraries built for WebAssembly by scripts/setup-web")
+if(NOT EXISTS ${OVERHEAT_WEB_DEPS}/lib/libsqlite3.a OR
+   NOT EXISTS ${OVERHEAT_WEB_DEPS}/lib/libBulletDynamics.a)
+  message(FATAL_ERROR "the web build's libraries are missing from ${OVERHEAT_WEB_DEPS}: "
+                      "run scripts/setup-web first")
+endif()
+
+# A phone downloads the program before it can play: optimised for size, which keeps the start
+# screen at the browser's frame rate (-O3 makes it a tenth bigger for no frames gained there).
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
+
+# Exceptions carry a bad scene file's message to the page instead of aborting.
+add_compile_options(-fexceptions)
+# libc++ 13 has coroutines only under std::experimental, which our coroutine header takes.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
+set(GLM_INCLUDE ${OVERHEAT_WEB_DEPS}/include CACHE PATH "GLM headers for the web build" FORCE)
+
+add_library(SQLite::SQLite3 STATIC IMPORTED)
+set_target_properties(SQLite::SQLite3 PROPERTIES
+  IMPORTED_LOCATION ${OVERHEAT_WEB_DEPS}/lib/libsqlite3.a
+  INTERFACE_INCLUDE_DIRECTORIES ${OVERHEAT_WEB_DEPS}/include)
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${OVERHEAT_WEB_DEPS}/include)
+
+# Bullet's libraries in link order (each needs the ones after it).
+add_library(overheat_web_bullet INTERFACE)
+target_include_directories(overheat_web_bullet SYSTEM INTERFACE ${OVERHEAT_WEB_DEPS}/include/bullet)
+foreach(lib BulletSoftBody BulletDynamics BulletCollision LinearMath)
+  target_link_libraries(overheat_web_bullet INTERFACE ${OVERHEAT_WEB_DEPS}/lib/lib${lib}.a)
+endforeach()
+
+add_library(overheat_web_stb INTERFACE)
+target_include_directories(overheat_web_stb SYSTEM INTERFACE ${OVERHEAT_WEB_DEPS}/include/stb)
+
+# The program as a page: index.html with the .js and .wasm beside it, and the assets and the
+# fonts the game uses packed into index.data at the paths the native build finds them.
+function(overheat_web_program target)
+  set(shell ${CMAKE_SOURCE_DIR}/engine/platform/web/shell.html)
+  set(page ${CMAKE_SOURCE_DIR}/engine/platform/web/web_page.js)
+  set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+            /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+            /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+  set(packed "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  foreach(font ${fonts})
+    if(NOT EXISTS ${font})
+      message(FATAL_ERROR "${font} is missing: scripts/setup-web installs the font packages")
+    endif()
+    list(APPEND packed "SHELL:--preload-file ${font}@${font}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
+    LINK_DEPENDS "${shell};${page}")
+  target_link_options(${target} PRIVATE
+    ${packed}
+    --shell-file ${shell}
+    --pre-js ${page}
+    -sMINIFY_HTML=0
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864
+    -sMIN_WEBGL_VERSION=2
+    -sMAX_WEBGL_VERSION=2
+    -sFETCH=1
+    -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=FS
+    -sFORCE_FILESYSTEM=1
+    -lidbfs.js
+    -lopenal)
+endfunction()

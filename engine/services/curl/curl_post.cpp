@@ -1,0 +1,62 @@
+// POSTs on the desktop through libcurl; the answer comes before PostJson returns.
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "engine/services/internal/http_post.h"
+
+namespace engine {
+namespace {
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+void InitOnce() {
+  static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)done;
+}
+
+PostAnswer Post(const std::string& url, const std::string& json, long timeoutMs) {
+  PostAnswer answer;
+  if (!IsHttpUrl(url)) {
+    answer.error = "not an http:// or https:// URL";
+    return answer;
+  }
+  InitOnce();
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    answer.error = "cannot start an HTTP request";
+    return answer;
+  }
+  char curlError[CURL_ERROR_SIZE] = "";
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // curl reads 0 as no limit at all.
+  const long limitMs = std::max(1L, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limitMs);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, json.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json.size()));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+  const CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  if (rc == CURLE_OK)
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  else
+    answer.error = curlError[0] ? curlError : curl_easy_strerror(rc);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  answer.status = static_cast<int>(status);
+  return answer;
+}
+}  // namespace
+
+void PostJson(const std::string& url, const std::string& json, long timeoutMs,
+              std::function<void(const PostAnswer&)> answered) {
+  answered(Post(url, json, timeoutMs));
+}
+
+}  // namespace engine

@@ -1,0 +1,492 @@
+// Drives the web build in headless Chromium on a 390x844 touch screen and compares it with the
+// native build: `node tests/web/web_test.js [NAME...]` (run by `make test-web`, which builds both).
+// Each case opens the page fresh; the native program runs under xvfb-run.
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {spawnSync} = require('child_process');
+const {servePage, launchChromium, kPhone} = require('./web_support');
+
+const kRoot = path.resolve(__dirname, '../..');
+const kWebBuild = path.resolve(kRoot, process.env.WEB_BUILD || 'build-web');
+const kNative = path.resolve(kRoot, process.env.BUILD || 'build', 'overheat');
+// A fixed seed and frame time make a run repeatable, in the page as natively.
+const kRepeatable = {
+  seed: '1',
+  'frame-dt': '0.0166667'
+};
+const kWork = fs.mkdtempSync(path.join(os.tmpdir(), 'overheat-web-'));
+
+function query(options) {
+  const params = new URLSearchParams();
+  for (const [name, value] of Object.entries(options)) params.append(name, value);
+  return '?' + params.toString();
+}
+
+// Runs the native program with `args` (each option as in the page's address); returns
+// {status, stderr}.
+function runNative(options, {headless = false} = {}) {
+  const args = [];
+  for (const [name, value] of Object.entries(options)) args.push('--' + name, value);
+  if (headless) args.push('--headless');
+  // A display number apart from those of the native tests, which may run at the same time.
+  const command = headless ? [kNative, ...args] : ['xvfb-run', '-a', '-n', '180', kNative, ...args];
+  const run =
+      spawnSync(command[0], command.slice(1), {cwd: kRoot, encoding: 'utf8', timeout: 120000});
+  return {status: run.status, stderr: run.stderr || ''};
+}
+
+class Game {
+  constructor(browser, server) {
+    this.browser = browser;
+    this.server = server;
+  }
+
+  // A fresh phone with its own storage. `beforeLoad` runs in the page before any of its scripts.
+  async open(options, {files = {}, beforeLoad = null} = {}) {
+    this.context = await this.browser.newContext(kPhone);
+    const page = await this.context.newPage();
+    this.page = page;
+    this.log = [];
+    page.on('console', (message) => this.log.push(message.text()));
+    page.on('pageerror', (error) => this.log.push('page error: ' + error.message));
+    // Files the run needs, put in place once the saves are read and before main starts; a file
+    // already there (a save kept from the last visit) stays.
+    const bytes = {};
+    for (const [name, content] of Object.entries(files)) bytes[name] = Array.from(content);
+    await page.addInitScript((given) => {
+      window.overheatBeforeStart = (FS) => {
+        for (const [name, content] of Object.entries(given)) {
+          if (FS.analyzePath(name).exists) continue;
+          FS.mkdirTree(name.substring(0, name.lastIndexOf('/')) || '/');
+          FS.writeFile(name, new Uint8Array(content));
+        }
+      };
+    }, bytes);
+    if (beforeLoad) await page.addInitScript(beforeLoad);
+    await page.goto(this.server.url + query(options));
+    return page;
+  }
+
+  async waitFrames(count) {
+    await this.page.waitForFunction(
+        (n) => window.Module && Module.overheatFrames >= n, count, {timeout: 60000});
+  }
+
+  async waitExit() {
+    await this.page.waitForFunction(
+        () => window.Module && Module.overheatStatus !== undefined, null, {timeout: 120000});
+    return this.page.evaluate(() => Module.overheatStatus);
+  }
+
+  async readFile(name) {
+    return Buffer.from(await this.page.evaluate((n) => Array.from(FS.readFile(n)), name));
+  }
+
+  async close() {
+    if (this.context) await this.context.close();
+    this.context = null;
+  }
+}
+
+// How far two PNGs of the same size are apart: the mean difference of the colour channels
+// (0..255) and the share of pixels where some channel differs by more than 48.
+async function compareImages(browser, first, second) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([a, b]) => {
+      const pixels = async (base64) => {
+        const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
+        const bitmap = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const x = await pixels(a);
+      const y = await pixels(b);
+      if (x.width !== y.width || x.height !== y.height)
+        return {size: `${x.width}x${x.height} against ${y.width}x${y.height}`};
+      let sum = 0;
+      let far = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        let most = 0;
+        for (let c = 0; c < 3; ++c) {
+          const d = Math.abs(x.data[i + c] - y.data[i + c]);
+          sum += d;
+          most = Math.max(most, d);
+        }
+        if (most > 48) ++far;
+      }
+      const count = x.width * x.height;
+      return {mean: sum / (count * 3), farShare: far / count};
+    }, [first.toString('base64'), second.toString('base64')]);
+  } finally {
+    await page.close();
+  }
+}
+
+// The report without what belongs to the device rather than to the run: the shell, and which
+// sound device played (a browser always has WebAudio; a test machine may have no sound card).
+function runReport(text) {
+  const report = JSON.parse(text);
+  delete report.platform;
+  if (report.audio) delete report.audio.backend;
+  return report;
+}
+
+const cases = {
+  // The start screen as the phone shows it, against the native build's frame of the same run.
+  async 'start screen draws as natively'(browser, game) {
+    const run = {...kRepeatable, 'max-frames': '90'};
+    const nativePng = path.join(kWork, 'start-native.png');
+    const native = runNative({
+      ...run,
+      width: String(kPhone.viewport.width),
+      height: String(kPhone.viewport.height),
+      screenshot: nativePng,
+      'data-dir': path.join(kWork, 'start-data')
+    });
+    assert.strictEqual(native.status, 0, native.stderr);
+    await game.open(run);
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const shown = await game.page.screenshot();
+    fs.writeFileSync(path.join(kWork, 'start-web.png'), shown);
+    const difference = await compareImages(browser, shown, fs.readFileSync(nativePng));
+    assert.ok(
+        !difference.size, 'the page and the native window differ in size: ' + difference.size);
+    assert.ok(
+        difference.mean < 2 && difference.farShare < 0.01,
+        `the page's start screen is not the native one: ${JSON.stringify(difference)} ` +
+            `(images in ${kWork})`);
+  },
+
+  // Touches recorded in the page, played back in the page and natively, give one report.
+  async 'a recorded touch session replays as natively'(browser, game) {
+    const recording = '/tmp/session.rec';
+    await game.open({...kRepeatable, 'max-frames': '360', record: recording});
+    await game.waitFrames(30);
+    await game.page.touchscreen.tap(195, 450);  // the start screen's "tap to start"
+    await game.waitFrames(90);
+    // A drag across the track: press, moves and release as a finger makes them.
+    const client = await game.context.newCDPSession(game.page);
+    const point = (x, y) => ({x, y, id: 0});
+    await client.send(
+        'Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point(120, 600)]});
+    for (let x = 140; x <= 300; x += 20) {
+      await game.page.waitForTimeout(20);
+      await client.send(
+          'Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [point(x, 600)]});
+    }
+    await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const session = await game.readFile(recording);
+    const lines = session.toString().trim().split('\n');
+    assert.ok(
+        lines.some((l) => / touch-down 0 /.test(l)) && lines.some((l) => / touch-up 0 /.test(l)),
+        'the recording holds no touches:\n' + session);
+    await game.close();
+
+    const local = path.join(kWork, 'session.rec');
+    fs.writeFileSync(local, session);
+    const replay = {...kRepeatable, 'max-frames': '360'};
+    const nativeReport = path.join(kWork, 'replay-native.json');
+    const native = runNative({
+      ...replay,
+      width: String(kPhone.viewport.width),
+      height: String(kPhone.viewport.height),
+      replay: local,
+      report: nativeReport,
+      'data-dir': path.join(kWork, 'replay-data')
+    });
+    assert.strictEqual(native.status, 0, native.stderr);
+
+    await game.open(
+        {...replay, replay: recording, report: '/tmp/report.json'},
+        {files: {[recording]: session}});
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const webReport = (await game.readFile('/tmp/report.json')).toString();
+    fs.writeFileSync(path.join(kWork, 'replay-web.json'), webReport);
+    assert.deepStrictEqual(runReport(webReport), runReport(fs.readFileSync(nativeReport, 'utf8')));
+  },
+
+  // Money saved on the phone buys an upgrade; after a reload both the upgrade and the smaller
+  // balance come back from the browser's storage.
+  async 'a purchase survives a page reload'(browser, game) {
+    const seed = path.join(kWork, 'rich');
+    fs.mkdirSync(seed, {recursive: true});
+    sqlite(
+        path.join(seed, 'settings.db'),
+        'CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);' +
+            'INSERT INTO settings VALUES(\'Money\', 0, 100);');
+    const saves = {'/saves/settings.db': fs.readFileSync(path.join(seed, 'settings.db'))};
+    await game.open({}, {files: saves});
+    await game.waitFrames(30);
+    await game.page.touchscreen.tap(90, 700);  // the offline earnings upgrade, 10$
+    await game.waitFrames((await frames(game)) + 10);
+    await game.page.evaluate(() => Module.overheatSavesSynced());
+    await game.page.reload();
+    await game.waitFrames(10);
+    const saved = await readSettings(game);
+    assert.strictEqual(saved.Upgrade1, 2, 'the upgrade was not kept: ' + JSON.stringify(saved));
+    assert.strictEqual(saved.Money, 90, 'the price was not kept: ' + JSON.stringify(saved));
+  },
+
+  // A scene file with an unknown component type stops the run with the loader's one message,
+  // shown in the page as the native build prints it.
+  async 'a bad scene file gives its message in the page'(browser, game) {
+    const scene = path.join(kWork, 'bad', 'bad_scene.json');
+    fs.mkdirSync(path.dirname(scene), {recursive: true});
+    const text = JSON.stringify({objects: [{name: 'Broken', components: [{type: 'NoSuchThing'}]}]});
+    fs.writeFileSync(scene, text);
+    const native = runNative({scene}, {headless: true});
+    assert.strictEqual(native.status, 2, native.stderr);
+    const message =
+        native.stderr.trim().split('\n').filter((l) => l.includes('bad_scene.json')).pop();
+    assert.ok(message, 'the native build named no file: ' + native.stderr);
+
+    await game.open({scene}, {files: {[scene]: Buffer.from(text)}});
+    assert.strictEqual(await game.waitExit(), 2, game.log.join('\n'));
+    const shown = await game.page.locator('#messages').innerText();
+    assert.ok(await game.page.locator('#messages').isVisible(), 'no message is shown');
+    assert.ok(
+        shown.includes(message.trim()),
+        `the page shows\n${shown}\ninstead of the native message\n${message}`);
+  },
+
+  // The page hidden (a phone sending the browser to the background) pauses the game and saves;
+  // shown again, the game runs on.
+  async 'a page hidden and shown again resumes'(browser, game) {
+    await game.open({...kRepeatable, 'max-frames': '150', report: '/tmp/report.json'});
+    await game.waitFrames(40);
+    const setHidden = (hidden) => game.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(
+          document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await game.page.evaluate(() => Module.overheatSavesSynced());
+    const saved = await readSettings(game);
+    assert.ok('LastLogIn' in saved, 'hiding the page saved nothing: ' + JSON.stringify(saved));
+    await setHidden(false);
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const report = JSON.parse((await game.readFile('/tmp/report.json')).toString());
+    assert.strictEqual(report.platform.pauses, 1);
+    assert.strictEqual(report.run.frames, 150, 'the game did not run on after the page came back');
+    assert.deepStrictEqual(
+        await game.page.evaluate(() => Module.overheatEvents), ['paused', 'resumed']);
+  },
+
+  // Hiding the page hands the outbox to the collector through fetch. A batch the collector
+  // turned away stays and goes again whole at the next hiding; a taken one is gone for good.
+  async 'analytics reach the collector when the page is hidden'(browser, game) {
+    const seed = path.join(kWork, 'collecting');
+    fs.mkdirSync(seed, {recursive: true});
+    sqlite(
+        path.join(seed, 'settings.db'),
+        'CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);' +
+            `INSERT INTO settings VALUES('analytics.url', 2, '${game.server.url}collect');`);
+    const collector = game.server.collector;
+    collector.posts = [];
+    collector.status = 503;
+    await game.open(
+        {}, {files: {'/saves/settings.db': fs.readFileSync(path.join(seed, 'settings.db'))}});
+    await game.waitFrames(30);
+    await game.page.touchscreen.tap(195, 450);  // "tap to start": the level_start event
+    await game.waitFrames((await frames(game)) + 10);
+    const hide = async (hidden) => game.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(
+          document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await waitUntil(() => collector.posts.length === 1, 'the first hiding sent nothing');
+    await game.waitFrames((await frames(game)) + 5);
+    assert.ok(await outboxCount(game) > 0, 'a batch the collector refused left the outbox');
+    await hide(false);
+    collector.status = 200;
+    await hide(true);
+    await waitUntil(
+        () => collector.posts.length === 2,
+        'the second hiding sent nothing:\n' + game.log.join('\n'));
+    await game.waitFrames((await frames(game)) + 5);
+    await game.page.evaluate(() => Module.overheatSavesSynced());
+    const [refused, taken] = collector.posts.map((p) => p.body.events);
+    assert.ok(taken.some((e) => e.event === 'level_start'), JSON.stringify(taken));
+    assert.deepStrictEqual(
+        taken.map((e) => e.id), refused.map((e) => e.id),
+        'the batch sent again is not the one refused');
+    assert.strictEqual(await outboxCount(game), 0, 'the taken batch is still in the outbox');
+  },
+
+  // Phones' browsers keep a page's sound off until a gesture; the first touch starts it. The
+  // page's WebAudio contexts start suspended here, as a phone's do.
+  async 'sound starts with the first touch'(browser, game) {
+    const phonePolicy = () => {
+      const Made = window.AudioContext;
+      window.AudioContext = function(...args) {
+        const context = new Made(...args);
+        context.suspend();
+        return context;
+      };
+      window.AudioContext.prototype = Made.prototype;
+    };
+    await game.open({}, {beforeLoad: phonePolicy});
+    await game.waitFrames(20);
+    const states = () => game.page.evaluate(() => Module.overheatSoundStates());
+    assert.deepStrictEqual(await states(), ['suspended'], 'sound played before any touch');
+    await game.page.touchscreen.tap(195, 300);
+    await game.page
+        .waitForFunction(() => Module.overheatSoundStates()[0] === 'running', null, {timeout: 5000})
+        .catch(() => {});
+    assert.deepStrictEqual(await states(), ['running'], 'the first touch did not start the sound');
+  },
+
+  // The browser may take the WebGL context away; the game keeps running and draws again when it
+  // comes back.
+  async 'a lost WebGL context comes back'(browser, game) {
+    await game.open({});
+    await game.waitFrames(20);
+    await game.page.evaluate(() => {
+      window.overheatLoseContext =
+          document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.overheatLoseContext.loseContext();
+    });
+    await game.page.waitForFunction(() => Module.overheatEvents.includes('context-lost'));
+    await game.page.evaluate(() => window.overheatLoseContext.restoreContext());
+    await game.page.waitForFunction(() => Module.overheatEvents.includes('context-restored'));
+    await game.waitFrames((await frames(game)) + 20);
+    const shown = await game.page.screenshot();
+    const black = await compareImages(browser, shown, await blankLike(browser, shown));
+    assert.ok(black.farShare > 0.5, 'nothing is drawn after the context came back');
+    assert.ok(
+        !game.log.some((l) => /error|abort/i.test(l) && !/favicon|404/.test(l)),
+        game.log.join('\n'));
+  },
+};
+
+async function waitUntil(condition, why) {
+  for (let waited = 0; waited < 10000; waited += 50) {
+    if (condition()) return;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error(why);
+}
+
+async function frames(game) { return game.page.evaluate(() => Module.overheatFrames); }
+
+// A black PNG the size of `png`.
+async function blankLike(browser, png) {
+  const page = await browser.newPage();
+  try {
+    const base64 = await page.evaluate(async (given) => {
+      const blob = await (await fetch('data:image/png;base64,' + given)).blob();
+      const bitmap = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, bitmap.width, bitmap.height);
+      const out = await canvas.convertToBlob({type: 'image/png'});
+      const bytes = new Uint8Array(await out.arrayBuffer());
+      let text = '';
+      for (const b of bytes) text += String.fromCharCode(b);
+      return btoa(text);
+    }, png.toString('base64'));
+    return Buffer.from(base64, 'base64');
+  } finally {
+    await page.close();
+  }
+}
+
+function sqlite(file, sql) {
+  const run = spawnSync(
+      'python3',
+      [
+        '-c',
+        'import sqlite3, sys\n' +
+            'db = sqlite3.connect(sys.argv[1]); db.executescript(sys.argv[2]); db.commit()',
+        file, sql
+      ],
+      {encoding: 'utf8'});
+  assert.strictEqual(run.status, 0, run.stderr);
+}
+
+// The rows of `query` in one of the page's saves (`file` in /saves, with its journal beside),
+// as JSON.
+async function querySaves(game, file, query) {
+  const folder = fs.mkdtempSync(path.join(kWork, 'saves-'));
+  for (const name of [file, file + '-wal']) {
+    const exists = await game.page.evaluate((n) => FS.analyzePath(n).exists, '/saves/' + name);
+    if (exists) fs.writeFileSync(path.join(folder, name), await game.readFile('/saves/' + name));
+  }
+  const run = spawnSync(
+      'python3',
+      [
+        '-c',
+        'import json, sqlite3, sys\n' +
+            'db = sqlite3.connect(sys.argv[1])\n' +
+            'print(json.dumps(db.execute(sys.argv[2]).fetchall()))',
+        path.join(folder, file), query
+      ],
+      {encoding: 'utf8'});
+  assert.strictEqual(run.status, 0, run.stderr);
+  return JSON.parse(run.stdout);
+}
+
+// The stored settings of the page's run by key.
+async function readSettings(game) {
+  const rows = await querySaves(game, 'settings.db', 'SELECT key, value FROM settings');
+  return Object.fromEntries(rows);
+}
+
+async function outboxCount(game) {
+  return (await querySaves(game, 'analytics.db', 'SELECT COUNT(*) FROM outbox'))[0][0];
+}
+
+async function main() {
+  const wanted = process.argv.slice(2);
+  const names =
+      Object.keys(cases).filter((n) => !wanted.length || wanted.some((w) => n.includes(w)));
+  for (const file of ['index.html', 'index.wasm', 'index.data'])
+    if (!fs.existsSync(path.join(kWebBuild, file)))
+      throw new Error(`${kWebBuild}/${file} is missing: run make web`);
+  if (!fs.existsSync(kNative)) throw new Error(`${kNative} is missing: run make build`);
+  const server = await servePage(kWebBuild);
+  const browser = await launchChromium();
+  let failed = 0;
+  try {
+    for (const name of names) {
+      const game = new Game(browser, server);
+      const started = Date.now();
+      try {
+        await cases[name](browser, game);
+        console.log(`ok   ${name} (${Date.now() - started} ms)`);
+      } catch (error) {
+        ++failed;
+        console.log(
+            `FAIL ${name}\n     ${String(error.stack || error).split('\n').join('\n     ')}`);
+      } finally {
+        await game.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  if (failed) {
+    console.log(`${failed} of ${names.length} web tests failed (their files are in ${kWork})`);
+  } else {
+    console.log(`${names.length} web tests passed`);
+    fs.rmSync(kWork, {recursive: true, force: true});
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
