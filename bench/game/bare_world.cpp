@@ -105,6 +105,10 @@ BareWorld::~BareWorld() {
 }
 
 size_t BareWorld::bodies() const { return static_cast<size_t>(world_->getNumCollisionObjects()); }
+btVector3 BareWorld::PositionOf(const btCollisionObject* source) const {
+  return live_.at(source).object->getWorldTransform().getOrigin();
+}
+
 size_t BareWorld::joints() const { return static_cast<size_t>(world_->getNumConstraints()); }
 
 btCollisionObject* BareWorld::MakeCopy(const btCollisionObject& o, Copy& out) {

@@ -27,6 +27,8 @@ class BareWorld {
   /// Collision objects and joints in the bare world now.
   size_t bodies() const;
   size_t joints() const;
+  /// Where the copy of `source` (one of the source's objects as of the last recorded step) is.
+  btVector3 PositionOf(const btCollisionObject* source) const;
 
  private:
   struct Push {
