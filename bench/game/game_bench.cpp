@@ -205,6 +205,10 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     SetBots(bots);
 
     while (engine.frameCount() < kRaceStartFrame) engine.Frame();
+    // A race nobody flies would time the start screen instead.
+    if (GameState(engine) != "Play")
+      Fail("the race of " + scene + " has not started by frame " + std::to_string(kRaceStartFrame) +
+           " (the game is in \"" + GameState(engine) + "\"): nothing plays it");
     engine::PhysicsWorld::instance->impl().Flush();
     bench::BareWorld bare(engine::PhysicsWorld::instance->impl().dynamicsWorld());
     figures.bareBodies = bare.bodies();
