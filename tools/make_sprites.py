@@ -8,6 +8,8 @@ ones get a settings file beside them (NAME.png.json) with the border that a slic
   bar.png     a pill-shaped bar, for horizontal gauges
   ring.png    a ring, for radial gauges
   circle.png  a filled circle
+  edge_left.png, edge_right.png, edge_top.png, edge_bottom.png
+              a glow that fades from one edge inwards, for the screen-edge heat overlays
 Run from the repository: python3 tools/make_sprites.py
 """
 import json
@@ -63,6 +65,15 @@ def shape(width, height, inside, shade=None):
     return pixel
 
 
+def edge_glow(width, height, side):
+    """White whose alpha falls from full at `side` to nothing at the opposite edge (eased)."""
+    def pixel(x, y):
+        t = {"left": x / (width - 1), "right": 1 - x / (width - 1),
+             "bottom": 1 - y / (height - 1), "top": y / (height - 1)}[side]
+        return bytes((255, 255, 255, int(round(255 * (1 - t) ** 2))))
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     # name: width, height, shape, shade, border (left, bottom, right, top) or None
@@ -73,6 +84,10 @@ def main():
         "ring.png": (256, 256, lambda px, py: 88 ** 2 <= (px - 128) ** 2 + (py - 128) ** 2 <= 126 ** 2, None, None),
         "circle.png": (128, 128, lambda px, py: (px - 64) ** 2 + (py - 64) ** 2 <= 63 ** 2, None, None),
     }
+    for side in ("left", "right", "top", "bottom"):
+        w, h = (64, 8) if side in ("left", "right") else (8, 64)
+        write_png(os.path.join(OUT, "edge_%s.png" % side), w, h, edge_glow(w, h, side))
+        print("wrote", os.path.join("assets", "sprites", "edge_%s.png" % side))
     for name, (w, h, inside, shade_amount, border) in sprites.items():
         write_png(os.path.join(OUT, name), w, h, shape(w, h, inside, shade_amount))
         print("wrote", os.path.join("assets", "sprites", name))

@@ -13,7 +13,8 @@ class GameObject;
 ///    "components": [{"type": "TypeName", "enabled": true, "field": value, ...}],
 ///    "children": [OBJECT, ...]}
 /// or a template instance {"template": "tpl:templates/x.json", ...the same keys as overrides;
-/// "layer" applies to the whole copy}. References: "#id" an object, "#id/Type" a component,
+/// "layer" applies to the whole copy; "inner": {"INNER_ID": {"tag", "components", "children",
+/// "set": {"Type": {fields}}, ...}} adds to or changes an object inside the copy}. References: "#id" an object, "#id/Type" a component,
 /// "prefix:path" an asset. Every object is made first, then fields are set, then Awake and
 /// OnEnable run in file order. A bad file leaves nothing behind and names the file, the object
 /// path and the field.

@@ -28,6 +28,7 @@ void SFXController::Describe(engine::TypeBuilder<SFXController>& t) {
       .Field("alarmPlayedTime", &SFXController::alarmPlayedTime)
       .Field("jetpackStart", &SFXController::jetpackStart)
       .Field("jetpackStartVolume", &SFXController::jetpackStartVolume)
+      .Field("jetpackSoundLoops", &SFXController::jetpackSoundLoops)
       .Field("jetpackActive", &SFXController::jetpackActive)
       .Field("sfxPlayerTemplate", &SFXController::sfxPlayerTemplate)
       .Field("pitchIncrement", &SFXController::pitchIncrement)
@@ -93,12 +94,19 @@ void SFXController::Alarm() {
 void SFXController::JetpackStart() {
   if (!sfxAllowed || jetpackActive) return;
   jetpackActive = true;
-  PlaySound(jetpackStart, jetpackStartVolume, true);
+  engine::GameObject* player =
+      PlaySound(jetpackStart, jetpackStartVolume, !jetpackSoundLoops, jetpackSoundLoops);
+  if (jetpackSoundLoops) jetpackSoundPlayer_ = player;
 }
 
-void SFXController::JetpackStopped() { jetpackActive = false; }
+void SFXController::JetpackStopped() {
+  jetpackActive = false;
+  if (engine::GameObject* player = jetpackSoundPlayer_.alive()) engine::Destroy(player);
+  jetpackSoundPlayer_ = nullptr;
+}
 
-void SFXController::PlaySound(engine::AudioClip* clip, float volume, bool doDestroy) {
+engine::GameObject* SFXController::PlaySound(engine::AudioClip* clip, float volume, bool doDestroy,
+                                             bool loop) {
   engine::GameObject* player = sfxPlayerTemplate ? sfxPlayerTemplate->Instantiate(
                                                        engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0))
                                                  : nullptr;
@@ -110,7 +118,7 @@ void SFXController::PlaySound(engine::AudioClip* clip, float volume, bool doDest
                                       "AudioSource; sound effects stay silent");
     warnedNoPlayer_ = true;
     if (player) engine::Destroy(player);
-    return;
+    return nullptr;
   }
   source->SetClip(clip);
   bool next = false;
@@ -122,8 +130,10 @@ void SFXController::PlaySound(engine::AudioClip* clip, float volume, bool doDest
   }
   increasePitch = next;
   source->SetVolume(volume);
+  source->SetLoop(loop);
   source->Play();
   if (doDestroy) engine::Destroy(player, 2.0f);
+  return player;
 }
 
 void SFXController::SetupPitch(engine::AudioSource& s) {

@@ -33,13 +33,17 @@ class SFXController : public engine::Component {
   void Explosion();
   /// The overheating alarm, at most once per `alarmCooldown` seconds of real time.
   void Alarm();
-  /// The jetpack's start sound, once per thrust (until JetpackStopped).
+  /// The jetpack's start sound, once per thrust (until JetpackStopped); with
+  /// `jetpackSoundLoops` it loops for as long as the thrust lasts.
   void JetpackStart();
-  /// The jetpack did not thrust this physics step: the next thrust plays its start sound.
+  /// The jetpack did not thrust this physics step: the next thrust plays its start sound, and a
+  /// looping jetpack sound stops.
   void JetpackStopped();
 
  private:
-  void PlaySound(engine::AudioClip* clip, float volume, bool doDestroy);
+  /// The sound player made for the clip (null when none could be made).
+  engine::GameObject* PlaySound(engine::AudioClip* clip, float volume, bool doDestroy,
+                                bool loop = false);
   void SetupPitch(engine::AudioSource& s);
 
   bool sfxAllowed = true;
@@ -65,12 +69,14 @@ class SFXController : public engine::Component {
   engine::AudioClip* jetpackStart = nullptr;
   float jetpackStartVolume = 0.0f;
   bool jetpackActive = false;
+  bool jetpackSoundLoops = false;
   engine::Prefab* sfxPlayerTemplate = nullptr;
   float pitchIncrement = 0.0f;
   bool increasePitch = false;
   float pitchUsed = 1.0f;
 
   bool warnedNoPlayer_ = false;
+  engine::Weak<engine::GameObject> jetpackSoundPlayer_;
 };
 
 }  // namespace game

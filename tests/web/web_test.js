@@ -25,11 +25,14 @@ function query(options) {
   return '?' + params.toString();
 }
 
-// Runs the native program with `args` (each option as in the page's address); returns
+// Runs the native program with `options` (as in the page's address); returns
 // {status, stderr}.
 function runNative(options, {headless = false} = {}) {
   const args = [];
-  for (const [name, value] of Object.entries(options)) args.push('--' + name, value);
+  for (const [name, value] of Object.entries(options)) {
+    args.push('--' + name);
+    if (value !== '') args.push(value);  // a switch, as in the page's address
+  }
   if (headless) args.push('--headless');
   // A display number apart from those of the native tests, which may run at the same time.
   const command = headless ? [kNative, ...args] : ['xvfb-run', '-a', '-n', '180', kNative, ...args];
@@ -210,6 +213,36 @@ const cases = {
     const webReport = (await game.readFile('/tmp/report.json')).toString();
     fs.writeFileSync(path.join(kWork, 'replay-web.json'), webReport);
     assert.deepStrictEqual(runReport(webReport), runReport(fs.readFileSync(nativeReport, 'utf8')));
+  },
+
+  // The race sample flies the armored player and the bots through the course to the cannon's
+  // win by itself, and the page plays it there too. The flights are not the native ones to the
+  // last digit (the ragdolls magnify the last bit in which WebAssembly's and the desktop's maths
+  // differ), so the run's outcome is compared, not its numbers.
+  async 'the race sample plays to its win'(browser, game) {
+    const run = {...kRepeatable, scene: 'assets/samples/race.json', 'max-frames': '3000'};
+    const nativeReport = path.join(kWork, 'race-native.json');
+    const native = runNative(
+        {...run, 'until-result': '', report: nativeReport, 'data-dir': path.join(kWork, 'race')},
+        {headless: true});
+    assert.strictEqual(native.status, 0, native.stderr);
+    await game.open({...run, 'until-result': '', report: '/tmp/report.json'});
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const webReport = (await game.readFile('/tmp/report.json')).toString();
+    fs.writeFileSync(path.join(kWork, 'race-web.json'), webReport);
+    const web = JSON.parse(webReport).game;
+    const desktop = JSON.parse(fs.readFileSync(nativeReport, 'utf8')).game;
+    assert.strictEqual(desktop.state, 'Win', 'the native race did not end in a win');
+    const outcome = (g) => ({
+      state: g.state,
+      finished: g.finished,
+      wallHit: g.multiplierWallHit,
+      keys: Object.keys(g).sort()
+    });
+    assert.deepStrictEqual(outcome(web), outcome(desktop), JSON.stringify(web));
+    assert.ok(
+        JSON.parse(webReport).run.frames < 3000,
+        'the page ran to its frame limit instead of ending at the result');
   },
 
   // Money saved on the phone buys an upgrade; after a reload both the upgrade and the smaller

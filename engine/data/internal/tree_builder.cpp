@@ -1,23 +1,30 @@
 #include "engine/data/internal/tree_builder.h"
 
+#include <typeindex>
+
 #include "engine/core/engine.h"
 #include "engine/data/prefab.h"
 
 namespace engine::detail {
 namespace {
-const char* const kObjectKeys[] = {"id",         "name",     "tag",      "layer",
-                                   "active",     "position", "rotation", "scale",
-                                   "components", "children", "template", "comment"};
+const char* const kObjectKeys[] = {"id",       "name",     "tag",    "layer",      "active",
+                                   "position", "rotation", "scale",  "components", "children",
+                                   "template", "inner",    "comment"};
+// What an instance may add to or change on an object inside its template copy.
+const char* const kInnerKeys[] = {"tag",   "layer",      "active",   "position", "rotation",
+                                  "scale", "components", "children", "set",      "comment"};
 
-bool KnownObjectKey(const std::string& key) {
-  for (const char* k : kObjectKeys)
+template <size_t N>
+bool Known(const char* const (&keys)[N], const std::string& key) {
+  for (const char* k : keys)
     if (key == k) return true;
   return false;
 }
 
-std::string KnownObjectKeys() {
+template <size_t N>
+std::string Listed(const char* const (&keys)[N]) {
   std::string out;
-  for (const char* k : kObjectKeys) out += (out.empty() ? "" : ", ") + std::string(k);
+  for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
   return out;
 }
 }  // namespace
@@ -146,9 +153,9 @@ GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int
   entries_[static_cast<size_t>(at)].name = name;
   ctx_.SetField("");
   for (auto it = entry.begin(); it != entry.end(); ++it) {
-    if (!KnownObjectKey(it.key())) {
+    if (!Known(kObjectKeys, it.key())) {
       ctx_.SetField(it.key());
-      ctx_.Fail("unknown object key (known: " + KnownObjectKeys() + ")");
+      ctx_.Fail("unknown object key (known: " + Listed(kObjectKeys) + ")");
       return nullptr;
     }
   }
@@ -206,6 +213,7 @@ GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int
   if (auto it = entry.find("components"); it != entry.end()) {
     if (!AddComponents(object, *it, at)) return nullptr;
   }
+  // The children's loop stays in this frame: each level of a deep tree costs one frame.
   if (auto it = entry.find("children"); it != entry.end()) {
     ctx_.SetField("children");
     if (!it->is_array()) {
@@ -215,7 +223,87 @@ GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int
     for (const auto& child : *it)
       if (!CreateAt(child, &object->node(), at)) return nullptr;
   }
+  if (auto it = entry.find("inner"); it != entry.end()) {
+    AtObject(at);
+    ctx_.SetField("inner");
+    if (tpl == entry.end()) {
+      ctx_.Fail("only a template instance has inner objects");
+      return nullptr;
+    }
+    if (!ChangeInner(*it, templateIds, at)) return nullptr;
+  }
   return object;
+}
+
+bool TreeBuilder::AddChildren(GameObject* object, const nlohmann::json& entry, int at) {
+  auto it = entry.find("children");
+  if (it == entry.end()) return true;
+  AtObject(at);
+  ctx_.SetField("children");
+  if (!it->is_array())
+    return ctx_.Fail("expected a list of objects, found " + DataValue(&*it).KindName());
+  for (const auto& child : *it)
+    if (!CreateAt(child, &object->node(), at)) return false;
+  return true;
+}
+
+bool TreeBuilder::ChangeInner(const nlohmann::json& inner,
+                              const std::unordered_map<std::string, GameObject*>& templateIds,
+                              int at) {
+  if (!inner.is_object())
+    return ctx_.Fail("expected an object of template ids, found " + DataValue(&inner).KindName());
+  for (auto it = inner.begin(); it != inner.end(); ++it) {
+    AtObject(at);
+    ctx_.SetField("inner." + it.key());
+    const auto found = templateIds.find(it.key());
+    if (found == templateIds.end())
+      return ctx_.Fail("the template has no object with the id \"" + it.key() + "\"");
+    if (!it->is_object())
+      return ctx_.Fail("expected an object description, found " + DataValue(&*it).KindName());
+    // Messages name an inner object as INSTANCE.INNER_ID.
+    const Entry& instance = entries_[static_cast<size_t>(at)];
+    const int innerAt = static_cast<int>(entries_.size());
+    entries_.push_back({instance.name + "." + it.key(), instance.parent, instance.depth});
+    AtObject(innerAt);
+    for (auto key = it->begin(); key != it->end(); ++key) {
+      if (Known(kInnerKeys, key.key())) continue;
+      ctx_.SetField(key.key());
+      return ctx_.Fail("unknown key of an inner object (known: " + Listed(kInnerKeys) + ")");
+    }
+    GameObject* object = found->second;
+    if (!ApplyCommon(object, *it, false)) return false;
+    if (auto c = it->find("components"); c != it->end())
+      if (!AddComponents(object, *c, innerAt)) return false;
+    if (!AddChildren(object, *it, innerAt)) return false;
+    if (auto set = it->find("set"); set != it->end())
+      if (!SetInnerFields(object, *set, innerAt)) return false;
+  }
+  return true;
+}
+
+bool TreeBuilder::SetInnerFields(GameObject* object, const nlohmann::json& set, int at) {
+  AtObject(at);
+  ctx_.SetField("set");
+  if (!set.is_object())
+    return ctx_.Fail("expected an object of component types, found " + DataValue(&set).KindName());
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    ctx_.SetField("set." + it.key());
+    const ComponentType* type = Registry::Get().Find(it.key());
+    if (!type) return ctx_.Fail("unknown component type \"" + it.key() + "\"");
+    if (!it->is_object())
+      return ctx_.Fail("expected an object of fields, found " + DataValue(&*it).KindName());
+    Component* found = nullptr;
+    for (const auto& c : object->components())
+      if (Registry::Get().Find(std::type_index(typeid(*c))) == type) {
+        found = c.get();
+        break;
+      }
+    if (!found) return ctx_.Fail("the object has no " + it.key() + " to set");
+    // The fields are read with the others, after every object exists.
+    pending_.push_back({found, type, &*it, at});
+  }
+  ctx_.SetField("");
+  return true;
 }
 
 bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list, int at) {

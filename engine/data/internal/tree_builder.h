@@ -2,6 +2,7 @@
 // Builds object trees from parsed data (scenes and templates). Internal to engine/data.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -60,6 +61,12 @@ class TreeBuilder {
   GameObject* CreateAt(const nlohmann::json& entry, Node* parent, int parentEntry);
   bool AddComponents(GameObject* object, const nlohmann::json& list, int at);
   bool ApplyCommon(GameObject* object, const nlohmann::json& entry, bool layerOnWholeTree);
+  bool AddChildren(GameObject* object, const nlohmann::json& entry, int at);
+  /// Changes objects inside a template copy, named by their ids in the template ("inner").
+  bool ChangeInner(const nlohmann::json& inner,
+                   const std::unordered_map<std::string, GameObject*>& templateIds, int at);
+  /// Sets fields of components the template already put on an inner object ("set").
+  bool SetInnerFields(GameObject* object, const nlohmann::json& set, int at);
   std::string PathOf(int at) const;
   /// Places the context at the object `at` (its path built only for a message).
   void AtObject(int at);

@@ -6,7 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 

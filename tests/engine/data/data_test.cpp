@@ -119,6 +119,10 @@ class Data : public ::testing::Test {
         << R"({"object": {"name": "Gem", "components": [{"type": "Target"}]}})";
     std::ofstream(root + "/assets/templates/loop.json")
         << R"({"object": {"name": "Loop", "children": [{"template": "tpl:templates/loop.json"}]}})";
+    std::ofstream(root + "/assets/templates/rig.json")
+        << R"({"object": {"name": "Rig", "children": [
+      {"id": "hip", "name": "Hip", "tag": "Hip", "components": [{"type": "Sample", "count": 2}],
+       "children": [{"id": "arm", "name": "Arm"}]}]}})";
     std::ofstream(root + "/secret.json") << R"({"object": {"name": "Secret"}})";
     // Each of these copies the next one twice: 2^21 objects in all.
     for (int i = 0; i < 20; ++i)
@@ -299,6 +303,25 @@ INSTANTIATE_TEST_SUITE_P(
             "a field left out that the component needs",
             R"({"objects": [{"name": "Bus", "children": [{"name": "Line", "components": [{"type": "Route"}]}]}]})",
             "test-scene: Bus/Line: Route.stops: a route needs a stop"},
+        BadFile{
+            "an inner id the template does not have",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"leg": {}}}]})",
+            "test-scene: A: inner.leg: the template has no object with the id \"leg\""},
+        BadFile{
+            "an unknown key of an inner object",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"hip": {"name": "X"}}}]})",
+            "test-scene: A.hip: name: unknown key of an inner object"},
+        BadFile{
+            "a bad field in an inner component",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"arm": {"components": [{"type": "Sample", "count": "x"}]}}}]})",
+            "test-scene: A.arm: Sample.count: expected an integer"},
+        BadFile{
+            "a field set on a component the inner object lacks",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"arm": {"set": {"Sample": {"count": 1}}}}}]})",
+            "test-scene: A.arm: set.Sample: the object has no Sample to set"},
+        BadFile{"inner objects on a plain object",
+                R"({"objects": [{"name": "A", "inner": {"hip": {}}}]})",
+                "test-scene: A: inner: only a template instance has inner objects"},
         BadFile{"not a scene", R"([1, 2])", "a scene file is {\"objects\": [...]}"},
         BadFile{"templates that copy each other into millions of objects",
                 R"({"objects": [{"name": "A", "template": "tpl:templates/twice0.json"}]})",
@@ -456,6 +479,37 @@ TEST_F(Data, CodeCallsAnActionWithItsArgumentsCheckedInNumberAndKind) {
   EXPECT_EQ(roots[0]->GetComponent<Target>()->hits, 8);
   EXPECT_NE(Registry::Get().Describe().find("action Score(a number, an integer, a text)"),
             std::string::npos);
+}
+
+// Two copies of one template, each changed inside on its own: a tag taken off, a component and a
+// child added to an inner object, reached from the scene as ID.INNER_ID.
+TEST_F(Data, AnInstanceChangesTheObjectsInsideItsCopy) {
+  world.Load(R"({"objects": [
+    {"id": "a", "name": "A", "template": "tpl:templates/rig.json", "inner": {
+      "hip": {"tag": "", "components": [{"type": "Target", "hits": 3}],
+              "set": {"Sample": {"speed": 4.5}}},
+      "arm": {"children": [{"name": "Glove"}]}}},
+    {"id": "b", "name": "B", "template": "tpl:templates/rig.json"},
+    {"name": "User", "components": [{"type": "Sample", "target": "#a.hip/Target"}]}]})");
+  world.Frames(1);
+  GameObject* a = GameObject::Find("A");
+  GameObject* b = GameObject::Find("B");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  GameObject* hipA = a->node().GetChild(0)->gameObject();
+  EXPECT_EQ(hipA->tag(), "");
+  ASSERT_NE(hipA->GetComponent<Target>(), nullptr);
+  EXPECT_EQ(hipA->GetComponent<Target>()->hits, 3);
+  EXPECT_EQ(hipA->GetComponent<Target>()->awakes, 1);
+  EXPECT_FLOAT_EQ(hipA->GetComponent<Sample>()->speed, 4.5f) << "a field set on the template's own";
+  EXPECT_EQ(hipA->GetComponent<Sample>()->count, 2)
+      << "the fields not set keep the template's value";
+  EXPECT_EQ(GameObject::Find("User")->GetComponent<Sample>()->target, hipA->GetComponent<Target>());
+  EXPECT_NE(hipA->node().GetChild(0)->Find("Glove"), nullptr);
+  GameObject* hipB = b->node().GetChild(0)->gameObject();
+  EXPECT_EQ(hipB->tag(), "Hip") << "the other copy keeps the template as it is";
+  EXPECT_EQ(hipB->GetComponent<Target>(), nullptr);
+  EXPECT_FLOAT_EQ(hipB->GetComponent<Sample>()->speed, 1.5f);
 }
 
 TEST_F(Data, ABadSceneFileRunsNoAwake) {

@@ -76,6 +76,22 @@ TEST_F(PointerTest, FingerIdAsksForThatTouch) {
   EXPECT_FALSE(EventSystem::IsPointerOverGameObject(9)) << "no such finger";
 }
 
+// A tap whose click closes the menu under it, press and release in one frame: the game's
+// components run after the click, and still learn that the press came down on the interface.
+TEST_F(PointerTest, ATapThatClosesItsMenuStillCameDownOnTheInterface) {
+  LoadCanvas(ButtonJson("Close", 0, 0));
+  GameObject* close = GameObject::Find("Close");
+  close->GetComponent<Button>()->onClick().AddListener([close] { close->SetActive(false); });
+  Press({270, 480});
+  Release({270, 480});
+  world.Frames(1);
+  ASSERT_FALSE(close->activeSelf()) << "the click closed it";
+  EXPECT_TRUE(EventSystem::IsPressOverGameObject()) << "in the frame of the press";
+  EXPECT_FALSE(EventSystem::IsPointerOverGameObject()) << "nothing is under the pointer now";
+  world.Frames(1);
+  EXPECT_FALSE(EventSystem::IsPressOverGameObject()) << "no press in the next frame";
+}
+
 TEST_F(PointerTest, ClickIsAPressAndAReleaseOnTheSameButton) {
   LoadCanvas(ButtonJson("A", 0, 0) + "," + ButtonJson("B", 0, 300));
   int* a = Count("A");

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/debug.h"
+#include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -16,14 +17,33 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "game/economy/money_manager.h"
+#include "game/finish/aim_arrow.h"
+#include "game/finish/finish_line.h"
+#include "game/finish/multiplier_wall.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
+#include "game/obstacles/gem.h"
+#include "game/services/sfx_controller.h"
+#include "game/services/vibration_controller.h"
 #include "tests/game/support/game_world.h"
 #include "tests/support/program_run.h"
 
 namespace game::test {
 namespace {
+
+// Flies the race as a fair player: half a second of thrust, half a second of rest, until the
+// finish line or as long as a race takes at most. The number of bursts flown.
+int FlyToTheFinish(GameWorld& game, const FinishLine& finish) {
+  int bursts = 0;
+  for (; bursts < 70 && !finish.IsTriggered(); ++bursts) {
+    game.PressAndHold(kOffInterface);
+    game.Frames(30);
+    game.Release(kOffInterface);
+    game.Frames(30);
+  }
+  return bursts;
+}
 
 class MainScene : public ::testing::Test {
  protected:
@@ -36,6 +56,13 @@ class MainScene : public ::testing::Test {
     engine::Button* b = game.FindComponent<engine::Button>(button);
     ASSERT_NE(b, nullptr) << button;
     b->Click();
+  }
+  // The money the gems paid so far (each pays one).
+  int GemsTaken() {
+    int taken = 0;
+    for (engine::GameObject* o : game.engine().objects())
+      if (Gem* gem = o ? o->GetComponent<Gem>() : nullptr; gem && gem->IsCollected()) ++taken;
+    return taken;
   }
   engine::Report::Value Reported(const std::string& key) {
     engine::Report report;
@@ -71,10 +98,127 @@ TEST_F(MainScene, ATapStartsTheRaceAndTheDeveloperWinPaysTheWall) {
   EXPECT_EQ(std::get<long long>(Reported("coins")), 0);
 }
 
+// A whole level as a player plays it, through presses and releases only: the tap that starts,
+// the race flown in bursts of thrust, the finish line's ending, the tap that shoots, the wall's
+// multiplier paid, and the next button that loads level 2.
+TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
+  auto* finish = game.FindComponent<FinishLine>("Finish Line");
+  auto* arrow = game.FindComponent<AimArrow>("Aim Arrow");
+  ASSERT_NE(finish, nullptr);
+  ASSERT_NE(arrow, nullptr);
+  const int before = MoneyManager::instance->Money();
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play);
+
+  const int bursts = FlyToTheFinish(game, *finish);
+  ASSERT_TRUE(finish->IsTriggered()) << "the player reaches the finish line";
+  EXPECT_GE(bursts, 30) << "the race lasts half a minute or more";
+  EXPECT_EQ(GameplayLoop::instance->GetGameplayState(), GameplayState::Ending);
+  EXPECT_NE(game.FindComponent<engine::TextLabel>("Place")->text().find("PLACE"),
+            std::string::npos);
+
+  game.RunFor(4.0);
+  ASSERT_TRUE(arrow->IsAiming()) << "the platform has risen and the aim swings";
+  EXPECT_TRUE(engine::GameObject::Find("Tap To Shoot")) << "the hint shows while aiming";
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  EXPECT_FALSE(arrow->IsAiming());
+  EXPECT_EQ(engine::GameObject::Find("Tap To Shoot"), nullptr) << "the shot hides the hint";
+  game.RunFor(5.0);
+  ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win)
+      << "every shot of the aim range enters a section of the wall";
+  ASSERT_NE(MultiplierWall::instance, nullptr);
+  const int reward = MultiplierWall::instance->GetMultiplier();
+  EXPECT_GE(reward, 2);
+  EXPECT_EQ(MoneyManager::instance->Money(), before + reward + GemsTaken());
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(),
+            "$" + std::to_string(reward));
+  EXPECT_NE(engine::GameObject::Find("Armor Showcase"), nullptr);
+  game.RunFor(1.0);
+  for (const char* star : {"Star 1", "Star 2", "Star 3"})
+    EXPECT_NEAR(game.Find(star)->node().localScale().x, 1.0f, 0.01f) << star << " has shown";
+
+  // A second press while the coins fly does not skip a level.
+  game.Tap(game.FindComponent<engine::RectTransform>("Next Button")->screenPosition());
+  game.Frames(10);
+  game.Tap(game.FindComponent<engine::RectTransform>("Next Button")->screenPosition());
+  game.RunFor(2.5);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
+  EXPECT_NE(engine::GameObject::Find("Level 2 Layout"), nullptr);
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Level Counter")->text(), "Level 2");
+}
+
+// Both final set-ups, each shot at the bottom and at the top of the aim's swing: every shot the
+// player can make enters a section of the set-up's wall and wins.
+TEST(MainSceneShots, EveryShotAcrossTheAimRangeEntersASection) {
+  for (const char* setUp : {"Tower Wall", "Ladder Wall"}) {
+    for (const bool atTop : {false, true}) {
+      SCOPED_TRACE(std::string(setUp) + (atTop ? ", at the top" : ", at the bottom"));
+      GameWorld game;
+      // The set-up is drawn at random: try seeds until it is the one wanted.
+      for (uint64_t seed = 1;; ++seed) {
+        ASSERT_LT(seed, 50u);
+        engine::Random::Seed(seed);
+        game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+        game.Frames(1);
+        if (game.Find(setUp)->activeSelf()) break;
+      }
+      auto* finish = game.FindComponent<FinishLine>("Finish Line");
+      auto* arrow = game.FindComponent<AimArrow>("Aim Arrow");
+      game.Tap(kOffInterface);
+      game.Frames(1);
+      FlyToTheFinish(game, *finish);
+      ASSERT_TRUE(finish->IsTriggered());
+      for (int i = 0; i < 600 && !arrow->IsAiming(); ++i) game.Frames(1);
+      ASSERT_TRUE(arrow->IsAiming());
+      // At the top: the first time the swing turns down.
+      float last = arrow->node().position().y;
+      for (int i = 0; atTop && i < 600; ++i) {
+        game.Frames(1);
+        const float y = arrow->node().position().y;
+        if (y < last) break;
+        last = y;
+      }
+      game.Tap(kOffInterface);
+      game.RunFor(6.0);
+      EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
+      ASSERT_NE(MultiplierWall::instance, nullptr);
+      EXPECT_TRUE(MultiplierWall::instance->IsHit());
+      EXPECT_EQ(MultiplierWall::instance->gameObject()->name(),
+                std::string(setUp) + " Multipliers");
+    }
+  }
+}
+
+// The settings menu pressed as a player does: sound and haptics off, and still off when the game
+// starts again.
+TEST_F(MainScene, SoundAndHapticsSwitchedOffStayOffAfterARestart) {
+  auto press = [&](const char* name) {
+    game.Tap(game.FindComponent<engine::RectTransform>(name)->screenPosition());
+    game.Frames(1);
+  };
+  ASSERT_TRUE(SFXController::instance->AreSFXAllowed());
+  ASSERT_TRUE(VibrationController::instance->AreHapticsAllowed());
+  press("Gear");
+  press("Sound Button");
+  press("Haptics Button");
+  EXPECT_FALSE(SFXController::instance->AreSFXAllowed());
+  EXPECT_FALSE(VibrationController::instance->AreHapticsAllowed());
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
+
+  game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+  game.Frames(2);
+  EXPECT_FALSE(SFXController::instance->AreSFXAllowed());
+  EXPECT_FALSE(VibrationController::instance->AreHapticsAllowed());
+}
+
 TEST_F(MainScene, NextLevelPlaysTheNextLayout) {
   GameManager::instance->Win();
   Click("Next Button");
   game.Frames(2);
+  EXPECT_NE(engine::GameObject::Find("Level 1 Layout"), nullptr) << "the coins fly for 2 s first";
+  game.RunFor(2.1);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
   EXPECT_NE(engine::GameObject::Find("Level 2 Layout"), nullptr);
   EXPECT_EQ(engine::GameObject::Find("Level 1 Layout"), nullptr);

@@ -131,6 +131,33 @@ TEST_F(SoundTest, TheJetpackStartSoundPlaysOncePerThrust) {
   EXPECT_EQ(Audio::Played().size(), 2u);
 }
 
+// Set to loop, the jetpack's sound lasts exactly as long as the thrust: it does not end after
+// one pass, nor play on after the jetpack stops.
+TEST_F(SoundTest, ALoopingJetpackSoundLastsAsLongAsTheThrust) {
+  PutSoundPlayer(game);
+  std::string scene = kSoundScene;
+  const std::string volume = "\"jetpackStartVolume\": 1";
+  scene.replace(scene.find(volume), volume.size(), volume + ", \"jetpackSoundLoops\": true");
+  game.Load(scene);
+  game.Frames(1);
+  sfx = SFXController::instance;
+  Audio::ClearPlayed();
+  for (int step = 0; step < 200; ++step) {
+    sfx->JetpackStart();
+    game.Frames(1);
+  }
+  ASSERT_EQ(Audio::Played().size(), 1u);
+  const engine::PlayRecord first = Audio::Played()[0];
+  EXPECT_TRUE(first.loop);
+  EXPECT_TRUE(Audio::IsPlaying(first.voice)) << "still on after more than 3 s of thrust";
+  sfx->JetpackStopped();
+  game.Frames(1);
+  EXPECT_FALSE(Audio::IsPlaying(first.voice));
+  EXPECT_EQ(SoundObjects(), 0);
+  sfx->JetpackStart();
+  EXPECT_EQ(Audio::Played().size(), 2u) << "the next thrust starts it again";
+}
+
 TEST_F(SoundTest, SoundObjectsGoAfterTwoSecondsOfGameTime) {
   Open();
   sfx->Win();

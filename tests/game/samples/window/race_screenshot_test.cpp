@@ -51,7 +51,9 @@ const Test kGaugeOrange = [](const Rgb& c) {
   return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 70;
 };
 const Test kFlame = [](const Rgb& c) { return c.r > 220 && c.g > 200 && c.b < 190; };
-const Test kBotHead = [](const Rgb& c) { return c.r > 200 && c.g > 170 && c.b < 60; };
+// The bots' robot: a dark grey suit with lime trim.
+const Test kBotSuit = [](const Rgb& c) { return c.r < 90 && c.g < 90 && c.b < 100 && c.b >= c.r; };
+const Test kBotTrim = [](const Rgb& c) { return c.g > 170 && c.r > 90 && c.r < 200 && c.b < 100; };
 const Test kBarrelRed = [](const Rgb& c) { return c.r > 170 && c.g < 90 && c.b < 90; };
 const Test kYellow = [](const Rgb& c) { return c.r > 180 && c.g > 140 && c.b < 80; };
 const Test kArrowGreen = [](const Rgb& c) { return c.g > 180 && c.r < 120 && c.b < 140; };
@@ -86,7 +88,8 @@ TEST_F(RaceScreenshot, TheRagdollFliesWithItsFlamesBesideABotWithTheGaugeShown) 
   if (IsSkipped()) return;
   EXPECT_GT(frame.Count(15, 745, 145, 875, kGaugeOrange), 2000) << "the heat gauge, bottom left";
   EXPECT_GT(frame.Count(220, 600, 320, 760, kFlame), 150) << "the player's flames below it";
-  EXPECT_GT(frame.Count(60, 480, 140, 560, kBotHead), 40) << "a bot's yellow head on the left";
+  EXPECT_GT(frame.Count(60, 480, 140, 600, kBotSuit), 400) << "a bot's dark robot on the left";
+  EXPECT_GT(frame.Count(60, 480, 140, 600, kBotTrim), 40) << "with its lime trim";
   EXPECT_GT(frame.Count(230, 320, 390, 380, kYellow), 3000) << "the armor breaker ahead";
 }
 

@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""Makes the shop's skin pictures with the game's own renderer.
+
+Writes assets/samples/skins.json, a scene with the player's figure nine times in a 3x3 grid, each
+in one skin (its bones held still), lit and seen from the front and a little above before a flat
+backdrop; runs the game on it under Xvfb with --screenshot; cuts the picture into the nine cells,
+keys out the backdrop, scales each cell down onto a rounded badge and writes
+assets/sprites/skin_<i>.png.
+Needs the built program (build/overheat, or --program) and xvfb-run.
+Run from the repository: python3 tools/make_skin_pictures.py
+"""
+import argparse
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_character import BONE_NAMES  # noqa: E402
+from make_materials import SKINS  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+SCENE = os.path.join(ROOT, "assets", "samples", "skins.json")
+SPRITES = os.path.join(ROOT, "assets", "sprites")
+CELL = 480      # pixels of one figure's cell in the screenshot
+SPRITE = 240    # pixels of a written sprite (a shop button is 240 reference pixels wide)
+SPACING = 2.2   # metres between the figures
+ARMS_DOWN = 68  # degrees the arms hang from the ragdoll's T-pose
+BACKDROP = (0.0, 1.0, 0.0)  # drawn nowhere on the figure, keyed out afterwards
+BADGE_TOP = (0.4, 0.47, 0.72)
+BADGE_BOTTOM = (0.2, 0.23, 0.42)
+
+
+def figure(i):
+    x = (1 - i % 3) * SPACING  # the camera looks along -z: +x is on the left
+    y = (1 - i // 3) * SPACING - 0.95
+    inner = {}
+    for bone in BONE_NAMES:
+        inner[bone] = {"set": {"Rigidbody": {"isKinematic": True, "useGravity": False}}}
+    inner["upperArmL"]["rotation"] = [0, 0, ARMS_DOWN]
+    inner["upperArmR"]["rotation"] = [0, 0, -ARMS_DOWN]
+    for bone in BONE_NAMES:
+        if i != 0:
+            inner["%sSkin0" % bone] = {"active": False}
+            inner["%sSkin%d" % (bone, i)] = {"active": True}
+    return {"name": "Skin %d %s" % (i, SKINS[i][0]), "template": "tpl:templates/ragdoll_skins.json",
+            "position": [x, y, 0], "rotation": [0, -35, 0], "inner": inner}
+
+
+def scene():
+    return {
+        "comment": "The player's figure in each of the nine skins, held still in a 3x3 grid (skin 0 "
+                   "top left, read as text), for the shop's pictures; written by "
+                   "tools/make_skin_pictures.py.",
+        "objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0.6, 32],
+             "rotation": [1, 180, 0],
+             "components": [{"type": "Camera", "fieldOfView": 11.8, "near": 1, "far": 100,
+                             "backgroundColor": list(BACKDROP) + [1]}]},
+            {"name": "Sun", "rotation": [35, 160, 0],
+             "components": [{"type": "DirectionalLight", "color": [1, 0.97, 0.9, 1],
+                             "intensity": 1.0, "ambient": [0.45, 0.45, 0.5, 1]}]},
+        ] + [figure(i) for i in range(len(SKINS))]}
+
+
+def read_png(path):
+    """The RGBA pixels of an 8-bit RGB or RGBA PNG, as rows of bytes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or color not in (2, 6):
+                raise SystemExit("%s: only 8-bit RGB or RGBA pictures are read" % path)
+            channels = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = previous[x]
+            c = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x:x + channels]) + ((255,) if channels == 3 else ())
+                     for x in range(0, stride, channels)])
+        previous = line
+    return width, height, rows
+
+
+def write_png(path, size, pixels):
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for p in row:
+            raw.extend(p)
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def keyed(p):
+    """The pixel with the backdrop made transparent (how far it is from the backdrop's green)."""
+    r, g, b, _ = p
+    spill = g - max(r, b)
+    if spill > 60:
+        return (0, 0, 0, 0)
+    return (r, min(g, max(r, b) + 10) if spill > 0 else g, b, 255)
+
+
+def badge(x, y):
+    """The badge behind the figure at sprite pixel (x, y): its colour and coverage (a rounded
+    square, lighter at the top), so that the picture reads as a tile and the shop's outline
+    rings the whole tile."""
+    margin, radius, samples = SPRITE * 0.03, SPRITE * 0.16, 4
+    hits = 0
+    for sy in range(samples):
+        for sx in range(samples):
+            px, py = x + (sx + 0.5) / samples, y + (sy + 0.5) / samples
+            cx = min(max(px, margin + radius), SPRITE - margin - radius)
+            cy = min(max(py, margin + radius), SPRITE - margin - radius)
+            if (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius:
+                hits += 1
+    t = y / SPRITE
+    color = [255 * (top + (bottom - top) * t) for top, bottom in zip(BADGE_TOP, BADGE_BOTTOM)]
+    return color, hits / (samples * samples)
+
+
+def cell(rows, i):
+    """Cell i of the grid: the figure keyed out of the backdrop, scaled down by averaging, over
+    the badge."""
+    left, top = (i % 3) * CELL, (i // 3) * CELL
+    step = CELL // SPRITE
+    out = []
+    for sy in range(SPRITE):
+        line = []
+        for sx in range(SPRITE):
+            acc = [0, 0, 0, 0]
+            for dy in range(step):
+                for dx in range(step):
+                    r, g, b, a = keyed(rows[top + sy * step + dy][left + sx * step + dx])
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            figure_alpha = acc[3] / (255.0 * step * step)
+            figure = [c / acc[3] if acc[3] else 0 for c in acc[:3]]
+            back, cover = badge(sx, sy)
+            alpha = figure_alpha + cover * (1 - figure_alpha)
+            if alpha <= 0:
+                line.append((0, 0, 0, 0))
+                continue
+            rgb = [(f * figure_alpha + k * cover * (1 - figure_alpha)) / alpha
+                   for f, k in zip(figure, back)]
+            line.append(tuple(int(round(min(255, c))) for c in rgb) + (int(round(alpha * 255)),))
+        out.append(line)
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", default=os.path.join(ROOT, "build", "overheat"))
+    args = parser.parse_args()
+    if not os.path.isfile(args.program):
+        raise SystemExit("no game program at %s: build it first (make build)" % args.program)
+    if not shutil.which("xvfb-run"):
+        raise SystemExit("xvfb-run is missing: scripts/setup installs it")
+    with open(SCENE, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    with tempfile.TemporaryDirectory() as tmp:
+        shot = os.path.join(tmp, "skins.png")
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1600x1600x24", args.program,
+                        "--scene", SCENE, "--width", str(3 * CELL), "--height", str(3 * CELL),
+                        "--data-dir", tmp, "--max-frames", "3", "--screenshot", shot, "--quiet"],
+                       check=True)
+        width, height, rows = read_png(shot)
+        if width < 3 * CELL or height < 3 * CELL:
+            raise SystemExit("the screenshot is %dx%d, not %dx%d" % (width, height, 3 * CELL, 3 * CELL))
+        for i in range(len(SKINS)):
+            write_png(os.path.join(SPRITES, "skin_%d.png" % i), SPRITE, cell(rows, i))
+    print("wrote %s and %d pictures in %s" % (os.path.relpath(SCENE, ROOT), len(SKINS),
+                                               os.path.relpath(SPRITES, ROOT)))
+
+
+if __name__ == "__main__":
+    main()
