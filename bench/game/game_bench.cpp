@@ -26,9 +26,9 @@
 //                               (Mesa's, LLVM's) held
 //   race.draw_calls             draw calls of a race frame in a window (the most of three)
 //
-// The race is the main scene's when it holds a player; otherwise the race sample's, whose
-// scripted hands fly it. Windowed figures need a display: run under xvfb-run (the bench target
-// does) or they are reported missing.
+// The race is the main scene's when it holds a player, flown by the bench's own hands (holds and
+// releases in turns); otherwise the race sample's, whose scripted hands fly it. Windowed figures
+// need a display: run under xvfb-run (the bench target does) or they are reported missing.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,6 +38,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -54,6 +55,7 @@
 #include "engine/data/prefab.h"
 #include "engine/data/project.h"
 #include "engine/data/scene_loader.h"
+#include "engine/input/input.h"
 #include "engine/physics/internal/world_impl.h"
 #include "engine/physics/physics_world.h"
 #include "engine/storage/settings_store.h"
@@ -116,6 +118,31 @@ class PartClock final : public engine::EngineSystem {
  private:
   const ForceRecorder& recorder_;
 };
+
+// Hands for a scene with no script of its own, through the input path as a finger gives it:
+// the press that starts the race begins the first hold, then holds and releases take turns
+// (their presses also shoot the cannon at the end).
+std::optional<engine::InputEvent> HandsAt(long frame) {
+  constexpr long kFirstPress = 30, kHold = 110, kTurn = 155;
+  const engine::Vec2 at(270.0f, 560.0f);  // open track below the menus, in window pixels
+  if (frame < kFirstPress) return std::nullopt;
+  const long t = (frame - kFirstPress) % kTurn;
+  if (t == 0) return engine::InputEvent::PointerDown(at);
+  if (t == kHold) return engine::InputEvent::PointerUp(at);
+  return std::nullopt;
+}
+
+void Hands(long frame) {
+  if (const auto event = HandsAt(frame)) engine::Input::Queue(*event);
+}
+
+// The same hands as an input recording of `frames` frames, for the program to replay.
+void WriteHands(const std::string& path, long frames) {
+  std::ofstream out(path);
+  for (long frame = 1; frame <= frames; ++frame)
+    if (const auto event = HandsAt(frame)) out << frame << ' ' << event->ToText() << '\n';
+  if (!out) Fail("cannot write the hands' recording " + path);
+}
 
 // The game's state as its report tells it ("Start", "Race", "Win", ...).
 std::string GameState(const engine::Engine& engine) {
@@ -204,7 +231,11 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     if (!engine.LoadSceneNow(scene)) Fail("the scene " + scene + " does not load");
     SetBots(bots);
 
-    while (engine.frameCount() < kRaceStartFrame) engine.Frame();
+    const bool scripted = scene == kRaceSample;
+    while (engine.frameCount() < kRaceStartFrame) {
+      if (!scripted) Hands(engine.frameCount() + 1);
+      engine.Frame();
+    }
     // A race nobody flies would time the start screen instead.
     if (GameState(engine) != "Play")
       Fail("the race of " + scene + " has not started by frame " + std::to_string(kRaceStartFrame) +
@@ -216,6 +247,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     recorder.bare = &bare;
     figures.frameMs.reserve(kMaxFrames);
     while (engine.frameCount() < kMaxFrames) {
+      if (!scripted) Hands(engine.frameCount() + 1);
       const double recorded = recorder.ownMs;
       const double start = bench::ThreadCpuMs();
       engine.Frame();
@@ -349,17 +381,25 @@ struct Child {
     return {r.peakRssMb, r.peakDriverMb};
   }
 
-  // The draw calls of the race's frame `frame`, drawn in a window.
+  // The draw calls of the race's frame `frame`, drawn in a window; a scene without a script of
+  // its own is flown by the bench's hands, replayed.
   double DrawCalls(const std::string& scene, long frame) const {
     const std::string report = folder + "/draw_calls.json";
-    const bench::ChildResult r = Run({"--scene", scene, "--frame-dt", "0.0166667", "--max-frames",
-                                      std::to_string(frame), "--report", report},
-                                     "draw_calls");
+    std::vector<std::string> args = {"--scene",   scene,          "--frame-dt",
+                                     "0.0166667", "--max-frames", std::to_string(frame),
+                                     "--report",  report};
+    if (scene != kRaceSample) {
+      const std::string hands = folder + "/hands.txt";
+      WriteHands(hands, frame);
+      args.insert(args.end(), {"--replay", hands});
+    }
+    const bench::ChildResult r = Run(args, "draw_calls");
     if (!r.ran) return NAN;
     std::ifstream in(report);
     const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.contains("render")) return NAN;
     if (j["render"].value("backend", "") != "opengl") return NAN;
+    if (!j.contains("game") || j["game"].value("state", "") != "Play") return NAN;  // not racing
     return j["render"].value("draw_calls", 0.0);
   }
 };
