@@ -21,19 +21,24 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Quiet when there is nothing to build, so that the game's own lines (such as the one about a
+# missing display) are what shows; what was built, and any build error, still show.
+play: configure
+	@out=$$(cmake --build $(BUILD) -j $(JOBS) --target overheat 2>&1) || { printf '%s\n' "$$out"; exit 1; }; \
+	  printf '%s\n' "$$out" | grep -vE '^\[ *[0-9]+%\] Built target |^Consolidate compiler generated|^g?make\[[0-9]+\]: (Entering|Leaving) directory|^$$' || true
 	@$(BUILD)/overheat $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
-# own; the first error fails the run.
+# own; the first error fails the run. Its guarded stack frames are several times larger, so the
+# tests get a larger stack: a tree of objects nested 10,000 deep needs 4 to 8 MB in a normal build.
 ASAN_BUILD ?= build-asan
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERHEAT_SANITIZE=ON > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && \
+	@cd $(ASAN_BUILD) && ulimit -s 262144 && \
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \

@@ -12,6 +12,7 @@
 #include "engine/data/data.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
+#include "game/dev/level_validator.h"
 
 namespace {
 // Frames run on after a win or a game over under --until-result, so that what the result starts
@@ -30,6 +31,20 @@ bool HasResult(const engine::Engine& engine) {
   return name && (*name == "Win" || *name == "GameOver");
 }
 
+// The project's developer switch ("developer": {"shortcuts": true}) turns the shortcuts on as
+// --dev does; false with `error` for a setting that is not a boolean.
+bool ReadDeveloperSetting(bool& dev, std::string& error) {
+  const engine::DataValue shortcuts = engine::Project::Section("developer").Find("shortcuts");
+  if (!shortcuts.valid()) return true;
+  if (!shortcuts.IsBool()) {
+    error = engine::Project::file() + ": developer.shortcuts must be true or false, not " +
+            shortcuts.KindName();
+    return false;
+  }
+  dev = dev || shortcuts.AsBool();
+  return true;
+}
+
 int WriteReportFile(const engine::Engine& engine, const std::string& path) {
   engine::Report report;
   engine.WriteReport(report);
@@ -45,13 +60,13 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 
 int main(int argc, char** argv) {
   bool listTypes = false;
-  bool untilResult = false;
+  bool validateLevels = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
-    else if (std::string(argv[i]) == "--until-result")
-      untilResult = true;
+    else if (std::string(argv[i]) == "--validate-levels")
+      validateLevels = true;
     else
       rest.push_back(argv[i]);
   }
@@ -93,6 +108,7 @@ int main(int argc, char** argv) {
   program->modules = std::move(modules);
   engine::Engine& engine = *program->engine;
   engine::Debug::SetQuiet(options.quiet);
+  engine::Debug::SetVerbose(options.verbose);
   if (!options.logFile.empty() && !engine::Debug::OpenFile(options.logFile)) {
     std::fprintf(stderr, "overheat: cannot write the log to %s\n", options.logFile.c_str());
     return 2;
@@ -101,9 +117,20 @@ int main(int argc, char** argv) {
                                       : static_cast<uint64_t>(std::random_device{}()));
 
   engine::Assets::SetRoot(options.assetsDir);
-  if (!engine::Project::Load(options.assetsDir, error)) {
+  if (!engine::Project::Load(options.assetsDir, error) ||
+      !ReadDeveloperSetting(options.dev, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
+  }
+  // The level check plays with saves of its own, never the player's.
+  std::string checkFolder;
+  if (validateLevels && options.dataDir.empty()) {
+    checkFolder = game::MakeScratchFolder();
+    if (checkFolder.empty()) {
+      std::fprintf(stderr, "overheat: cannot make a folder for the level check's saves\n");
+      return 2;
+    }
+    options.dataDir = checkFolder;
   }
   const std::string dataDir =
       options.dataDir.empty() ? engine::SettingsStore::DefaultFolder() : options.dataDir;
@@ -113,6 +140,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::SettingsStore::Current().Open(dataDir);
+  // Without --log the whole log still goes somewhere a player can send: the data folder.
+  if (options.logFile.empty() && !engine::Debug::OpenFile(dataDir + "/overheat.log"))
+    engine::Debug::Warn("overheat", "cannot write the log to " + dataDir + "/overheat.log");
 
   int status = 0;
   engine.SetBuildList(engine::Project::Scenes());
@@ -123,6 +153,13 @@ int main(int argc, char** argv) {
       status = 1;
       break;
     }
+
+  if (validateLevels) {
+    if (status == 0) status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine);
+    program->End();
+    game::RemoveFolder(checkFolder);
+    return status;
+  }
 
   std::string scene = options.scene;
   if (status == 0 && scene.empty()) {
@@ -141,14 +178,14 @@ int main(int argc, char** argv) {
   }
 
   return engine::RunMainLoop(
-      [program, options, untilResult] {
+      [program, options] {
         engine::Engine& e = *program->engine;
         if (e.quitRequested() || (options.maxFrames >= 0 && e.frameCount() >= options.maxFrames) ||
             (program->resultFrame >= 0 &&
              e.frameCount() >= program->resultFrame + kFramesAfterResult))
           return false;
         e.Frame();
-        if (untilResult && program->resultFrame < 0 && HasResult(e))
+        if (options.untilResult && program->resultFrame < 0 && HasResult(e))
           program->resultFrame = e.frameCount();
         return true;
       },
@@ -161,5 +198,7 @@ int main(int argc, char** argv) {
           exitStatus = 1;
         program->End();
         return exitStatus;
-      });
+      },
+      // A window on the real clock keeps its pace; virtual clocks and headless runs go flat out.
+      options.headless || options.frameDt > 0.0 ? 0 : options.fps);
 }

@@ -28,9 +28,12 @@ bool ToDouble(const std::string& text, double& out) {
 
 std::string Usage() {
   return "usage: overheat [--headless] [--scene FILE] [--data-dir DIR] [--seed N]\n"
-         "                [--frame-dt S] [--max-frames N] [--log FILE] [--report FILE] [--quiet]\n"
+         "                [--frame-dt S] [--max-frames N] [--log FILE] [--report FILE]\n"
+         "                [--quiet | --verbose] [--dev] [--fps N]\n"
          "                [--screenshot FILE.png] [--record FILE] [--replay FILE]\n"
-         "                [--until-result] [--width W] [--height H] [--assets DIR]\n"
+         "                [--until-result] [--autoplay] [--autoplay-random] [--level N]\n"
+         "                [--validate-levels] [--width W] [--height H] [--max-aspect A]\n"
+         "                [--assets DIR]\n"
          "                [--write-log FILE] [--list-types]\n"
          "  --headless        run without a window, sound device or GL\n"
          "  --scene FILE      the scene file to start in (default: the game's main scene)\n"
@@ -40,11 +43,24 @@ std::string Usage() {
          "  --frame-dt S      virtual clock: S real seconds per frame (headless default 1/60)\n"
          "  --max-frames N    stop after N frames\n"
          "  --until-result    stop a few frames after the run is won or lost\n"
-         "  --log FILE        write the debug log to FILE (it also goes to stderr)\n"
+         "  --autoplay        the built-in player plays (taps, flies, shoots, presses buttons)\n"
+         "  --autoplay-random the built-in player also makes random menu choices (soak runs)\n"
+         "  --level N         start at level index N, as if chosen on the level-select screen\n"
+         "  --validate-levels check every level's shots and autoplayed runs; print a table;\n"
+         "                    exit 1 on any failure\n"
+         "  --log FILE        write the debug log to FILE (default: overheat.log in the\n"
+         "                    data folder); stderr shows its warnings and errors\n"
          "  --report FILE     write a JSON report of the run at exit\n"
          "  --quiet           no log on stderr\n"
+         "  --verbose         every log line on stderr\n"
+         "  --dev             developer shortcuts: right click wins, L cycles backgrounds\n"
+         "  --fps N           the most frames per second a window draws, also where the\n"
+         "                    display does not wait for its vertical sync\n"
+         "                    (default 60; 0 runs as fast as it can)\n"
          "  --screenshot F    save the last drawn frame as a PNG\n"
          "  --record FILE     record the run's input; --replay FILE plays it back\n"
+         "  --max-aspect A    widest width/height the game fills in a window; wider\n"
+         "                    windows get bars beside it (default 0.75; 0: fill any shape)\n"
          "  --write-log FILE  append a line to FILE as each stored setting is written\n"
          "  --list-types      print every component type with its fields and actions\n";
 }
@@ -65,8 +81,40 @@ bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& err
     double d = 0;
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--until-result") {
+      o.untilResult = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--autoplay-random") {
+      o.autoplay = true;
+      o.autoplayRandom = true;
+    } else if (arg == "--level") {
+      if (!value(v)) return false;
+      if (!ToLong(v, n) || n < 0 || n > 1000000) {
+        error = "--level takes a level index from 0, not \"" + v + "\"";
+        return false;
+      }
+      o.startLevel = static_cast<int>(n);
     } else if (arg == "--quiet") {
       o.quiet = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
+    } else if (arg == "--dev") {
+      o.dev = true;
+    } else if (arg == "--fps") {
+      if (!value(v)) return false;
+      if (!ToLong(v, n) || n < 0 || n > 1000) {
+        error = "--fps takes frames per second from 0 to 1000, not \"" + v + "\"";
+        return false;
+      }
+      o.fps = static_cast<int>(n);
+    } else if (arg == "--max-aspect") {
+      if (!value(v)) return false;
+      if (!ToDouble(v, d) || d < 0.0 || d > 10.0) {
+        error = "--max-aspect takes a width/height ratio from 0 to 10, not \"" + v + "\"";
+        return false;
+      }
+      o.maxAspect = static_cast<float>(d);
     } else if (arg == "--scene") {
       if (!value(o.scene)) return false;
     } else if (arg == "--assets") {
@@ -121,6 +169,10 @@ bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& err
       error = "unknown option \"" + arg + "\"";
       return false;
     }
+  }
+  if (o.quiet && o.verbose) {
+    error = "--quiet and --verbose cannot be used together";
+    return false;
   }
   if (!o.record.empty() && !o.replay.empty()) {
     error = "--record and --replay cannot be used together";

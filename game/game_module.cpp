@@ -12,6 +12,8 @@
 #include "game/camera/randomize_sprite.h"
 #include "game/camera/randomize_x_position.h"
 #include "game/camera/setup_canvas.h"
+#include "game/dev/auto_player.h"
+#include "game/dev/run_setup.h"
 #include "game/economy/click_to_score.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/score_manager.h"
@@ -62,6 +64,7 @@
 #include "game/player/jetpack_ui.h"
 #include "game/player/keep_offset.h"
 #include "game/player/physics_follow_animation.h"
+#include "game/player/physics_health_watch.h"
 #include "game/player/player_tap.h"
 #include "game/player/ragdoll_setup.h"
 #include "game/services/analytics_manager.h"
@@ -166,6 +169,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<RagdollSetup>("RagdollSetup", kDefault);
     r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+    r.Register<PhysicsHealthWatch>("PhysicsHealthWatch", kDefault);
     r.Register<Detector>("Detector", kDefault);
     r.Register<KeepOffset>("KeepOffset", kDefault);
 
@@ -186,6 +190,13 @@ class GameModule final : public engine::EngineModule {
     r.Register<Rotate>("Rotate", kDefault);
     r.Register<UpDownMotion>("UpDownMotion", kDefault);
     r.Register<WaypointMovement>("WaypointMovement", kDefault);
+
+    r.Register<AutoPlayer>("AutoPlayer", kDefault);
+  }
+
+  bool Start(engine::Engine& /*engine*/, const engine::RunOptions& options) override {
+    PrepareRun(options);
+    return true;
   }
 };
 

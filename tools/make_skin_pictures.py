@@ -195,7 +195,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         shot = os.path.join(tmp, "skins.png")
         subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1600x1600x24", args.program,
-                        "--scene", SCENE, "--width", str(3 * CELL), "--height", str(3 * CELL),
+                        "--scene", SCENE, "--width", str(3 * CELL), "--height", str(3 * CELL), "--max-aspect", "0",
                         "--data-dir", tmp, "--max-frames", "3", "--screenshot", shot, "--quiet"],
                        check=True)
         width, height, rows = read_png(shot)

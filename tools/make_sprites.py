@@ -57,6 +57,34 @@ def rounded_rect(width, height, radius, margin=1):
     return inside
 
 
+def phone_vibrating(vibrating):
+    # A phone upright in the middle (an outline with a button at its foot) and, while it
+    # vibrates, two arcs on each side of it; switched off, a slash across it instead.
+    def body(px, py):
+        ox, oy = px - 40, py - 18
+        if not (0 <= ox <= 48 and 0 <= oy <= 92):
+            return False
+        inner = 6 <= ox <= 42 and 12 <= oy <= 74
+        button = (ox - 24) ** 2 + (oy - 83) ** 2 <= 16
+        rim = rounded_rect(48, 92, 9, margin=0)(ox, oy)
+        return rim and not inner and not button
+    def waves(px, py):
+        for cx, side in ((64, -1), (64, 1)):
+            for r in (34, 46):
+                d = ((px - cx) ** 2 + (py - 64) ** 2) ** 0.5
+                if abs(d - r) <= 3 and side * (px - cx) > 0 and abs(py - 64) <= r * 0.45:
+                    return True
+        return False
+    def slash(px, py):
+        # A band from the upper left to the lower right, 8 pixels wide.
+        return abs((px - 20) - (py - 20)) <= 6 and 16 <= px <= 112
+    def inside(px, py):
+        if vibrating:
+            return body(px, py) or waves(px, py)
+        return body(px, py) or slash(px, py)
+    return inside
+
+
 def shape(width, height, inside, shade=None):
     def pixel(x, y):
         a = coverage(inside, x, y)
@@ -83,6 +111,8 @@ def main():
         "bar.png": (512, 64, rounded_rect(512, 64, 31), None, [32, 0, 32, 0]),
         "ring.png": (256, 256, lambda px, py: 88 ** 2 <= (px - 128) ** 2 + (py - 128) ** 2 <= 126 ** 2, None, None),
         "circle.png": (128, 128, lambda px, py: (px - 64) ** 2 + (py - 64) ** 2 <= 63 ** 2, None, None),
+        "vibration_on.png": (128, 128, phone_vibrating(True), None, None),
+        "vibration_off.png": (128, 128, phone_vibrating(False), None, None),
     }
     for side in ("left", "right", "top", "bottom"):
         w, h = (64, 8) if side in ("left", "right") else (8, 64)

@@ -25,11 +25,8 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/data/scene_loader.h"
-#include "engine/physics/internal/body_rec.h"
-#include "engine/physics/internal/world_impl.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_module.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_probe.h"
 #include "engine/render/render_module.h"
 
 namespace {
@@ -97,7 +94,7 @@ struct EngineRun {
       jetpacks.push_back(jetpack);
     }
     engine->Frame();  // the clock's first frame has no time: no step yet
-    physics->impl().Flush();
+    engine::PhysicsProbe(*physics).Flush();
   }
 
   /// Runs steps [from, to); returns the milliseconds they took.
@@ -125,7 +122,8 @@ struct BareRun {
   std::vector<btRigidBody*> spines;
 
   explicit BareRun(EngineRun& from) {
-    btDiscreteDynamicsWorld& source = from.physics->impl().dynamicsWorld();
+    engine::PhysicsProbe probe(*from.physics);
+    btDiscreteDynamicsWorld& source = probe.bulletWorld();
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
@@ -141,11 +139,11 @@ struct BareRun {
     for (int i = 0; i < all.size(); ++i) {
       const btCollisionObject* o = all[i];
       if (const btRigidBody* b = btRigidBody::upcast(o)) {
-        const auto* rec = static_cast<const engine::internal::BodyRec*>(o->getUserPointer());
-        const float mass = rec->rigidbody->mass();
-        const btVector3 inertia = rec->localInertia * mass;
+        engine::PhysicsProbe::MassProperties made;
+        probe.MassOf(*o, made);
         btRigidBody::btRigidBodyConstructionInfo info(
-            mass, nullptr, const_cast<btCollisionShape*>(b->getCollisionShape()), inertia);
+            made.mass, nullptr, const_cast<btCollisionShape*>(b->getCollisionShape()),
+            made.inertia);
         info.m_startWorldTransform = b->getWorldTransform();
         info.m_linearDamping = b->getLinearDamping();
         info.m_angularDamping = b->getAngularDamping();
@@ -214,7 +212,7 @@ struct BareRun {
       constraints.push_back(std::move(copy));
     }
     for (engine::Rigidbody* spine : from.spines)
-      spines.push_back(copies.at(from.physics->impl().Body(*spine)->object.get()));
+      spines.push_back(copies.at(probe.BulletBody(*spine)));
   }
 
   ~BareRun() {
@@ -339,8 +337,9 @@ int main() {
     float apart = 0.0f;
     const std::vector<btVector3> theirs = bare.Spines();
     for (size_t i = 0; i < theirs.size(); ++i) {
-      const btVector3 mine =
-          engineRun.physics->impl().Body(*engineRun.spines[i])->rigid()->getCenterOfMassPosition();
+      const btVector3 mine = engine::PhysicsProbe(*engineRun.physics)
+                                 .BulletBody(*engineRun.spines[i])
+                                 ->getCenterOfMassPosition();
       apart = std::max(apart, (mine - theirs[i]).length());
     }
     const std::string key = "n" + std::to_string(n);

@@ -95,7 +95,7 @@ std::string Audio::Open(bool headless) {
   if (auto backend = CreateOpenAlBackend(error)) {
     m.backend = std::move(backend);
   } else {
-    Debug::Log("audio: " + error + "; sounds play silently");
+    Debug::Warn("audio", error + "; sounds play silently");
   }
   return m.backend->name();
 }

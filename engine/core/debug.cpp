@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 struct LogState {
   bool quiet = false;
+  bool verbose = false;
   std::FILE* file = nullptr;
   std::vector<std::string> captured;
   ~LogState() {
@@ -16,20 +17,25 @@ struct LogState {
   }
 };
 LogState& State() { return RunState<LogState>(); }
-}  // namespace
 
-void Debug::Log(const std::string& line) {
+void Write(const std::string& line, bool warning) {
   LogState& s = State();
-  if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());
+  if (!s.quiet && (warning || s.verbose)) std::fprintf(stderr, "%s\n", line.c_str());
   if (s.file) {
     std::fprintf(s.file, "%s\n", line.c_str());
     std::fflush(s.file);
   }
   s.captured.push_back(line);
 }
+}  // namespace
 
-void Debug::Warn(const std::string& module, const std::string& line) { Log(module + ": " + line); }
+void Debug::Log(const std::string& line) { Write(line, false); }
+void Debug::LogWarning(const std::string& line) { Write(line, true); }
+void Debug::Warn(const std::string& module, const std::string& line) {
+  LogWarning(module + ": " + line);
+}
 void Debug::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Debug::SetVerbose(bool verbose) { State().verbose = verbose; }
 
 bool Debug::OpenFile(const std::string& path) {
   CloseFile();

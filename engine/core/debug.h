@@ -4,15 +4,21 @@
 
 namespace engine {
 
-/// The debug log: one line per entry, to stderr (unless quiet), to a log file when one is open,
-/// and to an in-memory list that tests read.
+/// The debug log: one line per entry, to a log file when one is open and to an in-memory list
+/// that tests read. stderr shows the warnings (unless quiet) and every other line only when
+/// verbose, so that a normal run's console stays quiet.
 class Debug {
  public:
   static void Log(const std::string& line);
-  /// A log line with a module prefix, e.g. Warn("storage", "...") -> "storage: ...".
+  /// A warning or error line, shown on stderr in a normal run.
+  static void LogWarning(const std::string& line);
+  /// A warning with a module prefix, e.g. Warn("storage", "...") -> "storage: ...".
   static void Warn(const std::string& module, const std::string& line);
 
+  /// Nothing on stderr.
   static void SetQuiet(bool quiet);
+  /// Every line on stderr, not only the warnings.
+  static void SetVerbose(bool verbose);
   /// Opens (truncates) a log file; false when it cannot be opened.
   static bool OpenFile(const std::string& path);
   static void CloseFile();

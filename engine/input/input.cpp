@@ -9,10 +9,15 @@ namespace {
 constexpr int kButtons = 3;
 constexpr int kKeys = 9;
 
+// What holds a button down: a button can be held by the mouse, a finger and (the primary one)
+// the Space key at once, and is released when the last of them lets go.
+enum Source : unsigned { kMouse = 1u, kFinger = 2u, kSpaceKey = 4u };
+
 struct InputState {
   std::vector<InputEvent> queued;
   std::vector<InputEvent> applied;
-  bool held[kButtons] = {};
+  unsigned heldBy[kButtons] = {};
+  unsigned pressedBy[kButtons] = {};  // this frame
   bool down[kButtons] = {};
   bool up[kButtons] = {};
   bool keyHeld[kKeys] = {};
@@ -26,17 +31,23 @@ InputState& State() { return RunState<InputState>(); }
 
 int KeyIndex(Key k) { return static_cast<int>(k); }
 
-void Press(InputState& s, int button) {
+void Press(InputState& s, int button, Source source) {
   if (button < 0 || button >= kButtons) return;
-  if (!s.held[button]) s.down[button] = true;
-  s.held[button] = true;
+  if (!s.heldBy[button]) s.down[button] = true;
+  s.heldBy[button] |= source;
+  s.pressedBy[button] |= source;
 }
 
-void Release(InputState& s, int button) {
-  if (button < 0 || button >= kButtons) return;
-  if (s.held[button]) s.up[button] = true;
-  s.held[button] = false;
+void Release(InputState& s, int button, Source source) {
+  if (button < 0 || button >= kButtons || !(s.heldBy[button] & source)) return;
+  s.heldBy[button] &= ~static_cast<unsigned>(source);
+  if (!s.heldBy[button]) s.up[button] = true;
 }
+
+// Apart from the input state, so that a Reset (a replay taking over) keeps it.
+struct DeveloperSwitch {
+  bool on = false;
+};
 
 Touch* FindTouch(InputState& s, int finger) {
   for (Touch& t : s.touches)
@@ -46,7 +57,10 @@ Touch* FindTouch(InputState& s, int finger) {
 }  // namespace
 
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && State().down[b]; }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && State().held[b]; }
+bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && State().heldBy[b] != 0; }
+bool Input::primaryFromKeyOnly() { return (State().heldBy[0] | State().pressedBy[0]) == kSpaceKey; }
+bool Input::developerShortcuts() { return RunState<DeveloperSwitch>().on; }
+void Input::SetDeveloperShortcuts(bool on) { RunState<DeveloperSwitch>().on = on; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && State().up[b]; }
 bool Input::GetKeyDown(Key k) { return State().keyDown[KeyIndex(k)]; }
 bool Input::GetKey(Key k) { return State().keyHeld[KeyIndex(k)]; }
@@ -70,6 +84,7 @@ void Input::ApplyQueued() {
   std::fill(std::begin(s.down), std::end(s.down), false);
   std::fill(std::begin(s.up), std::end(s.up), false);
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
+  std::fill(std::begin(s.pressedBy), std::end(s.pressedBy), 0u);
   // Fingers lifted last frame are gone; the others rest until they move again.
   s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
                                  [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
@@ -82,11 +97,11 @@ void Input::ApplyQueued() {
     switch (e.type) {
       case InputEvent::Type::PointerDown:
         s.pointer = e.position;
-        Press(s, e.button);
+        Press(s, e.button, kMouse);
         break;
       case InputEvent::Type::PointerUp:
         s.pointer = e.position;
-        Release(s, e.button);
+        Release(s, e.button, kMouse);
         break;
       case InputEvent::Type::PointerMove:
         s.pointer = e.position;
@@ -94,9 +109,11 @@ void Input::ApplyQueued() {
       case InputEvent::Type::KeyDown:
         if (!s.keyHeld[KeyIndex(e.key)]) s.keyDown[KeyIndex(e.key)] = true;
         s.keyHeld[KeyIndex(e.key)] = true;
+        if (e.key == Key::Space) Press(s, 0, kSpaceKey);  // a tap for a keyboard player
         break;
       case InputEvent::Type::KeyUp:
         s.keyHeld[KeyIndex(e.key)] = false;
+        if (e.key == Key::Space) Release(s, 0, kSpaceKey);
         break;
       case InputEvent::Type::TouchScreen:
         s.touchSupported = e.touchScreen;
@@ -110,7 +127,7 @@ void Input::ApplyQueued() {
         s.touches.push_back({e.fingerId, e.position, TouchPhase::Began});
         if (first) {
           s.pointer = e.position;
-          Press(s, 0);
+          Press(s, 0, kFinger);
         }
         break;
       }
@@ -130,7 +147,7 @@ void Input::ApplyQueued() {
           });
           if (last) {
             s.pointer = e.position;
-            Release(s, 0);
+            Release(s, 0, kFinger);
           }
         }
         break;

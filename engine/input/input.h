@@ -20,6 +20,7 @@ struct Touch {
 /// frames are applied together at the start of the next frame, so a press and a release within
 /// one frame are both seen. Touches stand in for the primary button: the first finger down
 /// presses it, the last finger up releases it, and the pointer follows the first finger.
+/// The Space key holds the primary button too (a tap for a keyboard player), without a position.
 /// Positions are window pixels, origin at the top left, y down.
 class Input {
  public:
@@ -29,6 +30,9 @@ class Input {
   static bool GetMouseButton(int button);
   /// The button went up this frame.
   static bool GetMouseButtonUp(int button);
+  /// True when the Space key alone holds the primary button, or alone pressed it this frame (no
+  /// pointer, no finger): such a press is over no interface element.
+  static bool primaryFromKeyOnly();
   static bool GetKeyDown(Key key);
   static bool GetKey(Key key);
   static Vec2 mousePosition();
@@ -53,6 +57,12 @@ class Input {
   static const std::vector<InputEvent>& eventsThisFrame();
   /// Forgets every event, button, key and touch (a new engine, a test).
   static void Reset();
+
+  /// Whether the developer shortcuts (the secondary button's instant win, the L key's background
+  /// cycle) work: off for players, on with --dev or the project's "developer" setting. Kept
+  /// across Reset, for the run.
+  static bool developerShortcuts();
+  static void SetDeveloperShortcuts(bool on);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/run_options.h"
+#include "engine/input/input.h"
 #include "engine/input/input_system.h"
 
 namespace engine {
@@ -11,6 +13,7 @@ class InputModule : public EngineModule {
   const char* name() const override { return "input"; }
   bool Start(Engine& engine, const RunOptions& options) override {
     system_ = std::make_unique<InputSystem>();
+    Input::SetDeveloperShortcuts(options.dev);
     if (!options.record.empty() && !system_->Record(options.record)) {
       std::fprintf(stderr, "overheat: cannot write the recording %s\n", options.record.c_str());
       return false;

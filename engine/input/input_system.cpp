@@ -7,8 +7,9 @@
 #include "engine/input/input.h"
 
 namespace engine {
-
-InputSystem::InputSystem() { Input::Reset(); }
+namespace {
+constexpr char kDeveloperShortcutsLine[] = "developer-shortcuts on";
+}  // namespace
 
 InputSystem::~InputSystem() {
   if (record_) std::fclose(record_);
@@ -18,6 +19,8 @@ bool InputSystem::Record(const std::string& path) {
   record_ = std::fopen(path.c_str(), "w");
   if (!record_) return false;
   std::fprintf(record_, "# overheat input recording: frame, then the event\n");
+  // A run with the developer shortcuts replays with them, or it would not be the same run.
+  if (Input::developerShortcuts()) std::fprintf(record_, "%s\n", kDeveloperShortcutsLine);
   return true;
 }
 
@@ -29,9 +32,14 @@ bool InputSystem::Replay(const std::string& path, std::string& error) {
   }
   std::string line;
   int number = 0;
+  bool developerShortcuts = false;
   while (std::getline(in, line)) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
+    if (line == kDeveloperShortcutsLine) {
+      developerShortcuts = true;
+      continue;
+    }
     std::istringstream ls(line);
     long frame = 0;
     std::string rest;
@@ -43,6 +51,7 @@ bool InputSystem::Replay(const std::string& path, std::string& error) {
     script_[frame].push_back(e);
   }
   replaying_ = true;
+  if (developerShortcuts) Input::SetDeveloperShortcuts(true);
   return true;
 }
 

@@ -11,10 +11,12 @@ namespace engine {
 
 /// Applies the input of each frame at its start. It can write the input of a run to a recording
 /// ("FRAME EVENT" lines, see InputEvent::ToText), or play a recording back instead of the device:
-/// with the virtual clock and a fixed seed, a replayed run is the same run.
+/// with the virtual clock and a fixed seed, a replayed run is the same run. A run with the
+/// developer shortcuts on says so in its recording ("developer-shortcuts on"), and its replay
+/// turns them on.
 class InputSystem : public EngineSystem {
  public:
-  InputSystem();
+  InputSystem() = default;
   ~InputSystem() override;
   /// Starts writing the input to `path`; false when it cannot be written.
   bool Record(const std::string& path);

@@ -52,7 +52,8 @@ class PhysicsWorld : public EngineSystem {
   };
   Health health() const;
 
-  /// The Bullet side, for the module's own tools and benchmarks.
+  /// The Bullet side, for the module's own code; a program that measures the world uses
+  /// PhysicsProbe (physics_probe.h).
   internal::WorldImpl& impl() { return *impl_; }
 
  private:

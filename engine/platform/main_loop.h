@@ -7,7 +7,8 @@ namespace engine {
 /// and gives the exit status. On a desktop this loops and returns that status. In a browser the
 /// page's animation frames call `frame`: this returns at once (its value means nothing) and
 /// `finish`'s status ends the program later; what the two functions hold must therefore not
-/// live on the caller's stack.
-int RunMainLoop(std::function<bool()> frame, std::function<int()> finish);
+/// live on the caller's stack. On a desktop the loop keeps to `framesPerSecond` (0: as fast as
+/// it can; see FramePacer); a browser keeps to the display's own rate.
+int RunMainLoop(std::function<bool()> frame, std::function<int()> finish, int framesPerSecond = 0);
 
 }  // namespace engine

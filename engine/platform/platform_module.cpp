@@ -24,6 +24,7 @@ class PlatformModule final : public EngineModule {
       WindowOptions window;
       window.width = options.width;
       window.height = options.height;
+      window.maxAspect = options.maxAspect;
       std::string error;
       shell_ = CreateDeviceShell(window, error);
       if (!shell_) {

@@ -14,6 +14,9 @@ struct WindowOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
+  /// The widest shape the game is laid out for (width over height, 3:4): a wider window shows
+  /// the game centred at this shape with black bars beside it. 0 uses the whole window.
+  float maxAspect = 0.75f;
   /// An OpenGL ES 3.0 context, as phones and browsers give, instead of OpenGL 3.3 core.
   bool gles = false;
 };
@@ -34,8 +37,9 @@ class PlatformShell : public EngineSystem {
 /// No window and no device: the screen is `width` x `height` pixels and no events come.
 std::unique_ptr<PlatformShell> CreateHeadlessShell(int width, int height);
 /// An SDL2 window with an OpenGL 3.3 core (or ES 3.0) context, made current on this thread;
-/// Screen gets its size. Null with `error` (one line, saying how to get a display) when none can
-/// be opened.
+/// Screen gets the size of the game's part of it (see maxAspect), and pointer and touch positions
+/// are measured from that part's top left corner. Null with `error` (one line, saying how to get a
+/// display) when none can be opened.
 std::unique_ptr<PlatformShell> CreateSdlShell(const WindowOptions& options, std::string& error);
 /// The page's canvas with a WebGL2 context (browser builds): touch, mouse and keys feed Input, a
 /// hidden page pauses the game and runs its quit moments' saving work. Null with `error` when the

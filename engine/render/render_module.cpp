@@ -11,7 +11,6 @@
 #include "engine/render/fog_settings.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sky_gradient.h"
 #include "engine/render/sprite_renderer.h"
@@ -47,7 +46,6 @@ class RenderModule final : public EngineModule {
   void RegisterTypes() override { RegisterRenderTypes(); }
 
   bool Start(Engine& engine, const RunOptions& options) override {
-    RenderSettings::Reset();
     RenderSurface* surface = options.headless ? nullptr : RenderSurface::current();
     if (!options.screenshot.empty() && !surface) {
       std::fprintf(stderr,

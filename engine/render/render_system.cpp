@@ -24,8 +24,8 @@ bool RenderSystem::Init(std::string& error) { return !gl_ || gl_->Init(error); }
 void RenderSystem::Prepare() {
   const double now = Time::time();
   for (TrailRenderer* t : TrailRenderer::all()) t->Sample(now);
-  const int width = surface_ ? surface_->drawableWidth() : Screen::width();
-  const int height = surface_ ? surface_->drawableHeight() : Screen::height();
+  const ViewportRect area = viewport();
+  const int width = area.width, height = area.height;
   if (const Camera* camera = Camera::main()) {
     builder_.Build(*camera, width, height, list_);
   } else {
@@ -46,7 +46,7 @@ void RenderSystem::Draw() {
   for (const ParticleSystem* s : ParticleSystem::all()) stats_.particles += s->particles().size();
   if (gl_ && surface_->contextGeneration() != contextGeneration_) RebuildRenderer();
   if (gl_ && surface_->canDraw()) {
-    stats_.drawCalls = gl_->Draw(list_, ui, Screen::width(), Screen::height());
+    stats_.drawCalls = gl_->Draw(list_, ui, viewport(), Screen::width(), Screen::height());
     uiBatches_ = ui;
     if (!screenshotPath_.empty() && !screenshotSaved_ && Engine::Current() &&
         (Time::frameCount() >= screenshotFrame_ || Engine::Current()->quitRequested()))
@@ -75,7 +75,7 @@ void RenderSystem::SaveScreenshot(const std::string& path, long frame) {
 
 bool RenderSystem::WriteScreenshot() {
   ImagePixels image;
-  if (!gl_->ReadPixels(list_.frame.width, list_.frame.height, image)) {
+  if (!gl_->ReadPixels(viewport(), image)) {
     std::fprintf(stderr, "overheat: the frame cannot be read back for the screenshot\n");
     return false;
   }
@@ -90,8 +90,12 @@ bool RenderSystem::WriteScreenshot() {
 bool RenderSystem::Capture(ImagePixels& out) {
   if (!gl_) return false;
   Prepare();
-  gl_->Draw(list_, uiBatches_, Screen::width(), Screen::height());
-  return gl_->ReadPixels(list_.frame.width, list_.frame.height, out);
+  gl_->Draw(list_, uiBatches_, viewport(), Screen::width(), Screen::height());
+  return gl_->ReadPixels(viewport(), out);
+}
+
+ViewportRect RenderSystem::viewport() const {
+  return surface_ ? surface_->viewport() : ViewportRect{0, 0, Screen::width(), Screen::height()};
 }
 
 void RenderSystem::SceneUnloaded() { RenderSettings::Reset(); }

@@ -54,6 +54,8 @@ class RenderSystem : public EngineSystem {
   void Prepare();
   void RebuildRenderer();
   bool WriteScreenshot();
+  /// Where the game draws: the surface's viewport, or the screen when headless.
+  ViewportRect viewport() const;
   RenderSurface* surface_;
   std::unique_ptr<GlRenderer> gl_;
   int contextGeneration_ = 0;

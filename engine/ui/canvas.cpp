@@ -18,6 +18,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
       .Field("worldCamera", &Canvas::worldCamera_)
       .Field("referenceResolution", &Canvas::referenceResolution_)
       .Positive()
+      .Field("screenMatchMode", &Canvas::screenMatchMode_)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_)
       .Between(0, 1)
       .Field("sortingOrder", &Canvas::sortingOrder_);
@@ -40,8 +41,11 @@ float Canvas::scaleFactor() const {
   // a window twice as wide and half as high as the reference like the reference.
   const float w = std::max(referenceResolution_.x, 1.0f),
               h = std::max(referenceResolution_.y, 1.0f);
-  const float logWidth = std::log2(Screen::width() / w);
-  const float logHeight = std::log2(Screen::height() / h);
+  const float byWidth = Screen::width() / w, byHeight = Screen::height() / h;
+  if (screenMatchMode_ == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  if (screenMatchMode_ == ScreenMatchMode::Shrink) return std::max(byWidth, byHeight);
+  const float logWidth = std::log2(byWidth);
+  const float logHeight = std::log2(byHeight);
   return std::exp2(logWidth + (logHeight - logWidth) * Clamp01(matchWidthOrHeight_));
 }
 

@@ -12,11 +12,19 @@ namespace engine {
 /// overlay canvas.
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 
+/// How the reference resolution is scaled to the window (field "screenMatchMode"):
+/// MatchWidthOrHeight blends the width's and the height's scale by matchWidthOrHeight; Expand
+/// takes the smaller of the two, so that the whole reference rectangle fits and the canvas is at
+/// least that large both ways (the way portrait games keep every corner on any phone: a taller
+/// phone gets a taller canvas, a tablet a wider one); Shrink takes the larger.
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
 /// An interface layer: the root of a tree of interface elements. Its rectangle is the window,
 /// measured in canvas units: the reference resolution (1080x1920 by default) scaled to the
-/// window (Screen::width/height), matching its width (matchWidthOrHeight 0), its height (1) or a
-/// blend between them. Canvases draw in their sort order (higher on top; equal orders by
-/// creation), elements of one canvas in tree order (later siblings on top).
+/// window (Screen::width/height) as screenMatchMode says: matching its width
+/// (matchWidthOrHeight 0), its height (1) or a blend between them, or expanding to fit it. Canvases
+/// draw in their sort order (higher on top; equal orders by creation), elements of one canvas in
+/// tree order (later siblings on top).
 ///
 /// A root canvas drives its own node: placed at the window's centre and scaled by the scale
 /// factor, so that interface world space is window pixels with the origin at the lower left and
@@ -39,6 +47,8 @@ class Canvas : public Component {
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   Vec2 referenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(Vec2 resolution) { referenceResolution_ = resolution; }
+  ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
+  void SetScreenMatchMode(ScreenMatchMode mode) { screenMatchMode_ = mode; }
   float matchWidthOrHeight() const { return matchWidthOrHeight_; }
   void SetMatchWidthOrHeight(float match) { matchWidthOrHeight_ = Clamp01(match); }
 
@@ -58,6 +68,7 @@ class Canvas : public Component {
   CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
   GameObject* worldCamera_ = nullptr;
   Vec2 referenceResolution_{1080.0f, 1920.0f};
+  ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight_ = 0.5f;
   int sortingOrder_ = 0;
 };

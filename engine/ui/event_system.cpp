@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/internal/ui_layout.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
@@ -53,8 +54,12 @@ bool IsRelease(const InputEvent& e) {
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
   std::vector<Graphic*> hits;
   const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
+  // An open modal panel takes every hit: what lies outside it cannot be reached, wherever it
+  // is drawn.
+  const ModalPanel* modal = ModalPanel::TopMost();
   for (size_t i = placed.size(); i-- > 0;)
-    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint))
+    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint) &&
+        (!modal || modal->Holds(*placed[i].graphic)))
       hits.push_back(placed[i].graphic);
   return hits;
 }
@@ -64,11 +69,24 @@ Graphic* EventSystem::Raycast(Vec2 windowPoint) {
   return hits.empty() ? nullptr : hits.front();
 }
 
-bool EventSystem::IsPointerOverGameObject() { return Raycast(Input::mousePosition()) != nullptr; }
+namespace {
+// An open modal panel covers the whole screen; elsewhere what is hit there.
+bool OverInterface(Vec2 windowPoint) {
+  return ModalPanel::TopMost() || EventSystem::Raycast(windowPoint) != nullptr;
+}
+// The Space key presses the primary button with no place on the screen: over no element, but
+// an open modal panel still takes it.
+bool KeyPressOverInterface() { return ModalPanel::TopMost() != nullptr; }
+}  // namespace
+
+bool EventSystem::IsPointerOverGameObject() {
+  if (Input::primaryFromKeyOnly()) return KeyPressOverInterface();
+  return OverInterface(Input::mousePosition());
+}
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
   for (const Touch& t : Input::touches())
-    if (t.fingerId == fingerId) return Raycast(t.position) != nullptr;
+    if (t.fingerId == fingerId) return OverInterface(t.position);
   return false;
 }
 
@@ -86,16 +104,25 @@ struct FrameTaps {
   Vec2 pressAt{0.0f};
   Vec2 releaseAt{0.0f};
   bool releaseBeforePress = false;
+  bool pressByKeyOnly = false;    // the Space key pressed, no pointer or finger did
+  bool releaseByKeyOnly = false;  // the Space key let go, no pointer or finger did
 };
 FrameTaps ReadFrameTaps() {
   const auto& events = Input::eventsThisFrame();
   size_t firstPress = events.size(), lastRelease = events.size();
+  bool spaceDown = false, spaceUp = false;
   for (size_t i = 0; i < events.size(); ++i) {
     if (IsPress(events[i]) && firstPress == events.size()) firstPress = i;
     if (IsRelease(events[i])) lastRelease = i;
+    if (events[i].key == Key::Space) {
+      spaceDown |= events[i].type == InputEvent::Type::KeyDown;
+      spaceUp |= events[i].type == InputEvent::Type::KeyUp;
+    }
   }
   const Vec2 pointer = Input::mousePosition();
   FrameTaps taps;
+  taps.pressByKeyOnly = spaceDown && firstPress == events.size();
+  taps.releaseByKeyOnly = spaceUp && lastRelease == events.size();
   taps.pressAt = firstPress < events.size() ? events[firstPress].position : pointer;
   taps.releaseAt = lastRelease < events.size() ? events[lastRelease].position : pointer;
   taps.releaseBeforePress = lastRelease < firstPress;
@@ -107,18 +134,28 @@ bool EventSystem::IsPressOverGameObject() {
   if (!Input::GetMouseButtonDown(0)) return false;
   PressSeen& seen = LastPress();
   // Without an interface system this frame, the press is judged now.
-  if (seen.frame != Time::frameCount())
-    seen = {Time::frameCount(), Raycast(ReadFrameTaps().pressAt) != nullptr};
+  if (seen.frame != Time::frameCount()) {
+    const FrameTaps taps = ReadFrameTaps();
+    seen = {Time::frameCount(),
+            taps.pressByKeyOnly ? KeyPressOverInterface() : OverInterface(taps.pressAt)};
+  }
   return seen.overInterface;
 }
 
 void EventSystem::ProcessInput() {
-  const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
+  bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0);
   if (!pressed && !released) {
     if (Input::GetMouseButton(0)) UpdateDrag(Input::mousePosition());
     return;
   }
   const FrameTaps taps = ReadFrameTaps();
+  // The Space key taps the game, never a button: it has no place on the screen.
+  if (taps.pressByKeyOnly) {
+    pressed = false;
+    LastPress() = {Time::frameCount(), KeyPressOverInterface()};
+  }
+  if (taps.releaseByKeyOnly) released = false;
+  if (!pressed && !released) return;
   const Vec2 pressAt = taps.pressAt, releaseAt = taps.releaseAt;
   if (pressed && released && taps.releaseBeforePress) {
     Release(releaseAt);  // the end of an earlier press, then a new one that is still held
@@ -133,7 +170,7 @@ void EventSystem::ProcessInput() {
 }
 
 void EventSystem::Press(Vec2 at) {
-  LastPress() = {Time::frameCount(), Raycast(at) != nullptr};
+  LastPress() = {Time::frameCount(), OverInterface(at)};
   if (Button* old = Held().alive()) old->pressed_ = false;
   Button* button = ButtonAt(at);
   Held() = button;

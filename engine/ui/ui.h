@@ -1,11 +1,13 @@
 #pragma once
 // What the game and the program use of the interface: canvases, rectangles, images, buttons,
-// outlines, masks, scroll areas, text labels and the pointer-over-interface test.
+// outlines, masks, scroll areas, text labels, modal panels and the pointer-over-interface test.
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_checker.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"

@@ -4,8 +4,8 @@
 #include "engine/data/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
@@ -20,14 +20,10 @@ class UiModule : public EngineModule {
   const char* name() const override { return "ui"; }
   void RegisterTypes() override { RegisterUiTypes(); }
   bool Start(Engine& engine, const RunOptions& /*options*/) override {
-    EventSystem::Reset();
     engine.AddSystem(&system_);
     return true;
   }
-  void Stop(Engine& engine) override {
-    engine.RemoveSystem(&system_);
-    EventSystem::Reset();
-  }
+  void Stop(Engine& engine) override { engine.RemoveSystem(&system_); }
 
  private:
   UiSystem system_;
@@ -58,6 +54,7 @@ void RegisterUiTypes() {
   registry.Register<Outline>("Outline");
   registry.Register<RectMask2D>("RectMask2D");
   registry.Register<ScrollRect>("ScrollRect");
+  registry.Register<ModalPanel>("ModalPanel");
 }
 
 std::unique_ptr<EngineModule> CreateUiModule() { return std::make_unique<UiModule>(); }

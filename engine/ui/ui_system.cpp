@@ -1,12 +1,14 @@
 #include "engine/ui/ui_system.h"
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/render/ui_draw.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/internal/ui_layout.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/outline.h"
 
 namespace engine {
@@ -89,6 +91,7 @@ void DrawGraphic(const PlacedGraphic& placed) {
 void UiSystem::InterfaceInput() {
   for (Canvas* canvas : Canvas::DrawOrder()) canvas->DriveNode();
   EventSystem::ProcessInput();
+  if (Input::GetKeyDown(Key::Escape)) ModalPanel::Back();
 }
 
 void UiSystem::FillInterfaceDrawLists() { DrawInterface(); }

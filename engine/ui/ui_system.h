@@ -4,7 +4,8 @@
 namespace engine {
 
 /// The interface's part of the frame: at its start, canvases are placed for the window and the
-/// pointer's presses and releases go to buttons; when the interface is drawn every root canvas
+/// pointer's presses and releases go to buttons and the back key closes the top-most open panel
+/// (ModalPanel); when the interface is drawn every root canvas
 /// adds its elements' triangles to UiDrawList (bottom canvas first, then tree order).
 class UiSystem : public EngineSystem {
  public:

@@ -22,7 +22,7 @@ void Background::Start() {
 }
 
 void Background::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::L)) NextBG();
+  if (engine::Input::developerShortcuts() && engine::Input::GetKeyDown(engine::Key::L)) NextBG();
 }
 
 void Background::NextBG() {

@@ -8,7 +8,8 @@
 namespace game {
 
 /// Dresses the level with one of its background set-ups (scenery, fog and sky), chosen at random
-/// at start or given by the scene; the L key steps to the next one in any game state.
+/// at start or given by the scene; the L key steps to the next one in any game state (a developer
+/// shortcut, only while Input::developerShortcuts).
 class Background : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<Background>& t);

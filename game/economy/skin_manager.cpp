@@ -5,6 +5,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
+#include "game/economy/money_text.h"
 #include "game/services/save_load_manager.h"
 
 namespace game {
@@ -12,6 +13,7 @@ namespace game {
 void SkinManager::Describe(engine::TypeBuilder<SkinManager>& t) {
   // The keys, the selection and the skin-changed event belong to the component.
   t.Field("skinPrice", &SkinManager::skinPrice)
+      .Field("priceDisplay", &SkinManager::priceDisplay)
       .Field("skins", &SkinManager::skins)
       .Field("skinShopButtons", &SkinManager::skinShopButtons)
       .Field("skinShopOutlines", &SkinManager::skinShopOutlines)
@@ -45,6 +47,7 @@ void SkinManager::Awake() {
 void SkinManager::Start() {
   LoadCurrentSkin();
   LoadSkinShopItems();
+  if (priceDisplay) priceDisplay->SetText(FormatMoney(skinPrice));
   RefreshSkinShop();
   SkinChanged();
   if (attentionIcon) attentionIcon->SetActive(CanAffordSkin());

@@ -56,6 +56,7 @@ class SkinManager : public engine::Component {
   int currentSkin = 0;
   engine::GameEvent skinChangedEvent;
   int skinPrice = 0;
+  engine::TextLabel* priceDisplay = nullptr;  // shows skinPrice, when scene data gives one
   std::vector<SkinItem> skins;
   std::vector<engine::Button*> skinShopButtons;
   std::vector<engine::Outline*> skinShopOutlines;

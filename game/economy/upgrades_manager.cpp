@@ -9,6 +9,7 @@
 #include "engine/services/services.h"
 #include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
+#include "game/economy/money_text.h"
 #include "game/services/save_load_manager.h"
 
 namespace game {
@@ -84,16 +85,16 @@ void UpgradesManager::ShowBlocker(engine::Image* blocker, int price) {
 
 void UpgradesManager::RefreshUpgradeUI1() {
   revenuePrice = Price(startRevenuePrice, revenuePriceIncrease, revenueLevel);
-  if (priceDisplay1) priceDisplay1->SetText(std::to_string(revenuePrice));
+  if (priceDisplay1) priceDisplay1->SetText(FormatMoney(revenuePrice));
   if (currentUpgradeInfo1)
     currentUpgradeInfo1->SetText(
-        std::to_string(static_cast<long long>(revenueLevel) * revenueStep) + "$ /hr");
+        FormatMoneyPerHour(static_cast<long long>(revenueLevel) * revenueStep));
   ShowBlocker(upgradeBlocker1, revenuePrice);
 }
 
 void UpgradesManager::RefreshUpgradeUI2() {
   upgradePrice = Price(startUpgradePrice, upgradePriceIncrease, upgradeLevel);
-  if (priceDisplay2) priceDisplay2->SetText(std::to_string(upgradePrice));
+  if (priceDisplay2) priceDisplay2->SetText(FormatMoney(upgradePrice));
   if (currentUpgradeInfo2)
     currentUpgradeInfo2->SetText(
         "Level " + std::to_string(static_cast<long long>(upgradeLevel) * upgradeStep));
@@ -163,11 +164,17 @@ void UpgradesManager::AwardOfflineEarnings() {
   const int amount = static_cast<int>(std::clamp(earned, 0.0, static_cast<double>(INT_MAX)));
   engine::Debug::Log("Offline earnings: " + std::to_string(amount) + " (you were away for " +
                      std::to_string(static_cast<long long>(std::trunc(hoursAway))) + " hours)");
-  if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(amount, "offline");
+  // Stored at once; the balance counts it up when the player collects it from the pop-up.
+  if (MoneyManager::instance) {
+    if (offlineEarningsPopUpMenu)
+      MoneyManager::instance->ChangeMoneyShownLater(amount);
+    else
+      MoneyManager::instance->ChangeMoneyFor(amount, "offline");
+  }
   if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(true);
   if (offlineEarningsDisplay)
-    offlineEarningsDisplay->SetText("You earned\n<color=yellow>" + std::to_string(amount) +
-                                    "$</color>\nwhile you were\noffline");
+    offlineEarningsDisplay->SetText("You earned\n<color=yellow>" + FormatMoney(amount) +
+                                    "</color>\nwhile you were\noffline");
 }
 
 void UpgradesManager::RecordLogIn() {
@@ -179,6 +186,7 @@ void UpgradesManager::OnApplicationQuit() { RecordLogIn(); }
 
 void UpgradesManager::TakeReward() {
   RecordLogIn();
+  if (MoneyManager::instance) MoneyManager::instance->CountUpHeldMoney();
   if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(false);
 }
 

@@ -12,11 +12,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kFlightSeconds = 5.0f;
-constexpr float kMuzzleDistance = 2.0f;
-}  // namespace
-
 void AimArrow::Describe(engine::TypeBuilder<AimArrow>& t) {
   t.Field("movementSpeed", &AimArrow::movementSpeed)
       .Field("maxY", &AimArrow::maxY)

@@ -32,6 +32,14 @@ class AimArrow : public engine::Component {
   void SetMinMax(float min, float max);
   /// True while the aim swings and a tap shoots.
   bool IsAiming() const { return doMove; }
+  /// The barrel that points at the arrow, or null.
+  engine::Node* Cannon() const { return cannon; }
+  /// Units per second at which the shot carries the hip.
+  float ShootForce() const { return shootForce; }
+  /// Seconds the shot carries the hip.
+  static constexpr float kFlightSeconds = 5.0f;
+  /// How far in front of the barrel's pivot the hip is put when the shot starts.
+  static constexpr float kMuzzleDistance = 2.0f;
 
  private:
   void RotateCannon();

@@ -68,6 +68,7 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
     StartCoroutine(FallIn());
     StartCoroutine(RiseCannonPlatform());
     engine::RenderSettings::SetFog(false);
+    placeShown_ = playersPlace;
     if (UIManager::instance) UIManager::instance->SetPlace(playersPlace);
     return;
   }
@@ -147,7 +148,8 @@ engine::Coroutine FinishLine::PutInCannonSequence() {
 
 void FinishLine::WriteReport(engine::Report& report) const {
   report.Set("game", "finished", triggered);
-  report.Set("game", "place", static_cast<long long>(playersPlace));
+  // Bots arriving after the player still raise the count, which is no longer shown.
+  report.Set("game", "place", static_cast<long long>(placeShown_ > 0 ? placeShown_ : playersPlace));
   if (hipGO)
     report.Set("game", "hipTravel", static_cast<double>(hipGO->node().position().z - hipStartZ_));
 }

@@ -78,6 +78,7 @@ class FinishLine : public engine::Component {
   Jetpack* jetpackScript = nullptr;
   int playersPlace = 1;
   float hipStartZ_ = 0.0f;
+  int placeShown_ = 0;  // the place given at the player's entry; 0 before it
 };
 
 }  // namespace game

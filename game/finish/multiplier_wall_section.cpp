@@ -6,6 +6,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
+#include "game/economy/money_text.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/game_manager.h"
 
@@ -36,7 +37,7 @@ void MultiplierWallSection::Start() {
   giveMaterial(wholeGFX);
   for (engine::Rigidbody* part : parts)
     if (part) giveMaterial(part->gameObject());
-  if (multiplierDisplay) multiplierDisplay->SetText("$" + std::to_string(multiplier));
+  if (multiplierDisplay) multiplierDisplay->SetText(FormatMoney(multiplier));
 }
 
 void MultiplierWallSection::OnTriggerEnter(engine::Collider& other) {

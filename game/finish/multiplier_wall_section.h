@@ -33,6 +33,8 @@ class MultiplierWallSection : public engine::Component {
   void Explode(const engine::Vec3& explosionOrigin);
   /// True once the hip entered this section.
   bool IsHit() const { return hit; }
+  /// The money multiplier this section pays.
+  int Multiplier() const { return multiplier; }
 
  private:
   void ApplySplashDamage(const engine::Vec3& explosionOrigin);

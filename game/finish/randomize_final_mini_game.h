@@ -18,6 +18,8 @@ class RandomizeFinalMiniGame : public engine::Component {
   void Start() override;
   /// The index of the set-up picked at start.
   int Picked() const { return picked; }
+  /// The set-ups it picks from.
+  const std::vector<FinalMiniGames>& SetUps() const { return finalMiniGames; }
 
  private:
   int PickIndex() const;

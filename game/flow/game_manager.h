@@ -22,7 +22,9 @@ class GameManager : public engine::Component {
   void Awake() override;
   /// Time scale 1, then the start menu.
   void Start() override;
-  /// The tap that starts the game; the secondary button wins at once (a developer shortcut).
+  /// The tap that starts the game; the secondary button wins at once (a developer shortcut,
+  /// only while Input::developerShortcuts); the back key on the start screen with no panel open
+  /// quits.
   void Update() override;
 
   GameState CurrentGameState() const { return gameState; }

@@ -74,6 +74,10 @@ void GameplayLoop::Ending() {
 
 void GameplayLoop::WriteReport(engine::Report& report) const {
   report.Set("game", "gameplayState", std::string(GameplayStateName(gameplayState)));
+  long long finished = 0;
+  for (const engine::Weak<BotAI>& bot : bots)
+    if (bot && bot->HasFinished()) ++finished;
+  report.Set("game", "botsFinished", finished);
 }
 
 }  // namespace game

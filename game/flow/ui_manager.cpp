@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/economy/money_text.h"
 #include "game/flow/to_load_level_checker.h"
 
 namespace game {
@@ -84,7 +85,7 @@ void UIManager::Score() {
 }
 
 void UIManager::SetCoinReward(int reward) {
-  if (coinRewardDisplay) coinRewardDisplay->SetText("$" + std::to_string(reward));
+  if (coinRewardDisplay) coinRewardDisplay->SetText(FormatMoney(reward));
 }
 
 void UIManager::SetPlace(int place) {

@@ -79,6 +79,7 @@ void DamageSystem::WinEventTrigger() {
 
 void DamageSystem::WriteReport(engine::Report& report) const {
   report.Set("game", "armorPartsLeft", static_cast<long long>(PartsLeft()));
+  report.Set("game", "armorLeft", static_cast<long long>(PartsLeft()));
 }
 
 }  // namespace game

@@ -24,13 +24,21 @@ TEST_P(BadOptions, PrintTheUsageAndExitTwo) {
   EXPECT_NE(run.output.find("usage: overheat"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadOptions,
-                         ::testing::Values(BadOption{"--fly", "unknown option \"--fly\""},
-                                           BadOption{"--max-frames", "--max-frames needs a value"},
-                                           BadOption{"--max-frames ten", "non-negative integer"},
-                                           BadOption{"--seed -3", "--seed takes"},
-                                           BadOption{"--frame-dt 0", "--frame-dt takes"},
-                                           BadOption{"--record a --replay b", "cannot be used together"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOptions,
+    ::testing::Values(BadOption{"--fly", "unknown option \"--fly\""},
+                      BadOption{"--max-frames", "--max-frames needs a value"},
+                      BadOption{"--max-frames ten", "non-negative integer"},
+                      BadOption{"--seed -3", "--seed takes"},
+                      BadOption{"--frame-dt 0", "--frame-dt takes"},
+                      BadOption{"--record a --replay b", "cannot be used together"},
+                      BadOption{"--quiet --verbose", "cannot be used together"},
+                      BadOption{"--fps fast", "--fps takes frames per second"},
+                      BadOption{"--fps -1", "--fps takes frames per second"},
+                      BadOption{"--max-aspect wide", "--max-aspect takes"},
+                      BadOption{"--level", "--level needs a value"},
+                      BadOption{"--level -1", "--level takes a level index"},
+                      BadOption{"--level two", "--level takes a level index"}));
 
 class Program : public ::testing::Test {
  protected:
@@ -41,8 +49,9 @@ class Program : public ::testing::Test {
 
 TEST_F(Program, HeadlessRunWritesTheReport) {
   const std::string report = dir + "/r.json";
-  const ProgramRun run = RunOverheat("--headless --quiet --scene " + SourcePath("assets/samples/core_moments.json") +
-                           " --data-dir " + dir + " --max-frames 120 --report " + report);
+  const ProgramRun run =
+      RunOverheat("--headless --quiet --scene " + SourcePath("assets/samples/core_moments.json") +
+                  " --data-dir " + dir + " --max-frames 120 --report " + report);
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string text = ReadTextFile(report);
   EXPECT_NE(text.find("\"frames\": 120"), std::string::npos) << text;
@@ -52,8 +61,10 @@ TEST_F(Program, HeadlessRunWritesTheReport) {
 
 TEST_F(Program, ASceneWithAMistakeExitsTwoWithOneMessageNamingIt) {
   const std::string scene = dir + "/bad.json";
-  std::ofstream(scene) << R"({"objects": [{"name": "Root", "children": [{"name": "Crate", "postion": [0, 1, 0]}]}]})";
-  const ProgramRun run = RunOverheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
+  std::ofstream(scene)
+      << R"({"objects": [{"name": "Root", "children": [{"name": "Crate", "postion": [0, 1, 0]}]}]})";
+  const ProgramRun run =
+      RunOverheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find(scene + ": Root/Crate: postion: unknown object key"), std::string::npos)
       << run.output;
@@ -61,8 +72,10 @@ TEST_F(Program, ASceneWithAMistakeExitsTwoWithOneMessageNamingIt) {
 
 TEST_F(Program, AMisspeltComponentFieldExitsTwoNamingTheField) {
   const std::string scene = dir + "/misspelt.json";
-  std::ofstream(scene) << R"({"objects": [{"name": "Crate", "components": [{"type": "Rigidbody", "mas": 2}]}]})";
-  const ProgramRun run = RunOverheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
+  std::ofstream(scene)
+      << R"({"objects": [{"name": "Crate", "components": [{"type": "Rigidbody", "mas": 2}]}]})";
+  const ProgramRun run =
+      RunOverheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find(scene + ": Crate: Rigidbody.mas: unknown field (known: mass"),
             std::string::npos)
@@ -75,10 +88,20 @@ TEST_F(Program, AMissingSceneFileExitsTwo) {
   EXPECT_NE(run.output.find("cannot be opened"), std::string::npos) << run.output;
 }
 
+TEST_F(Program, TheProjectsDeveloperSwitchMustBeTrueOrFalse) {
+  std::ofstream(dir + "/project.json") << R"({"developer": {"shortcuts": "yes"}})";
+  const ProgramRun run = RunOverheat("--headless --assets " + dir + " --data-dir " + dir);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("project.json: developer.shortcuts must be true or false, not a text"),
+            std::string::npos)
+      << run.output;
+}
+
 TEST_F(Program, TheLogGoesToTheLogFile) {
   const std::string scene = dir + "/bad.json";
   std::ofstream(scene) << "{";
-  const ProgramRun run = RunOverheat("--headless --quiet --scene " + scene + " --log " + dir + "/log.txt");
+  const ProgramRun run =
+      RunOverheat("--headless --quiet --scene " + scene + " --log " + dir + "/log.txt");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(ReadTextFile(dir + "/log.txt").find("line 1"), std::string::npos);
 }

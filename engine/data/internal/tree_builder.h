@@ -14,8 +14,9 @@ namespace engine::detail {
 /// The most objects one load may make, templates included: a file whose templates copy each
 /// other over and over is refused before it fills the memory.
 inline constexpr long kMaxObjectsPerLoad = 200000;
-/// The deepest objects may nest in one file: each level takes some of the program's stack.
-inline constexpr int kMaxObjectDepth = 16384;
+/// The deepest objects may nest in one file: each level takes some of the program's stack
+/// (about 600 bytes built by clang, less by g++), and the whole must fit well inside 8 MB.
+inline constexpr int kMaxObjectDepth = 10000;
 
 class TreeBuilder {
  public:

@@ -88,6 +88,7 @@ class SdlShell final : public PlatformShell, public RenderSurface {
       return false;
     }
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    maxAspect_ = o.maxAspect;
     UpdateScreenSize();
     RenderSurface::SetCurrent(this);
     return true;
@@ -132,6 +133,9 @@ class SdlShell final : public PlatformShell, public RenderSurface {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
   }
+  ViewportRect viewport() const override {
+    return FitToAspect(drawableWidth(), drawableHeight(), maxAspect_);
+  }
   void Present() override { SDL_GL_SwapWindow(window_); }
 
   void ReadDeviceEvents() override {
@@ -156,7 +160,15 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   void UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Screen::SetSize(w, h);
+    windowW_ = w;
+    windowH_ = h;
+    game_ = FitToAspect(w, h, maxAspect_);
+    Screen::SetSize(game_.width, game_.height);
+  }
+
+  // A window point in the game's own pixels (from the top left corner of its part).
+  Vec2 ToGame(float x, float y) const {
+    return {x - static_cast<float>(game_.x), y - static_cast<float>(game_.y)};
   }
 
   // The application is paused while its window is minimised or the system has sent it to the
@@ -225,7 +237,7 @@ class SdlShell final : public PlatformShell, public RenderSurface {
       case SDL_MOUSEBUTTONUP: {
         const int button = ButtonOf(e.button.button);
         if (button < 0 || e.button.which == SDL_TOUCH_MOUSEID) break;
-        const Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        const Vec2 p = ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         Input::Queue(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(p, button)
                                                    : InputEvent::PointerUp(p, button));
         break;
@@ -233,13 +245,13 @@ class SdlShell final : public PlatformShell, public RenderSurface {
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
           Input::Queue(InputEvent::PointerMove(
-              {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+              ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-                     e.tfinger.y * static_cast<float>(Screen::height())};
+        const Vec2 p = ToGame(e.tfinger.x * static_cast<float>(windowW_),
+                              e.tfinger.y * static_cast<float>(windowH_));
         const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN) {
@@ -268,6 +280,10 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoStarted_ = false;
+  float maxAspect_ = 0.0f;
+  int windowW_ = 0;
+  int windowH_ = 0;
+  ViewportRect game_;
   bool paused_ = false;
   bool minimised_ = false;
   bool background_ = false;

@@ -37,7 +37,8 @@ void RunFrame(void* arg) {
 }
 }  // namespace
 
-int RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
+int RunMainLoop(std::function<bool()> frame, std::function<int()> finish,
+                int /*framesPerSecond: the browser paces its animation frames*/) {
   auto* loop = new Loop{std::move(frame), std::move(finish)};
   // 0: at the browser's own frame rate, through requestAnimationFrame.
   emscripten_set_main_loop_arg(&RunFrame, loop, 0, false);

@@ -429,14 +429,20 @@ bool GlRenderer::Init(std::string& error) {
   return true;
 }
 
-size_t GlRenderer::Draw(const RenderList& list, const std::vector<UiBatch>& ui, int uiWidth,
-                        int uiHeight) {
+size_t GlRenderer::Draw(const RenderList& list, const std::vector<UiBatch>& ui,
+                        const ViewportRect& viewport, int uiWidth, int uiHeight) {
   Impl& g = *impl_;
   g.drawCalls = 0;
   const FrameSetup& f = list.frame;
-  glViewport(0, 0, f.width, f.height);
-  glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
+  // The bars beside a letterboxed game are black; the game's own rectangle gets its clear colour.
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(viewport.x, viewport.y, f.width, f.height);
+  glScissor(viewport.x, viewport.y, f.width, f.height);
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -496,16 +502,18 @@ size_t GlRenderer::Draw(const RenderList& list, const std::vector<UiBatch>& ui, 
     }
   }
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   return g.drawCalls;
 }
 
-bool GlRenderer::ReadPixels(int width, int height, ImagePixels& out) {
+bool GlRenderer::ReadPixels(const ViewportRect& area, ImagePixels& out) {
+  const int width = area.width, height = area.height;
   if (width <= 0 || height <= 0) return false;
   std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glReadPixels(area.x, area.y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   if (glGetError() != GL_NO_ERROR) return false;
   out.width = width;
   out.height = height;

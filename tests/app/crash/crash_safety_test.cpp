@@ -240,12 +240,14 @@ class CrashSafety : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  // Starts the program on the main scene with the recording; its pid.
+  // Starts the program on the main scene with the recording; its pid, or -1 when it cannot be
+  // started (never 0, which kill() would take for the whole process group).
   pid_t Start(const std::string& dataDir, const std::string& writeLog) {
     const std::string program = std::string(OVERHEAT_BINARY_DIR) + "/overheat";
     std::vector<std::string> args = {program,
                                      "--headless",
                                      "--quiet",
+                                     "--dev",
                                      "--seed",
                                      "7",
                                      "--assets",
@@ -264,7 +266,8 @@ class CrashSafety : public ::testing::Test {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0 || pid <= 0)
+      return -1;
     return pid;
   }
 
@@ -290,7 +293,9 @@ TEST_F(CrashSafety, EveryKillLeavesWholeValuesAndLosesNoFinishedWrite) {
   // the lines it logs are the span in which the kills fall.
   GiveSavings(dir + "/whole", dir + "/whole.log");
   const size_t linesBefore = LinesIn(dir + "/whole.log");
-  const int status = Wait(Start(dir + "/whole", dir + "/whole.log"));
+  const pid_t wholeRun = Start(dir + "/whole", dir + "/whole.log");
+  ASSERT_GT(wholeRun, 0) << "cannot start " << OVERHEAT_BINARY_DIR << "/overheat";
+  const int status = Wait(wholeRun);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "status " << status << "\n"
       << engine::test::ReadTextFile(dir + "/game.log");
@@ -322,6 +327,7 @@ TEST_F(CrashSafety, EveryKillLeavesWholeValuesAndLosesNoFinishedWrite) {
                  " lines and " + std::to_string(micro) + " us (seed " + std::to_string(seed) + ")");
     const size_t target = LinesIn(log) + lines;
     const pid_t pid = Start(data, log);
+    ASSERT_GT(pid, 0);
     int ended = 0;
     bool exited = false;
     while (!(exited = waitpid(pid, &ended, WNOHANG) == pid) && LinesIn(log) < target)

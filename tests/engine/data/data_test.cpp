@@ -422,8 +422,8 @@ TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheEndsOfItsPat
   EXPECT_EQ(error,
             "test-scene: n0/n1/n2/n3/n4/n5/n6/n7/... (9984 more)/n2/n3/n4/n5/n6/n7/n8/n9: "
             "Sample.count: expected an integer, found a text");
-  EXPECT_NE(world.LoadError(DeepScene(16385, R"({"type": "Sample"})"))
-                .find("... (16369 more)/n7/n8/n9/n0/n1/n2/n3/?: objects nest more than 16384 deep"),
+  EXPECT_NE(world.LoadError(DeepScene(10001, R"({"type": "Sample"})"))
+                .find("... (9985 more)/n3/n4/n5/n6/n7/n8/n9/?: objects nest more than 10000 deep"),
             std::string::npos)
       << "deeper than the stack can safely hold is refused";
 }

@@ -152,5 +152,24 @@ TEST(InputReplay, ARecordingPlaysBackTheSameFramesAndRejectsBadLines) {
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 
+TEST(InputReplay, ARunWithTheDeveloperShortcutsReplaysWithThem) {
+  const std::string dir = MakeTempDir("replay-dev");
+  for (bool dev : {true, false}) {
+    const std::string file = dir + (dev ? "/dev.txt" : "/player.txt");
+    {
+      TestWorld world;
+      Input::SetDeveloperShortcuts(dev);
+      InputSystem system;
+      ASSERT_TRUE(system.Record(file));
+    }
+    TestWorld world;
+    ASSERT_FALSE(Input::developerShortcuts()) << "a new run starts without them";
+    InputSystem system;
+    std::string error;
+    ASSERT_TRUE(system.Replay(file, error)) << error;
+    EXPECT_EQ(Input::developerShortcuts(), dev);
+  }
+}
+
 }  // namespace
 }  // namespace engine::test

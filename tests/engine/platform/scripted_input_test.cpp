@@ -20,10 +20,7 @@ class ScriptedInputTest : public ::testing::Test {
     Debug::ClearCaptured();
     world.engine().AddSystem(&input);
   }
-  ~ScriptedInputTest() override {
-    world.engine().RemoveSystem(&input);
-    Input::Reset();
-  }
+  ~ScriptedInputTest() override { world.engine().RemoveSystem(&input); }
   TestWorld world;
   InputSystem input;
 };

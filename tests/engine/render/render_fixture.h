@@ -19,14 +19,12 @@ class RenderTest : public ::testing::Test {
  protected:
   RenderTest() {
     RegisterRenderTypes();
-    RenderSettings::Reset();
     Screen::SetSize(540, 960);
     Debug::ClearCaptured();
     world.engine().AddSystem(&render);
   }
   ~RenderTest() override {
     world.engine().RemoveSystem(&render);
-    RenderSettings::Reset();
     UiDrawList::Clear();
   }
 

@@ -109,6 +109,52 @@ TEST_F(RectTest, CanvasScaleFollowsTheWindowAndTheMatch) {
   EXPECT_NEAR(canvas->size().x, 1920.0f, 1e-3f);
 }
 
+// A portrait canvas that expands keeps the whole 1080x1920 layout on every phone shape: a
+// corner button stays in its corner at the reference size in canvas units, and a stretched
+// panel covers the whole window, whatever the aspect.
+TEST_F(RectTest, AnExpandingCanvasKeepsCornersInCornersAndStretchedPanelsFullOnEveryShape) {
+  LoadCanvas(R"({"name": "Corner", "components": [{"type": "RectTransform",
+                   "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                   "sizeDelta": [150, 150]}]},
+                 {"name": "Dimmer", "components": [{"type": "RectTransform",
+                   "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]})",
+             R"(, "screenMatchMode": 1)");
+  struct Shape {
+    int width, height;
+    float scale;  // window pixels per canvas unit
+  };
+  const Shape shapes[] = {{540, 960, 0.5f},
+                          {540, 1170, 0.5f},  // taller than 9:16: the width rules
+                          {540, 1200, 0.5f},
+                          {768, 1024, 0.5333f},  // a tablet: the height rules
+                          {1080, 1920, 1.0f}};
+  for (const Shape& shape : shapes) {
+    Screen::SetSize(shape.width, shape.height);
+    world.Frames(1);
+    const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    const Canvas* canvas = GameObject::Find("Canvas")->GetComponent<Canvas>();
+    EXPECT_NEAR(canvas->scaleFactor(), shape.scale, 1e-3f) << where;
+    EXPECT_GE(canvas->size().x, 1080.0f - 0.01f) << where;
+    EXPECT_GE(canvas->size().y, 1920.0f - 0.01f) << where;
+    Vec2 corner[4], dimmer[4];
+    ASSERT_TRUE(
+        GameObject::Find("Corner")->GetComponent<RectTransform>()->GetScreenCorners(corner));
+    ASSERT_TRUE(
+        GameObject::Find("Dimmer")->GetComponent<RectTransform>()->GetScreenCorners(dimmer));
+    EXPECT_NEAR(corner[2].x, shape.width, 0.01f) << where << ": the top right corner";
+    EXPECT_NEAR(corner[2].y, 0.0f, 0.01f) << where;
+    EXPECT_NEAR(corner[2].x - corner[0].x, 150 * shape.scale, 0.05f) << where;
+    EXPECT_NEAR(dimmer[1].x, 0.0f, 0.01f) << where << ": the dimmer's upper left";
+    EXPECT_NEAR(dimmer[1].y, 0.0f, 0.01f) << where;
+    EXPECT_NEAR(dimmer[3].x, shape.width, 0.01f) << where << ": its lower right";
+    EXPECT_NEAR(dimmer[3].y, shape.height, 0.01f) << where;
+  }
+  Canvas* canvas = GameObject::Find("Canvas")->GetComponent<Canvas>();
+  canvas->SetScreenMatchMode(ScreenMatchMode::Shrink);
+  Screen::SetSize(768, 1024);
+  EXPECT_NEAR(canvas->scaleFactor(), 768.0f / 1080.0f, 1e-4f) << "shrinking takes the larger";
+}
+
 TEST_F(RectTest, NodePositionIsTheAnchoredPosition) {
   LoadCanvas(R"({"name": "Element", "position": [30, 40, 5],
                  "components": [{"type": "RectTransform", "sizeDelta": [10, 10]}]})");

@@ -39,7 +39,6 @@ class UiTest : public ::testing::Test {
     world.engine().RemoveSystem(&ui);
     world.engine().RemoveSystem(&input);
     Screen::SetSize(540, 960);
-    Input::Reset();
     UiDrawList::Clear();
   }
 

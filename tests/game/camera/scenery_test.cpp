@@ -70,7 +70,9 @@ void ExpectShowing(GameWorld& game, int index) {
   EXPECT_EQ(game.FindComponent<engine::SkyGradient>("Camera")->colors(), look.sky);
 }
 
+// The L key is a developer shortcut: these tests turn the switch on.
 void PressL() {
+  engine::Input::SetDeveloperShortcuts(true);
   engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::L));
   engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::L));
 }
@@ -95,11 +97,22 @@ TEST(Background, TheLKeyCyclesThroughEverySetUpAndBackToTheFirst) {
   }
 }
 
+TEST(Background, ThePlayersLKeyDoesNothingWithoutTheDeveloperSwitch) {
+  GameWorld game;
+  game.Load(BackgroundScene(R"("bgIndex": 0)"));
+  game.Frames(1);
+  engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::L));
+  engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::L));
+  game.Frames(1);
+  ExpectShowing(game, 0);
+}
+
 TEST(Background, HoldingLStepsOnceAndTheKeyWorksWhileTimeIsFrozen) {
   GameWorld game;
   game.Load(BackgroundScene(R"("bgIndex": 0)"));
   game.Frames(1);
   game.engine().SetTimeScale(0.0f);
+  engine::Input::SetDeveloperShortcuts(true);
   engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::L));
   game.Frames(5);
   ExpectShowing(game, 1);

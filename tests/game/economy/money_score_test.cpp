@@ -37,7 +37,7 @@ class MoneyTest : public ::testing::Test {
 TEST_F(MoneyTest, FirstLaunchStartsWithFive) {
   Open();
   EXPECT_EQ(money->Money(), 5);
-  EXPECT_EQ(Label(), "5");
+  EXPECT_EQ(Label(), "$5");
   EXPECT_FALSE(SettingsStore::Current().HasKey("Money")) << "nothing is written at start";
 }
 
@@ -45,7 +45,7 @@ TEST_F(MoneyTest, TheStoredBalanceIsTakenAsItIs) {
   SettingsStore::Current().SetInt("Money", -40);
   Open();
   EXPECT_EQ(money->Money(), -40);
-  EXPECT_EQ(Label(), "-40");
+  EXPECT_EQ(Label(), "-$40");
 }
 
 TEST_F(MoneyTest, HasMoneyIsTrueUpToTheBalance) {
@@ -58,24 +58,60 @@ TEST_F(MoneyTest, HasMoneyIsTrueUpToTheBalance) {
   for (const auto& c : cases) EXPECT_EQ(money->HasMoney(c.price), c.has) << c.price;
 }
 
-TEST_F(MoneyTest, EveryChangeIsStoredAndShownAtOnce) {
+TEST_F(MoneyTest, EveryChangeIsStoredAtOnceAndMoneyAddedCountsUpOnTheLabel) {
   Open();
   const struct {
     int amount;
     int balance;
-    const char* label;
-  } steps[] = {{0, 5, "5"},
-               {7, 12, "12"},
-               {-12, 0, "0"},
-               {-3, -3, "-3"},
-               {INT_MAX, INT_MAX - 3, "2147483644"},
-               {10, INT_MAX, "2147483647"}};
+    const char* before;  // the label at once
+    const char* after;   // once the count is over
+  } steps[] = {{0, 5, "$5", "$5"},
+               {7, 12, "$5", "$12"},
+               {-12, 0, "$0", "$0"},  // spending shows at once
+               {-3, -3, "-$3", "-$3"},
+               {INT_MAX, INT_MAX - 3, "-$3", "$2.1B"},
+               {10, INT_MAX, "$2.1B", "$2.1B"}};
   for (const auto& s : steps) {
     money->ChangeMoney(s.amount);
     EXPECT_EQ(money->Money(), s.balance) << s.amount;
     EXPECT_EQ(SettingsStore::Current().GetInt("Money", 0), s.balance) << s.amount;
-    EXPECT_EQ(Label(), s.label) << s.amount;
+    EXPECT_EQ(Label(), s.before) << s.amount;
+    game.RunFor(0.7);
+    EXPECT_EQ(Label(), s.after) << s.amount;
   }
+}
+
+TEST_F(MoneyTest, TheCountRisesSteadilyOnRealTimeWhileTheGameIsFrozen) {
+  Open();
+  game.engine().SetTimeScale(0.0f);  // as on the win screen
+  money->ChangeMoney(995);
+  long long last = money->ShownMoney();
+  EXPECT_EQ(last, 5);
+  int risen = 0;
+  for (int frame = 0; frame < 30; ++frame) {  // half a second
+    game.Frames(1);
+    EXPECT_GE(money->ShownMoney(), last);
+    risen += money->ShownMoney() > last;
+    last = money->ShownMoney();
+  }
+  EXPECT_GT(risen, 20) << "it counts, it does not jump";
+  EXPECT_LT(last, 1000);
+  game.RunFor(0.2);
+  EXPECT_EQ(money->ShownMoney(), 1000);
+  EXPECT_EQ(Label(), "$1K");
+}
+
+TEST_F(MoneyTest, MoneyShownLaterIsStoredAtOnceAndCountedUpWhenCollected) {
+  Open();
+  money->ChangeMoneyShownLater(40);
+  EXPECT_EQ(SettingsStore::Current().GetInt("Money", 0), 45) << "nothing is lost before the tap";
+  money->ChangeMoney(-5);  // a purchase meanwhile
+  game.RunFor(1.0);
+  EXPECT_EQ(Label(), "$0");
+  money->CountUpHeldMoney();
+  game.RunFor(1.0);
+  EXPECT_EQ(Label(), "$40");
+  EXPECT_EQ(money->Money(), 40);
 }
 
 TEST_F(MoneyTest, ABalanceWithoutALabelIsStillKept) {

@@ -74,9 +74,9 @@ class UpgradesTest : public ::testing::Test {
 
 TEST_F(UpgradesTest, FirstLaunchShowsLevelOneAtPriceTen) {
   Open();
-  EXPECT_EQ(Text("Price1"), "10");
-  EXPECT_EQ(Text("Info1"), "1$ /hr");
-  EXPECT_EQ(Text("Price2"), "10");
+  EXPECT_EQ(Text("Price1"), "$10");
+  EXPECT_EQ(Text("Info1"), "$1/hr");
+  EXPECT_EQ(Text("Price2"), "$10");
   EXPECT_EQ(Text("Info2"), "Level 1");
   EXPECT_TRUE(Shown("Blocker1")) << "5 does not buy 10";
   EXPECT_TRUE(Shown("Blocker2"));
@@ -91,10 +91,10 @@ TEST_F(UpgradesTest, PricesRiseWithTheStoredLevels) {
     const char* info1;
     const char* price2;
     const char* info2;
-  } cases[] = {{1, "10", "1$ /hr", "10", "Level 1"},
-               {2, "15", "2$ /hr", "12", "Level 2"},
-               {3, "20", "3$ /hr", "14", "Level 3"},
-               {4, "25", "4$ /hr", "16", "Level 4"}};
+  } cases[] = {{1, "$10", "$1/hr", "$10", "Level 1"},
+               {2, "$15", "$2/hr", "$12", "Level 2"},
+               {3, "$20", "$3/hr", "$14", "Level 3"},
+               {4, "$25", "$4/hr", "$16", "Level 4"}};
   for (const auto& c : cases) {
     game.reset();  // one world at a time: the modules share the program's services
     game = std::make_unique<GameWorld>();
@@ -114,9 +114,9 @@ TEST_F(UpgradesTest, StepsFromSceneDataScaleTheShownValues) {
   Open(
       false,
       R"(, "revenueStep": 2, "upgradeStep": 5, "startUpgradePrice": 1, "upgradePriceIncrease": 100)");
-  EXPECT_EQ(Text("Info1"), "6$ /hr");
+  EXPECT_EQ(Text("Info1"), "$6/hr");
   EXPECT_EQ(Text("Info2"), "Level 15");
-  EXPECT_EQ(Text("Price2"), "201");
+  EXPECT_EQ(Text("Price2"), "$201");
 }
 
 TEST_F(UpgradesTest, TheBalanceIsLoadedBeforeTheBlockersAreSet) {
@@ -134,8 +134,8 @@ TEST_F(UpgradesTest, BuyingAtExactlyThePriceLeavesNothing) {
     const char* price;
     const char* infoLabel;
     const char* info;
-  } cases[] = {{"Upgrade1", "Upgrade1", "Price1", "15", "Info1", "2$ /hr"},
-               {"Upgrade2", "Upgrade2", "Price2", "12", "Info2", "Level 2"}};
+  } cases[] = {{"Upgrade1", "Upgrade1", "Price1", "$15", "Info1", "$2/hr"},
+               {"Upgrade2", "Upgrade2", "Price2", "$12", "Info2", "Level 2"}};
   for (const auto& c : cases) {
     game.reset();  // one world at a time: the modules share the program's services
     game = std::make_unique<GameWorld>();
@@ -160,7 +160,7 @@ TEST_F(UpgradesTest, AnUnaffordableUpgradeDoesNothing) {
   EXPECT_EQ(MoneyManager::instance->Money(), 9);
   EXPECT_FALSE(SettingsStore::Current().HasKey("Upgrade1"));
   EXPECT_FALSE(SettingsStore::Current().HasKey("Upgrade2"));
-  EXPECT_EQ(Text("Price1"), "10");
+  EXPECT_EQ(Text("Price1"), "$10");
 }
 
 TEST_F(UpgradesTest, ThePurchasePulsePlaysOnRealTimeAndEndsAtRest) {
@@ -228,8 +228,8 @@ TEST_P(OfflineEarnings, PayWholeHoursUpToFifty) {
                                          " (you were away for " + std::to_string(c.hoursLogged) +
                                          " hours)"),
             1);
-  EXPECT_EQ(Text("Message"), "You earned\n<color=yellow>" + std::to_string(c.paid) +
-                                 "$</color>\nwhile you were\noffline");
+  EXPECT_EQ(Text("Message"), "You earned\n<color=yellow>$" + std::to_string(c.paid) +
+                                 "</color>\nwhile you were\noffline");
   EXPECT_TRUE(Shown("Blocker1")) << "the blockers keep the balance from before the payment";
 }
 
@@ -266,9 +266,13 @@ TEST_F(UpgradesTest, TakingTheRewardRecordsTheTimeAndHidesThePopUp) {
   OpenAway(game, 5 * 3600, 1, false);
   ASSERT_TRUE(Shown("PopUp"));
   EXPECT_EQ(MoneyManager::instance->Money(), 5);
+  game->RunFor(1.0);
+  EXPECT_EQ(MoneyManager::instance->ShownMoney(), 0) << "the balance waits for the collection";
   Press("TakeReward");
   EXPECT_FALSE(Shown("PopUp"));
   EXPECT_EQ(MoneyManager::instance->Money(), 5) << "the reward was paid when it was shown";
+  game->RunFor(1.0);
+  EXPECT_EQ(MoneyManager::instance->ShownMoney(), 5) << "and counts up when it is collected";
   LocalDateTime stored;
   ASSERT_TRUE(
       LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
@@ -294,8 +298,8 @@ TEST_F(UpgradesTest, AStoredLevelBelowOneIsLevelOne) {
   for (const int stored : {-1000, 0, INT_MIN}) {
     OpenAway(game, 10 * 3600, stored, false,
              [stored] { SettingsStore::Current().SetInt("Upgrade2", stored); });
-    EXPECT_EQ(Text("Price1"), "10") << stored;
-    EXPECT_EQ(Text("Info1"), "1$ /hr") << stored;
+    EXPECT_EQ(Text("Price1"), "$10") << stored;
+    EXPECT_EQ(Text("Info1"), "$1/hr") << stored;
     EXPECT_EQ(Text("Info2"), "Level 1") << stored;
     EXPECT_EQ(MoneyManager::instance->Money(), 10) << stored << ": ten hours at level 1";
     for (const char* key : {"Upgrade1", "Upgrade2"})
@@ -311,7 +315,7 @@ TEST_F(UpgradesTest, TheTopLevelIsNotBoughtFurtherAndPaysThePositiveMost) {
   SettingsStore::Current().SetInt("Upgrade1", INT_MAX);
   SettingsStore::Current().SetInt("Money", INT_MAX);
   Open();
-  EXPECT_EQ(Text("Price1"), std::to_string(INT_MAX));
+  EXPECT_EQ(Text("Price1"), "$2.1B");
   Press("Upgrade1");
   EXPECT_EQ(SettingsStore::Current().GetInt("Upgrade1", -1), INT_MAX);
   EXPECT_EQ(MoneyManager::instance->Money(), INT_MAX) << "nothing bought, nothing spent";
@@ -326,8 +330,8 @@ TEST_F(UpgradesTest, SceneDataNeverMakesAPriceOrAPaymentNegative) {
       R"(, "revenueStep": -3, "startRevenuePrice": -50, "startUpgradePrice": 4, )"
       R"("upgradePriceIncrease": -100)");
   EXPECT_EQ(MoneyManager::instance->Money(), 0) << "ten hours at a step of -3 pay nothing";
-  EXPECT_EQ(Text("Price1"), "0");
-  EXPECT_EQ(Text("Price2"), "0");
+  EXPECT_EQ(Text("Price1"), "$0");
+  EXPECT_EQ(Text("Price2"), "$0");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
@@ -126,6 +129,10 @@ TEST_F(FinishLineTest, ThePlaceCountsTheDistinctBotsThatFinishedFirst) {
     for (const char* o : c.after) Enter(o);
     EXPECT_EQ(PlaceShown(), c.shown);
     EXPECT_EQ(finish->PlayersPlace(), c.counted);
+    // The run report tells the place the player was given, not the later count.
+    engine::Report report;
+    finish->WriteReport(report);
+    EXPECT_EQ(std::get<long long>(report.sections().at("game").at("place")), c.shown[0] - '0');
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
@@ -197,6 +198,7 @@ TEST_F(MultiplierWallTest, SplashDamageBreaksTheNeighboursOncePerColliderAndKeep
 TEST_F(MultiplierWallTest, ADeveloperWinWithoutAHitPaysOne) {
   Open();
   const int before = MoneyManager::instance->Money();
+  engine::Input::SetDeveloperShortcuts(true);
   game.Tap(engine::Vec2(100, 100), 1);
   game.Frames(1);
   EXPECT_EQ(State(), GameManager::GameState::Win);

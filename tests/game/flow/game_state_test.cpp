@@ -82,6 +82,8 @@ enum class Do {
   TouchOff,
   MouseOnButtonOfATouchScreen,
   Secondary,
+  SecondaryAsAPlayer,
+  SpaceWithThePointerOnAButton,
   StartGame,
   Win,
   GameOver,
@@ -126,7 +128,16 @@ class GameStateTable : public GameStateTest, public ::testing::WithParamInterfac
         game.Tap(overButton);
         break;
       case Do::Secondary:
+        engine::Input::SetDeveloperShortcuts(true);
         game.Tap(kOffInterface, 1);
+        break;
+      case Do::SecondaryAsAPlayer:
+        game.Tap(kOffInterface, 1);
+        break;
+      case Do::SpaceWithThePointerOnAButton:
+        engine::Input::Queue(engine::InputEvent::PointerMove(overButton));
+        engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Space));
+        engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Space));
         break;
       case Do::StartGame:
         manager->StartGame();
@@ -189,6 +200,22 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         StateCase{"TouchOnAButtonDoesNotStart", {{Do::TouchOnButton}}, State::Start, 1, 5, 0, 0, 0},
         StateCase{"TouchElsewhereStarts", {{Do::TouchOff}}, State::Play, 1, 5, 1, 0, 0},
+        StateCase{"SpaceTapsTheGameNotTheButtonUnderThePointer",
+                  {{Do::SpaceWithThePointerOnAButton}},
+                  State::Play,
+                  1,
+                  5,
+                  1,
+                  0,
+                  0},
+        StateCase{"ASecondaryPressWithoutTheDeveloperSwitchDoesNothing",
+                  {{Do::SecondaryAsAPlayer}},
+                  State::Start,
+                  1,
+                  5,
+                  0,
+                  0,
+                  0},
         StateCase{"MouseOnAButtonOfATouchScreenDoesNotStart",
                   {{Do::MouseOnButtonOfATouchScreen}},
                   State::Start,
@@ -287,10 +314,13 @@ TEST_F(GameStateTest, DelayedWinWaitsRealTimeWhileTimeIsFrozen) {
 }
 
 TEST_F(GameStateTest, WinShowsAndPaysTheWallsMultiplierAndVibrates) {
+  engine::Input::SetDeveloperShortcuts(true);
   game.Tap(kOffInterface, 1);
   game.Frames(1);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Reward")->text(), "$7");
-  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "12");
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "$5") << "it counts up";
+  game.RunFor(1.0);  // on real time: the win has frozen the game
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "$12");
   ASSERT_EQ(engine::Haptics::Requests().size(), 1u);
   EXPECT_EQ(engine::Haptics::Requests()[0].pattern, engine::HapticPattern::Success);
 }
@@ -333,6 +363,46 @@ TEST(GameStateWithoutManagers, AWinWithoutWallOrMoneyStillEndsTheRun) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_EQ(engine::Debug::CountCaptured("Sending level_finish data, win = True"), 1);
   EXPECT_EQ(engine::Haptics::Requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The phone's back key: it closes the open panel first; only on the start screen with nothing
+// open does it leave the game, and never during a race.
+TEST(BackKey, ClosesTheOpenPanelThenQuitsFromTheStartScreenOnly) {
+  GameWorld game;
+  game.Load(R"({"objects": [
+    {"name": "Managers", "components": [{"type": "GameManager", "startMenu": "#start"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"id": "start", "name": "StartMenu"},
+      {"name": "Shop", "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
+        {"type": "Image"}, {"type": "ModalPanel"}]}]}]})");
+  game.Frames(1);
+  auto back = [&game] {
+    engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
+    engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Escape));
+    game.Frames(1);
+  };
+  back();
+  EXPECT_EQ(engine::GameObject::Find("Shop"), nullptr) << "the shop is closed";
+  EXPECT_FALSE(game.engine().quitRequested()) << "and nothing more";
+  GameManager::instance->StartGame();
+  back();
+  EXPECT_FALSE(game.engine().quitRequested()) << "a race is not left by the back key";
+}
+
+TEST(BackKey, OnTheStartScreenWithNothingOpenQuits) {
+  GameWorld game;
+  game.Load(R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"}]}]})");
+  game.Frames(1);
+  engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
+  game.Frames(1);
+  EXPECT_TRUE(game.engine().quitRequested());
+  EXPECT_EQ(game.engine().exitCode(), 0);
 }
 
 }  // namespace

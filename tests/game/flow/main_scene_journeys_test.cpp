@@ -20,7 +20,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
+#include "engine/input/input.h"
 #include "game/economy/money_manager.h"
+#include "game/economy/money_text.h"
 #include "game/economy/skin_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/obstacles/armor_part.h"
@@ -145,6 +147,7 @@ TEST_F(MainSceneJourney, ALevelPickedOnTheLevelSelectScreenIsPlayedAndReported) 
   EXPECT_EQ(Text("Level Counter"), "Level 3");
   game.Tap(kOffInterface);
   game.Frames(1);
+  engine::Input::SetDeveloperShortcuts(true);
   game.Tap(kOffInterface, 1);  // the developer win
   game.Frames(1);
   ASSERT_EQ(State(), GameManager::GameState::Win);
@@ -167,7 +170,8 @@ TEST_F(MainSceneJourney, ASkinBoughtInTheShopIsStillWornAfterARestart) {
   EXPECT_NE(bought, 0);
   const int left = MoneyManager::instance->Money();
   EXPECT_LT(left, 100);
-  EXPECT_EQ(Text("Money"), std::to_string(left));
+  game.RunFor(1.0);  // the balance counts up to what is left
+  EXPECT_EQ(Text("Money"), FormatMoney(left));
 
   Open();
   EXPECT_EQ(SkinManager::instance->GetCurrentSkinIndex(), bought);
@@ -202,7 +206,7 @@ TEST_F(MainSceneJourney, MiddleRewardsBuyAnUpgradeAfterOneLevelAndASkinAfterFive
   int middle = INT_MAX;
   for (const char* setUp : {"Tower Wall", "Ladder Wall"})
     middle = std::min(middle, MiddleMultiplier(game.Find(setUp)));
-  const int upgradePrice = std::stoi(Text("Revenue Price"));
+  const int upgradePrice = std::stoi(Text("Revenue Price").substr(1));
   EXPECT_GE(start + middle, upgradePrice) << "after the first level";
 
   engine::SettingsStore::Current().SetInt("Money", start + 5 * middle);
@@ -211,7 +215,7 @@ TEST_F(MainSceneJourney, MiddleRewardsBuyAnUpgradeAfterOneLevelAndASkinAfterFive
   Press("Buy Skin");
   EXPECT_NE(SkinManager::instance->GetCurrentSkinIndex(), 0) << "after five levels";
   const int spent = start + 5 * middle - MoneyManager::instance->Money();
-  EXPECT_EQ(Text("Buy Skin Price"), std::to_string(spent) + "$") << "the price shown is paid";
+  EXPECT_EQ(Text("Buy Skin Price"), FormatMoney(spent)) << "the price shown is paid";
 }
 
 TEST_F(MainSceneJourney, TenHoursAwayPayTheOfflineEarningsAndShowThePopUp) {
@@ -225,7 +229,7 @@ TEST_F(MainSceneJourney, TenHoursAwayPayTheOfflineEarningsAndShowThePopUp) {
   Open();
   EXPECT_EQ(MoneyManager::instance->Money(), 15) << "ten whole hours at one dollar an hour";
   ASSERT_NE(engine::GameObject::Find("Offline Earnings"), nullptr);
-  EXPECT_NE(Text("Offline Message").find("10$"), std::string::npos) << Text("Offline Message");
+  EXPECT_NE(Text("Offline Message").find("$10"), std::string::npos) << Text("Offline Message");
   Press("Take Reward");
   EXPECT_EQ(engine::GameObject::Find("Offline Earnings"), nullptr);
   EXPECT_EQ(State(), GameManager::GameState::Start) << "taking the reward does not start the race";

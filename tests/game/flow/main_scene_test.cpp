@@ -77,7 +77,7 @@ TEST_F(MainScene, ATapStartsTheRaceAndTheDeveloperWinPaysTheWall) {
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Start);
   EXPECT_NE(engine::GameObject::Find("Level 1 Layout"), nullptr);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Level Counter")->text(), "Level 1");
-  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "5");
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Money")->text(), "$5");
 
   game.Tap(kOffInterface);
   game.Frames(1);
@@ -85,6 +85,8 @@ TEST_F(MainScene, ATapStartsTheRaceAndTheDeveloperWinPaysTheWall) {
   EXPECT_EQ(GameplayLoop::instance->GetGameplayState(), GameplayState::Game);
   EXPECT_EQ(std::get<std::string>(Reported("state")), "Play");
   EXPECT_EQ(std::get<std::string>(Reported("gameplayState")), "Game");
+
+  engine::Input::SetDeveloperShortcuts(true);
 
   game.Tap(kOffInterface, 1);
   game.Frames(1);
@@ -314,7 +316,7 @@ TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
   std::ofstream(dir + "/input.txt") << "30 pointer-down 0 4 4\n31 pointer-up 0 4 4\n"
                                        "90 pointer-down 1 4 4\n91 pointer-up 1 4 4\n";
   const engine::test::ProgramRun run = engine::test::RunOverheat(
-      "--headless --quiet --max-frames 600 --assets " + engine::test::SourcePath("assets") +
+      "--headless --quiet --dev --max-frames 600 --assets " + engine::test::SourcePath("assets") +
       " --data-dir " + dir + " --replay " + dir + "/input.txt --report " + dir + "/r.json");
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(dir + "/r.json");
@@ -326,6 +328,42 @@ TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
   EXPECT_EQ(g.at("money"), 6);
   EXPECT_EQ(g.at("coins"), 0);
   EXPECT_EQ(g.at("lastReward"), 1);
+  std::filesystem::remove_all(dir);
+}
+
+// The back key on the start screen leaves the game as closing its window does: the last frame
+// ends, the quit moment stores the time of leaving, and the program exits 0.
+TEST(MainSceneProgram, TheBackKeyOnTheStartScreenQuitsThroughTheQuitMoment) {
+  const std::string dir = engine::test::MakeTempDir("main-scene-back");
+  std::ofstream(dir + "/input.txt") << "20 key-down Escape\n21 key-up Escape\n";
+  const engine::test::ProgramRun run = engine::test::RunOverheat(
+      "--headless --quiet --max-frames 600 --assets " + engine::test::SourcePath("assets") +
+      " --data-dir " + dir + " --replay " + dir + "/input.txt --report " + dir + "/r.json");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(dir + "/r.json");
+  const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report.at("run").at("frames"), 20);
+  engine::SettingsStore stored;
+  ASSERT_TRUE(stored.Open(dir));
+  EXPECT_NE(stored.GetString("LastLogIn"), "") << "the quit moment ran";
+  std::filesystem::remove_all(dir);
+}
+
+// What a player sees on the console: nothing but warnings (none on a headless run); the log in
+// the data folder keeps every line, and --verbose shows them all.
+TEST(MainSceneProgram, ANormalRunKeepsTheConsoleQuietAndTheLogWhole) {
+  const std::string dir = engine::test::MakeTempDir("main-scene-console");
+  const std::string args = "--headless --max-frames 30 --assets " +
+                           engine::test::SourcePath("assets") + " --data-dir " + dir;
+  const engine::test::ProgramRun normal = engine::test::RunOverheat(args);
+  ASSERT_EQ(normal.status, 0) << normal.output;
+  EXPECT_EQ(normal.output, "");
+  const std::string log = engine::test::ReadTextFile(dir + "/overheat.log");
+  EXPECT_NE(log.find("social: initialising the SDK"), std::string::npos) << log;
+  const engine::test::ProgramRun verbose = engine::test::RunOverheat(args + " --verbose");
+  ASSERT_EQ(verbose.status, 0) << verbose.output;
+  EXPECT_NE(verbose.output.find("social: initialising the SDK"), std::string::npos)
+      << verbose.output;
   std::filesystem::remove_all(dir);
 }
 

@@ -131,7 +131,7 @@ TEST_F(ScreenFlowTest, CoinRewardTexts) {
   const struct {
     int reward;
     const char* text;
-  } cases[] = {{0, "$0"}, {5, "$5"}, {12345, "$12345"}, {-3, "$-3"}};
+  } cases[] = {{0, "$0"}, {5, "$5"}, {12345, "$12.3K"}, {-3, "-$3"}};
   for (const auto& c : cases) {
     ui->SetCoinReward(c.reward);
     EXPECT_EQ(Label("Reward")->text(), c.text) << c.reward;

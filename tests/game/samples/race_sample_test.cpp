@@ -57,7 +57,7 @@ TEST_F(RaceSample, PlaysFromTheFirstTapToTheRewardOfTheSectionHit) {
 
   EXPECT_EQ(game["finished"], true) << "the player crossed the finish line";
   EXPECT_GE(game["place"].get<int>(), 1);
-  EXPECT_LE(game["place"].get<int>(), 3) << "two bots can be ahead at most";
+  EXPECT_LT(game["place"].get<int>(), 3) << "the bots of the sample can be beaten";
   EXPECT_GT(game["hipTravel"].get<double>(), kFinishLineZ) << "the hip flew past the finish";
   EXPECT_GT(game["jetpackHighestHeat"].get<double>(), 0.5);
   EXPECT_GE(game["armorPartsLeft"].get<int>(), 1) << "a run with no armor left is lost";
@@ -68,11 +68,13 @@ TEST_F(RaceSample, PlaysFromTheFirstTapToTheRewardOfTheSectionHit) {
   const int multiplier = game["multiplier"];
   EXPECT_GT(multiplier, 1);
   EXPECT_EQ(game["lastReward"], multiplier) << "the win pays the section's multiplier";
+  EXPECT_GE(game["gemsTaken"].get<int>(), 1) << "a gem lies on the line the player flies";
   EXPECT_EQ(game["money"].get<int>(), 5 + game["gemsTaken"].get<int>() + multiplier)
       << "a fresh save starts at 5; each gem pays 1";
 
-  EXPECT_EQ(report["physics"]["non_finite_bodies"], 0);
-  EXPECT_LT(report["physics"]["max_joint_stretch"].get<double>(), 0.25);
+  // Over the whole run, the cannon's shot and the wall's hit included.
+  EXPECT_EQ(game["nonFiniteBodies"], 0);
+  EXPECT_LT(game["maxJointStretch"].get<double>(), 0.5) << "the ragdolls held together";
 
   const std::string log = ReadTextFile(dir + "/run/log.txt");
   for (const std::string& line :

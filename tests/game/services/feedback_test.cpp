@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.h"
+#include "engine/input/input.h"
 #include "engine/services/analytics_client.h"
 #include "engine/services/haptics.h"
 #include "engine/services/social_sdk.h"
@@ -126,6 +127,7 @@ TEST(Analytics, ADeveloperWinReportsAWinWithoutAStart) {
   GameWorld game;
   game.Load(kReportsScene);
   game.Frames(1);
+  engine::Input::SetDeveloperShortcuts(true);
   game.Tap(kOffInterface, 1);
   game.Frames(1);
   EXPECT_EQ(engine::Debug::CountCaptured("Sending level_finish data, win = True"), 1);

@@ -187,5 +187,32 @@ TEST_F(SdlShell, AResizedWindowResizesTheScreen) {
   EXPECT_EQ(shell_->surface()->drawableHeight(), 500);
 }
 
+// A desktop window wider than the widest phone shape shows the game centred at 3:4 with bars
+// beside it: the game's screen is that part, and the pointer is measured from its corner.
+TEST_F(SdlShell, AWideWindowShowsTheGameCentredAndMeasuresThePointerInIt) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 800, 400);
+  for (int i = 0; i < 50 && Screen::width() != 300; ++i) {
+    SDL_Delay(10);
+    world_->Frames(1);
+  }
+  ASSERT_EQ(Screen::width(), 300);
+  EXPECT_EQ(Screen::height(), 400);
+  EXPECT_EQ(shell_->surface()->viewport(), (ViewportRect{250, 0, 300, 400}));
+  PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 260, 40);
+  PushFinger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+  world_->Frames(1);
+  EXPECT_EQ(Input::eventsThisFrame().at(0).position, Vec2(10, 40));
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(150, 200));
+}
+
+// Escape and the phone's back key are one key to the game.
+TEST_F(SdlShell, TheBackKeyIsEscape) {
+  PushKey(SDL_KEYDOWN, SDLK_AC_BACK);
+  world_->Frames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -40,6 +40,7 @@ class Screenshot : public ::testing::TestWithParam<bool> {
     window.height = kSize;
     window.resizable = false;
     window.vsync = false;
+    window.maxAspect = 0.0f;  // the square frame whole
     window.gles = GetParam();
     std::string error;
     shell_ = CreateSdlShell(window, error);

@@ -48,7 +48,7 @@ TEST(SkinsScreenshot, EachCellShowsItsOwnSkin) {
   const ProgramRun run =
       RunOverheat("--quiet --scene " + SourcePath("assets/samples/skins.json") + " --data-dir " +
                   dir + " --width " + std::to_string(kSize) + " --height " + std::to_string(kSize) +
-                  " --max-frames 3 --screenshot " + png);
+                  " --max-aspect 0 --max-frames 3 --screenshot " + png);
   if (run.output.find("no display can be opened") != std::string::npos)
     GTEST_SKIP() << "no display for the window: " << run.output;
   ASSERT_EQ(run.status, 0) << run.output;

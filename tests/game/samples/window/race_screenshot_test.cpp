@@ -1,51 +1,20 @@
 // Frames of the race sample drawn by the program in a window and read back from its PNG: the
-// ragdoll in flight with its flames beside a bot before the hazards, with the heat gauge; and
-// the cannon's aim after the finish. Needs a display (xvfb-run -a gives one); skips, saying so,
-// where none can be opened.
-#define STB_IMAGE_IMPLEMENTATION
+// ragdoll in flight with its flames beside a bot before the hazards, with the heat gauge; the
+// cannon's aim after the finish; and the wall section the shot ragdoll broke. Needs a display
+// (xvfb-run -a gives one); skips, saying so, where none can be opened.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
+#include "tests/game/samples/window/frame.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-using Test = std::function<bool(const Rgb&)>;
-
-// The frame drawn last of a run `frames` long, as 8-bit RGB pixels.
-class Frame {
- public:
-  ~Frame() { stbi_image_free(pixels_); }
-  bool Load(const std::string& path) {
-    pixels_ = stbi_load(path.c_str(), &width_, &height_, nullptr, 3);
-    return pixels_ != nullptr;
-  }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // Pixels passing `test` in the rectangle [x0, x1) x [y0, y1), y down from the top.
-  int Count(int x0, int y0, int x1, int y1, const Test& test) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const unsigned char* p = pixels_ + 3 * (y * width_ + x);
-        n += test({p[0], p[1], p[2]});
-      }
-    return n;
-  }
-
- private:
-  unsigned char* pixels_ = nullptr;
-  int width_ = 0, height_ = 0;
-};
+using Test = PixelTest;
 
 const Test kGaugeOrange = [](const Rgb& c) {
   return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 70;
@@ -56,6 +25,7 @@ const Test kBotSuit = [](const Rgb& c) { return c.r < 90 && c.g < 90 && c.b < 10
 const Test kBotTrim = [](const Rgb& c) { return c.g > 170 && c.r > 90 && c.r < 200 && c.b < 100; };
 const Test kBarrelRed = [](const Rgb& c) { return c.r > 170 && c.g < 90 && c.b < 90; };
 const Test kYellow = [](const Rgb& c) { return c.r > 180 && c.g > 140 && c.b < 80; };
+const Test kWallWhite = [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
 const Test kArrowGreen = [](const Rgb& c) { return c.g > 180 && c.r < 120 && c.b < 140; };
 
 class RaceScreenshot : public ::testing::Test {
@@ -84,13 +54,13 @@ class RaceScreenshot : public ::testing::Test {
 
 TEST_F(RaceScreenshot, TheRagdollFliesWithItsFlamesBesideABotWithTheGaugeShown) {
   Frame frame;
-  Shoot(100, frame);
+  Shoot(75, frame);
   if (IsSkipped()) return;
   EXPECT_GT(frame.Count(15, 745, 145, 875, kGaugeOrange), 2000) << "the heat gauge, bottom left";
-  EXPECT_GT(frame.Count(220, 600, 320, 760, kFlame), 150) << "the player's flames below it";
-  EXPECT_GT(frame.Count(60, 480, 140, 600, kBotSuit), 400) << "a bot's dark robot on the left";
-  EXPECT_GT(frame.Count(60, 480, 140, 600, kBotTrim), 40) << "with its lime trim";
-  EXPECT_GT(frame.Count(230, 320, 390, 380, kYellow), 3000) << "the armor breaker ahead";
+  EXPECT_GT(frame.Count(230, 640, 300, 800, kFlame), 150) << "the player's flames below it";
+  EXPECT_GT(frame.Count(40, 630, 140, 760, kBotSuit), 400) << "a bot's dark robot on the left";
+  EXPECT_GT(frame.Count(40, 630, 140, 760, kBotTrim), 40) << "with its lime trim";
+  EXPECT_GT(frame.Count(255, 175, 370, 265, kYellow), 3000) << "the armor breaker ahead";
 }
 
 TEST_F(RaceScreenshot, TheCannonAimsAtTheArrowBeforeTheWall) {
@@ -100,6 +70,15 @@ TEST_F(RaceScreenshot, TheCannonAimsAtTheArrowBeforeTheWall) {
   EXPECT_GT(frame.Count(200, 540, 340, 720, kBarrelRed), 4000) << "the cannon's barrel";
   EXPECT_GT(frame.Count(200, 300, 340, 540, kArrowGreen), 300) << "the aim arrow above it";
   EXPECT_EQ(frame.Count(15, 745, 145, 875, kGaugeOrange), 0) << "the race interface is hidden";
+}
+
+TEST_F(RaceScreenshot, TheShotRagdollBreaksTheWhiteSectionItHits) {
+  Frame frame;
+  Shoot(830, frame);
+  if (IsSkipped()) return;
+  EXPECT_GT(frame.Count(90, 285, 240, 335, kWallWhite), 5000) << "the section's left fragments";
+  EXPECT_GT(frame.Count(300, 285, 450, 335, kWallWhite), 5000) << "its right fragments";
+  EXPECT_LT(frame.Count(262, 280, 280, 335, kWallWhite), 200) << "broken open where hit";
 }
 
 }  // namespace

@@ -1,0 +1,375 @@
+#include "game/dev/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_event.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "game/finish/aim_arrow.h"
+#include "game/finish/finish_line.h"
+#include "game/finish/multiplier_wall_section.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/gameplay_loop.h"
+#include "game/obstacles/armor_destructor.h"
+#include "game/obstacles/bomb.h"
+#include "game/obstacles/damage_system.h"
+#include "game/obstacles/destructible_element.h"
+#include "game/obstacles/gem.h"
+#include "game/obstacles/glass_panel.h"
+#include "game/obstacles/hazard.h"
+#include "game/player/bot_ai.h"
+#include "game/player/jetpack.h"
+
+namespace game {
+namespace {
+
+using State = GameManager::GameState;
+
+engine::Vec2 ScreenCentre(const engine::Button& button) {
+  auto* rect = button.gameObject()->GetComponent<engine::RectTransform>();
+  engine::Vec2 corners[4];
+  if (!rect || !rect->GetScreenCorners(corners)) return {-1.0f, -1.0f};
+  return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+}
+
+// The buttons a finger could press now: active, interactable and the top-most element at their
+// own centre.
+std::vector<engine::Button*> PressableButtons() {
+  std::vector<engine::Button*> out;
+  for (engine::Component* c : engine::Engine::Get().components()) {
+    auto* button = dynamic_cast<engine::Button*>(c);
+    if (!button || !button->enabled() || !button->gameObject()->activeInHierarchy() ||
+        !button->interactable())
+      continue;
+    if (engine::EventSystem::ButtonAt(ScreenCentre(*button)) == button) out.push_back(button);
+  }
+  return out;
+}
+
+bool NameHas(const engine::Button& button, const char* word) {
+  return button.gameObject()->name().find(word) != std::string::npos;
+}
+
+}  // namespace
+
+void AutoPlayer::Describe(engine::TypeBuilder<AutoPlayer>& t) {
+  t.Field("randomMenus", &AutoPlayer::randomMenus)
+      .Field("cruiseHeight", &AutoPlayer::cruiseHeight)
+      .Field("minHeight", &AutoPlayer::minHeight)
+      .Field("lookAheadSeconds", &AutoPlayer::lookAheadSeconds)
+      .Field("minLookAhead", &AutoPlayer::minLookAhead)
+      .Field("maxLookAhead", &AutoPlayer::maxLookAhead)
+      .Field("heightProbeStep", &AutoPlayer::heightProbeStep)
+      .Field("bodyHalfHeight", &AutoPlayer::bodyHalfHeight)
+      .Field("bodyHalfWidth", &AutoPlayer::bodyHalfWidth)
+      .Field("heatLimit", &AutoPlayer::heatLimit)
+      .Field("predictSeconds", &AutoPlayer::predictSeconds)
+      .Field("holdBand", &AutoPlayer::holdBand)
+      .Field("menuPause", &AutoPlayer::menuPause)
+      .Field("resultPause", &AutoPlayer::resultPause)
+      .Field("playerLayer", &AutoPlayer::playerLayer)
+      .Field("botLayer", &AutoPlayer::botLayer);
+}
+
+void AutoPlayer::Update() {
+  GameManager* manager = GameManager::instance;
+  if (manager != manager_) NewScene(manager);
+  if (!manager) return;
+  const State state = manager->CurrentGameState();
+  const GameplayLoop* loop = GameplayLoop::instance;
+  const bool ending = loop && loop->GetGameplayState() == GameplayState::Ending;
+
+  Phase next = Phase::Menu;
+  if (state == State::Win || state == State::GameOver)
+    next = Phase::Result;
+  else if (state == State::Play)
+    next = ending ? Phase::Aim : Phase::Race;
+  if (next != phase_) {
+    if (phase_ == Phase::Race && next != Phase::Race) {
+      flightSeconds_ = engine::Time::time() - raceStartGameTime_;
+      if (DamageSystem::instance) armorAtFinish_ = DamageSystem::instance->PartsLeft();
+      if (next != Phase::Aim) armorAtFinish_ = -1;  // the race ended without reaching the finish
+    }
+    if (next == Phase::Race) raceStartGameTime_ = engine::Time::time();
+    if (next == Phase::Aim) {
+      aimDelay_ = engine::Random::Range(0.2f, 1.2f);
+      shot_ = false;
+    }
+    if (next == Phase::Result) ++runs_;
+    phase_ = next;
+    phaseStartReal_ = engine::Time::realtimeSinceStartup();
+  }
+
+  switch (phase_) {
+    case Phase::Menu:
+      PlayMenu();
+      break;
+    case Phase::Race:
+      PlayRace();
+      break;
+    case Phase::Aim:
+      PlayAim();
+      break;
+    case Phase::Result:
+      PlayResult();
+      break;
+  }
+}
+
+void AutoPlayer::NewScene(GameManager* manager) {
+  if (holding_) Hold(false);
+  manager_ = manager;
+  phase_ = Phase::Menu;
+  phaseStartReal_ = engine::Time::realtimeSinceStartup();
+  menuChoicesLeft_ = randomMenus ? engine::Random::Range(0, 5) : 0;
+  shot_ = false;
+}
+
+void AutoPlayer::PlayMenu() {
+  const double now = engine::Time::realtimeSinceStartup();
+  if (now - phaseStartReal_ < menuPause || now - lastPressReal_ < menuPause) return;
+  if (menuChoicesLeft_ > 0) {
+    --menuChoicesLeft_;
+    if (PressRandomButton()) return;
+  }
+  engine::Vec2 free;
+  if (FindFreePoint(free)) {
+    Tap(free);
+    return;
+  }
+  // A menu covers the whole screen (the shop, the level select): leave it through a button.
+  PressRandomButton();
+}
+
+void AutoPlayer::PlayRace() {
+  engine::GameObject* hipObject = engine::GameObject::FindWithTag("Hip");
+  engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+  Jetpack* jetpack = player ? player->GetComponentInChildren<Jetpack>() : nullptr;
+  if (!hipObject || !jetpack) {
+    if (holding_) Hold(false);
+    return;
+  }
+  const engine::Vec3 hip = hipObject->node().position();
+  auto* body = hipObject->GetComponent<engine::Rigidbody>();
+  const engine::Vec3 velocity = body ? body->velocity() : engine::Vec3(0.0f);
+
+  const float target = TargetHeight(hip, velocity, jetpack->MaxY());
+  const float predicted = hip.y + velocity.y * predictSeconds;
+  // A band around the target, as a thumb holds and lets go rather than flickering.
+  bool hold = holding_ ? predicted < target + holdBand : predicted < target - holdBand;
+  const float capacity = jetpack->Capacity();
+  const bool hot = capacity > 0.0f && jetpack->Heat() >= heatLimit * capacity;
+  // Near the heat limit it glides, unless the fall would end on the ground or in a hazard.
+  if (hold && hot && predicted > minHeight) hold = false;
+  if (jetpack->HasOverheated()) hold = false;
+  if (hold != holding_) Hold(hold);
+}
+
+float AutoPlayer::TargetHeight(const engine::Vec3& hip, const engine::Vec3& velocity,
+                               float maxHeight) const {
+  const float distance =
+      std::clamp(std::max(velocity.z, 0.0f) * lookAheadSeconds, minLookAhead, maxLookAhead);
+  const float floor = std::max(minHeight, FloorHazardHeight(hip, distance));
+  const float top = std::max(floor, maxHeight - 0.2f);
+  const float cruise = std::clamp(cruiseHeight, floor, top);
+  if (!BlockedAhead(hip, hip.y, distance) && !BlockedAhead(hip, cruise, distance)) return cruise;
+  // The nearest clear height to the current one, looking up first at equal distance.
+  float best = top;
+  float bestDistance = 1e9f;
+  for (float h = floor; h <= top + 1e-3f; h += heightProbeStep) {
+    if (BlockedAhead(hip, h, distance)) continue;
+    const float d = std::fabs(h - hip.y) - (h >= hip.y ? 0.01f : 0.0f);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = h;
+    }
+  }
+  return best;
+}
+
+bool AutoPlayer::BlockedAhead(const engine::Vec3& hip, float height, float distance) const {
+  const engine::LayerMask mask = ObstacleMask();
+  for (float dy : {-bodyHalfHeight, 0.0f, bodyHalfHeight})
+    for (float dx : {-bodyHalfWidth, 0.0f, bodyHalfWidth}) {
+      const engine::Vec3 from{hip.x + dx, height + dy, hip.z - 0.3f};
+      engine::RaycastHit hit;
+      if (engine::Physics::Raycast(from, {0.0f, 0.0f, 1.0f}, hit, distance, mask,
+                                   engine::TriggerQuery::Collide) &&
+          InTheWay(hit))
+        return true;
+    }
+  return false;
+}
+
+float AutoPlayer::FloorHazardHeight(const engine::Vec3& hip, float distance) const {
+  float height = 0.0f;
+  const engine::LayerMask mask = ObstacleMask();
+  for (float ahead = 0.0f; ahead <= distance; ahead += 1.0f) {
+    engine::RaycastHit hit;
+    const engine::Vec3 from{hip.x, hip.y + 6.0f, hip.z + ahead};
+    if (!engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, hit, 30.0f, mask,
+                                  engine::TriggerQuery::Collide))
+      continue;
+    if (Hurts(hit.gameObject) && hit.point.y < hip.y + 1.0f)
+      height = std::max(height, hit.point.y + bodyHalfHeight + 0.9f);
+  }
+  return height;
+}
+
+bool AutoPlayer::Hurts(const engine::GameObject* object) const {
+  return object &&
+         (object->GetComponentInParent<Hazard>() ||
+          object->GetComponentInParent<ArmorDestructor>() || object->GetComponentInParent<Bomb>());
+}
+
+bool AutoPlayer::InTheWay(const engine::RaycastHit& hit) const {
+  const engine::GameObject* object = hit.gameObject;
+  if (!object) return false;
+  if (Hurts(object)) return true;
+  if (hit.collider && hit.collider->isTrigger()) return false;
+  // What breaks or pays when flown through, and the characters themselves, are no obstacles.
+  return !(object->GetComponentInParent<Gem>() || object->GetComponentInParent<FinishLine>() ||
+           object->GetComponentInParent<MultiplierWallSection>() ||
+           object->GetComponentInParent<GlassPanel>() ||
+           object->GetComponentInParent<DestructibleElement>() ||
+           object->GetComponentInParent<Jetpack>());
+}
+
+engine::LayerMask AutoPlayer::ObstacleMask() const {
+  engine::LayerMask mask = engine::LayerMask::None();
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != playerLayer && layer != botLayer) mask = mask.With(layer);
+  return mask;
+}
+
+void AutoPlayer::PlayAim() {
+  if (holding_) Hold(false);
+  auto* arrowObject = engine::GameObject::FindWithTag("AimArrow");
+  AimArrow* arrow = arrowObject ? arrowObject->GetComponent<AimArrow>() : nullptr;
+  if (!arrow || !arrow->IsAiming() || shot_) {
+    if (!arrow || !arrow->IsAiming()) phaseStartReal_ = engine::Time::realtimeSinceStartup();
+    return;
+  }
+  if (engine::Time::realtimeSinceStartup() - phaseStartReal_ < aimDelay_) return;
+  engine::Vec2 point;
+  if (!FindFreePoint(point))
+    point = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+  Tap(point);
+  shot_ = true;
+}
+
+void AutoPlayer::PlayResult() {
+  if (holding_) Hold(false);
+  const double now = engine::Time::realtimeSinceStartup();
+  if (now - phaseStartReal_ < resultPause || now - lastPressReal_ < resultPause) return;
+  if (randomMenus) {
+    PressRandomButton();
+    return;
+  }
+  std::vector<engine::Button*> buttons = PressableButtons();
+  for (const char* word : {"Next", "Retry"})
+    for (engine::Button* b : buttons)
+      if (NameHas(*b, word) && PressButton(*b)) return;
+  if (!buttons.empty()) PressButton(*buttons.back());
+}
+
+void AutoPlayer::Hold(bool down) {
+  if (down) {
+    if (!FindFreePoint(holdPoint_)) return;
+    engine::Input::Queue(engine::InputEvent::PointerMove(holdPoint_));
+    engine::Input::Queue(engine::InputEvent::PointerDown(holdPoint_));
+    ++presses_;
+  } else {
+    engine::Input::Queue(engine::InputEvent::PointerUp(holdPoint_));
+  }
+  holding_ = down;
+}
+
+void AutoPlayer::Tap(engine::Vec2 point) {
+  if (holding_) Hold(false);
+  engine::Input::Queue(engine::InputEvent::PointerMove(point));
+  engine::Input::Queue(engine::InputEvent::PointerDown(point));
+  engine::Input::Queue(engine::InputEvent::PointerUp(point));
+  lastPressReal_ = engine::Time::realtimeSinceStartup();
+  ++presses_;
+}
+
+bool AutoPlayer::PressButton(engine::Button& button) {
+  const engine::Vec2 centre = ScreenCentre(button);
+  if (engine::EventSystem::ButtonAt(centre) != &button) return false;
+  Tap(centre);
+  ++menuChoices_;
+  lastMenuChoice_ = button.gameObject()->name();
+  return true;
+}
+
+bool AutoPlayer::PressRandomButton() {
+  std::vector<engine::Button*> buttons = PressableButtons();
+  if (buttons.empty()) return false;
+  return PressButton(*buttons[engine::Random::Range(0, static_cast<int>(buttons.size()))]);
+}
+
+bool AutoPlayer::FindFreePoint(engine::Vec2& out) const {
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  // From the middle of the screen outwards: where a thumb would tap.
+  for (float fy : {0.5f, 0.6f, 0.4f, 0.7f, 0.3f, 0.8f, 0.2f})
+    for (float fx : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+      const engine::Vec2 p{w * fx, h * fy};
+      if (!engine::EventSystem::Raycast(p)) {
+        out = p;
+        return true;
+      }
+    }
+  return false;
+}
+
+void AutoPlayer::WriteReport(engine::Report& report) const {
+  report.Set("autoplay", "flightSeconds", flightSeconds_);
+  report.Set("autoplay", "armorAtFinish", armorAtFinish_);
+  report.Set("autoplay", "presses", presses_);
+  report.Set("autoplay", "menuChoices", menuChoices_);
+  report.Set("autoplay", "results", runs_);
+  if (!lastMenuChoice_.empty()) report.Set("autoplay", "lastMenuChoice", lastMenuChoice_);
+
+  // Each bot that has not finished, and why: where it stopped.
+  const engine::GameObject* finish = engine::GameObject::FindWithTag("FinishLine");
+  long long bots = 0, finished = 0;
+  for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot")) {
+    const BotAI* ai = bot->GetComponentInChildren<BotAI>(true);
+    if (!ai) continue;
+    ++bots;
+    if (ai->HasFinished()) {
+      ++finished;
+      continue;
+    }
+    const engine::Rigidbody* body = bot->GetComponentInChildren<engine::Rigidbody>(true);
+    const engine::Vec3 at = body ? body->node().position() : bot->node().position();
+    char why[128];
+    if (at.y < -2.0f)
+      std::snprintf(why, sizeof why, "fell off the track at z %.0f", static_cast<double>(at.z));
+    else if (finish)
+      std::snprintf(why, sizeof why, "%.0f m short of the finish line when the run ended",
+                    static_cast<double>(finish->node().position().z - at.z));
+    else
+      std::snprintf(why, sizeof why, "at z %.0f when the run ended", static_cast<double>(at.z));
+    report.Set("autoplay", "botNotFinished." + bot->name(), std::string(why));
+  }
+  report.Set("autoplay", "bots", bots);
+  report.Set("autoplay", "botsFinished", finished);
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/data/data.h"
+#include "engine/physics/layer_mask.h"
+
+namespace engine {
+class Button;
+class GameObject;
+struct RaycastHit;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+class Jetpack;
+
+/// A player built into the game for demos, soak runs and the level check. It plays through the
+/// engine's input path only: it taps an empty spot of the screen to start, holds and releases
+/// by looking ahead along the track with physics rays and watching the jetpack's heat, taps to
+/// shoot the cannon, and presses menu buttons where they are drawn. With `randomMenus` it also
+/// makes random menu choices (level select, shop, upgrades, toggles, retry, next) from the
+/// shared random sequence. It lives on an object that survives scene loads.
+class AutoPlayer : public engine::Component {
+ public:
+  static void Describe(engine::TypeBuilder<AutoPlayer>& t);
+
+  /// Reads the game's state and queues this frame's presses and releases.
+  void Update() override;
+  /// What it saw of the run: the flight's length, the armor at the finish, the presses.
+  void WriteReport(engine::Report& report) const override;
+
+  /// Makes random menu choices as well (before each start and after each result).
+  void SetRandomMenus(bool on) { randomMenus = on; }
+
+  /// The height the race controller aims for, given where the hip is and how it moves; exposed
+  /// for tests of the look-ahead.
+  float TargetHeight(const engine::Vec3& hip, const engine::Vec3& velocity, float maxHeight) const;
+  /// Whether a character flying at `height` would meet an obstacle within `distance` ahead of
+  /// `hip` (gems, the finish and the characters themselves do not count).
+  bool BlockedAhead(const engine::Vec3& hip, float height, float distance) const;
+
+ private:
+  enum class Phase { Menu, Race, Aim, Result };
+
+  void NewScene(GameManager* manager);
+  void PlayMenu();
+  void PlayRace();
+  void PlayAim();
+  void PlayResult();
+  void Hold(bool down);
+  void Tap(engine::Vec2 point);
+  bool PressButton(engine::Button& button);
+  bool PressRandomButton();
+  bool FindFreePoint(engine::Vec2& out) const;
+  float FloorHazardHeight(const engine::Vec3& hip, float distance) const;
+  /// Whether touching `object` costs armor, blows the character away or ends the run.
+  bool Hurts(const engine::GameObject* object) const;
+  /// Whether a ray's hit is something to fly around (what hurts, and solid obstacles).
+  bool InTheWay(const engine::RaycastHit& hit) const;
+  engine::LayerMask ObstacleMask() const;
+
+  // Tuning, filled by data or left at these values.
+  bool randomMenus = false;
+  float cruiseHeight = 2.6f;
+  float minHeight = 1.3f;
+  float lookAheadSeconds = 1.1f;
+  float minLookAhead = 3.0f;
+  float maxLookAhead = 25.0f;
+  float heightProbeStep = 0.4f;
+  float bodyHalfHeight = 0.75f;
+  float bodyHalfWidth = 0.35f;
+  float heatLimit = 0.8f;
+  float predictSeconds = 0.3f;
+  float holdBand = 0.2f;
+  float menuPause = 0.4f;
+  float resultPause = 1.5f;
+  int playerLayer = 9;
+  int botLayer = 16;
+
+  // The scene being played.
+  GameManager* manager_ = nullptr;
+  Phase phase_ = Phase::Menu;
+  bool holding_ = false;
+  engine::Vec2 holdPoint_{0.0f};
+  double phaseStartReal_ = 0.0;
+  double lastPressReal_ = 0.0;
+  int menuChoicesLeft_ = 0;
+  float aimDelay_ = 0.0f;
+  bool shot_ = false;
+
+  // What the run showed.
+  double raceStartGameTime_ = -1.0;
+  double flightSeconds_ = -1.0;
+  long long armorAtFinish_ = -1;
+  long long presses_ = 0;
+  long long menuChoices_ = 0;
+  long long runs_ = 0;
+  std::string lastMenuChoice_;
+};
+
+}  // namespace game

@@ -1,0 +1,345 @@
+#include "game/dev/level_validator.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/physics/physics.h"
+#include "engine/render/animator.h"
+#include "game/dev/run_setup.h"
+#include "game/finish/aim_arrow.h"
+#include "game/finish/multiplier_wall_section.h"
+#include "game/finish/randomize_final_mini_game.h"
+#include "game/flow/level_manager.h"
+
+extern char** environ;
+
+namespace game {
+namespace {
+
+// Frames a play may take before it counts as stuck: well past the longest flight and ending.
+constexpr long kMaxPlayFrames = 60 * 180;
+
+template <class T>
+T* FindComponent(engine::Engine& engine) {
+  for (engine::Component* c : engine.components())
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+// The multiplier of the first section on the segment, or 0. What else the segment crosses does
+// not stop the shot: the hip flies kinematic through everything until a section takes it.
+int FirstSection(engine::Vec3 origin, const engine::Vec3& direction, float length) {
+  for (int step = 0; step < 256 && length > 0.0f; ++step) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, direction, hit, length, engine::LayerMask::All(),
+                                  engine::TriggerQuery::Collide))
+      return 0;
+    if (hit.gameObject)
+      if (auto* section = hit.gameObject->GetComponentInParent<MultiplierWallSection>())
+        return section->Multiplier();
+    const float advance = hit.distance + 0.01f;
+    origin += direction * advance;
+    length -= advance;
+  }
+  return 0;
+}
+
+std::string SetUpName(int index) {
+  return index < 26 ? std::string(1, static_cast<char>('A' + index)) : std::to_string(index);
+}
+
+struct Child {
+  pid_t pid = -1;
+  size_t play = 0;
+};
+
+pid_t SpawnPlay(const std::string& program, const engine::RunOptions& options,
+                const std::string& scene, const PlayCheck& play, const std::string& folder,
+                const std::string& report) {
+  std::vector<std::string> args = {program,
+                                   "--headless",
+                                   "--quiet",
+                                   "--autoplay",
+                                   "--seed",
+                                   std::to_string(play.seed),
+                                   "--level",
+                                   std::to_string(play.level),
+                                   "--until-result",
+                                   "--report",
+                                   report,
+                                   "--data-dir",
+                                   folder,
+                                   "--assets",
+                                   options.assetsDir,
+                                   "--scene",
+                                   scene,
+                                   "--max-frames",
+                                   std::to_string(kMaxPlayFrames)};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string MakeScratchFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/overheat-levels-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) return "";
+  return buffer.data();
+}
+
+void RemoveFolder(const std::string& path) {
+  if (path.empty()) return;
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  if (error)
+    std::fprintf(stderr, "overheat: could not remove %s: %s\n", path.c_str(),
+                 error.message().c_str());
+}
+
+std::string ProgramPath(const char* argv0) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(argv0) : self.string();
+}
+
+bool ReadPlayReport(const std::string& reportText, PlayCheck& play) {
+  const nlohmann::json report = nlohmann::json::parse(reportText, nullptr, false);
+  if (report.is_discarded() || !report.is_object()) {
+    play.problem = "no readable report";
+    return false;
+  }
+  const nlohmann::json game = report.value("game", nlohmann::json::object());
+  const nlohmann::json autoplay = report.value("autoplay", nlohmann::json::object());
+  play.state = game.value("state", std::string("?"));
+  play.flightSeconds = autoplay.value("flightSeconds", -1.0);
+  play.armorAtFinish = autoplay.value("armorAtFinish", -1LL);
+  play.bots = static_cast<int>(autoplay.value("bots", 0LL));
+  play.botsFinished = static_cast<int>(autoplay.value("botsFinished", 0LL));
+  play.botsNotFinished.clear();
+  for (auto it = autoplay.begin(); it != autoplay.end(); ++it) {
+    const std::string key = it.key();
+    const std::string prefix = "botNotFinished.";
+    if (key.compare(0, prefix.size(), prefix) == 0 && it->is_string())
+      play.botsNotFinished.push_back(key.substr(prefix.size()) + ": " + it->get<std::string>());
+  }
+  return true;
+}
+
+void JudgePlay(PlayCheck& play, const LevelCheckRules& rules) {
+  char text[160];
+  if (!play.problem.empty()) return;
+  if (play.exitStatus != 0) {
+    std::snprintf(text, sizeof text, "the run ended with exit status %d", play.exitStatus);
+  } else if (play.armorAtFinish < 0) {
+    std::snprintf(text, sizeof text, "did not reach the finish line (state %s)",
+                  play.state.c_str());
+  } else if (play.armorAtFinish == 0) {
+    std::snprintf(text, sizeof text, "reached the finish line with no armor left");
+  } else if (play.flightSeconds < rules.minFlightSeconds ||
+             play.flightSeconds > rules.maxFlightSeconds) {
+    std::snprintf(text, sizeof text, "the flight took %.1f s, not %.0f to %.0f s",
+                  play.flightSeconds, rules.minFlightSeconds, rules.maxFlightSeconds);
+  } else if (static_cast<int>(play.botsNotFinished.size()) + play.botsFinished < play.bots) {
+    std::snprintf(text, sizeof text, "%d bots did not finish and the run does not say why",
+                  play.bots - play.botsFinished - static_cast<int>(play.botsNotFinished.size()));
+  } else {
+    return;
+  }
+  play.problem = text;
+}
+
+std::vector<ShotCheck> CheckShots(engine::Engine& engine, int level, int heights) {
+  std::vector<ShotCheck> shots;
+  auto* picker = FindComponent<RandomizeFinalMiniGame>(engine);
+  engine::GameObject* arrowObject = engine::GameObject::FindWithTag("AimArrow");
+  AimArrow* arrow = arrowObject ? arrowObject->GetComponent<AimArrow>() : nullptr;
+  if (!picker || !arrow || !arrow->Cannon()) return shots;
+  if (engine::GameObject* platform = engine::GameObject::FindWithTag("Ending"))
+    if (auto* animator = platform->GetComponent<engine::Animator>()) animator->SetTrigger("Show");
+  engine.RunFor(3.0);
+
+  engine::Node* cannon = arrow->Cannon();
+  const float length = arrow->ShootForce() * AimArrow::kFlightSeconds;
+  const std::vector<FinalMiniGames>& setUps = picker->SetUps();
+  for (size_t k = 0; k < setUps.size(); ++k) {
+    for (size_t j = 0; j < setUps.size(); ++j)
+      if (setUps[j].target) setUps[j].target->SetActive(j == k);
+    arrow->node().SetLocalPosition(setUps[k].aimArrowPosition);
+    engine.RunFrames(1);
+    for (int i = 0; i < heights; ++i) {
+      const float t = heights > 1 ? static_cast<float>(i) / static_cast<float>(heights - 1) : 0.5f;
+      ShotCheck shot;
+      shot.level = level;
+      shot.setUp = static_cast<int>(k);
+      shot.aimHeight = setUps[k].minY + (setUps[k].maxY - setUps[k].minY) * t;
+      engine::Vec3 aim = arrow->node().position();
+      aim.y = shot.aimHeight;
+      arrow->node().SetPosition(aim);
+      cannon->LookAt(aim, engine::kUp);
+      const engine::Vec3 forward = cannon->forward();
+      shot.multiplier =
+          FirstSection(cannon->position() + forward * AimArrow::kMuzzleDistance, forward, length);
+      shots.push_back(shot);
+    }
+  }
+  return shots;
+}
+
+int ValidateLevels(const std::string& program, const engine::RunOptions& options,
+                   engine::Engine& engine, const LevelCheckRules& rules) {
+  std::string scene = options.scene;
+  if (scene.empty() && !engine.buildList().empty()) scene = engine.buildList().front();
+  if (scene.empty()) {
+    std::fprintf(stderr, "overheat: no scene to check the levels of\n");
+    return 2;
+  }
+  const std::string scratch = MakeScratchFolder();
+  if (scratch.empty()) {
+    std::fprintf(stderr, "overheat: cannot make a scratch folder for the level check\n");
+    return 2;
+  }
+
+  // The shots, level by level, in this process.
+  if (!engine.LoadSceneNow(scene)) {
+    RemoveFolder(scratch);
+    return 2;
+  }
+  engine.RunFrames(2);
+  const int levels = LevelManager::instance ? LevelManager::instance->GetNumberOfLevels() : 0;
+  if (levels <= 0) {
+    std::fprintf(stderr, "overheat: %s holds no level layouts\n", scene.c_str());
+    RemoveFolder(scratch);
+    return 2;
+  }
+  bool failed = false;
+  std::printf("Shots: %d aim heights across each set-up's range, followed for %.0f s\n",
+              rules.aimHeights, static_cast<double>(AimArrow::kFlightSeconds));
+  std::printf("%-6s %-7s %-8s %-12s %s\n", "level", "set-up", "entered", "multipliers", "problem");
+  for (int level = 0; level < levels; ++level) {
+    ChooseLevel(level);
+    if (!engine.LoadSceneNow(scene)) {
+      RemoveFolder(scratch);
+      return 2;
+    }
+    engine.RunFrames(2);
+    const std::vector<ShotCheck> shots = CheckShots(engine, level, rules.aimHeights);
+    if (shots.empty()) {
+      std::printf("%-6d %-7s %-8s %-12s %s\n", level + 1, "-", "-", "-",
+                  "no cannon, aim arrow or final set-ups to shoot at");
+      failed = true;
+      continue;
+    }
+    std::map<int, std::vector<ShotCheck>> bySetUp;
+    for (const ShotCheck& s : shots) bySetUp[s.setUp].push_back(s);
+    for (const auto& [setUp, list] : bySetUp) {
+      int entered = 0, low = 0, high = 0;
+      std::string problem;
+      for (const ShotCheck& s : list) {
+        if (s.multiplier <= 0) {
+          if (problem.empty()) {
+            char text[96];
+            std::snprintf(text, sizeof text, "the shot aimed at y %.2f enters no section",
+                          static_cast<double>(s.aimHeight));
+            problem = text;
+          }
+          continue;
+        }
+        low = entered == 0 ? s.multiplier : std::min(low, s.multiplier);
+        high = std::max(high, s.multiplier);
+        ++entered;
+      }
+      char range[32];
+      std::snprintf(range, sizeof range, entered ? "x%d..x%d" : "-", low, high);
+      char count[24];
+      std::snprintf(count, sizeof count, "%d/%zu", entered, list.size());
+      std::printf("%-6d %-7s %-8s %-12s %s\n", level + 1, SetUpName(setUp).c_str(), count, range,
+                  problem.empty() ? "ok" : problem.c_str());
+      if (!problem.empty()) failed = true;
+    }
+  }
+
+  // The plays, each in its own process with its own saves, several at once.
+  std::vector<PlayCheck> plays;
+  for (int level = 0; level < levels; ++level)
+    for (unsigned seed = rules.firstSeed; seed <= rules.lastSeed; ++seed) {
+      PlayCheck play;
+      play.level = level;
+      play.seed = seed;
+      plays.push_back(play);
+    }
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t parallel = std::min<size_t>(std::min(cores, 8u), plays.size());
+  std::vector<Child> running;
+  size_t next = 0;
+  auto folderOf = [&](size_t i) { return scratch + "/play" + std::to_string(i); };
+  while (next < plays.size() || !running.empty()) {
+    while (running.size() < parallel && next < plays.size()) {
+      const pid_t pid =
+          SpawnPlay(program, options, scene, plays[next], folderOf(next), folderOf(next) + ".json");
+      if (pid < 0) {
+        plays[next].problem = "could not start " + program;
+      } else {
+        running.push_back({pid, next});
+      }
+      ++next;
+    }
+    if (running.empty()) continue;
+    int status = 0;
+    const pid_t done = waitpid(-1, &status, 0);
+    if (done < 0) break;
+    auto it =
+        std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == done; });
+    if (it == running.end()) continue;
+    PlayCheck& play = plays[it->play];
+    play.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ReadPlayReport(ReadFile(folderOf(it->play) + ".json"), play);
+    JudgePlay(play, rules);
+    running.erase(it);
+  }
+
+  std::printf("\nPlays: the autoplayer on every level, seeds %u to %u\n", rules.firstSeed,
+              rules.lastSeed);
+  std::printf("%-6s %-5s %-9s %-8s %-6s %-6s %s\n", "level", "seed", "state", "flight", "armor",
+              "bots", "notes");
+  for (const PlayCheck& p : plays) {
+    char flight[16], armor[8], bots[16];
+    std::snprintf(flight, sizeof flight, p.flightSeconds >= 0 ? "%.1f s" : "-", p.flightSeconds);
+    std::snprintf(armor, sizeof armor, p.armorAtFinish >= 0 ? "%lld" : "-", p.armorAtFinish);
+    std::snprintf(bots, sizeof bots, "%d/%d", p.botsFinished, p.bots);
+    std::string notes = p.problem.empty() ? "ok" : "FAIL: " + p.problem;
+    for (const std::string& why : p.botsNotFinished) notes += "; " + why;
+    std::printf("%-6d %-5u %-9s %-8s %-6s %-6s %s\n", p.level + 1, p.seed, p.state.c_str(), flight,
+                armor, bots, notes.c_str());
+    if (!p.problem.empty()) failed = true;
+  }
+  std::printf("\n%s\n", failed ? "Some levels failed the check." : "Every level passed.");
+  RemoveFolder(scratch);
+  return failed ? 1 : 0;
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace game {
+
+/// One aimed shot of the cannon, followed along the barrel for the whole flight.
+struct ShotCheck {
+  int level = 0;
+  int setUp = 0;
+  float aimHeight = 0.0f;
+  int multiplier = 0;  // the section the shot enters first; 0: none within the flight
+};
+
+/// One autoplayed run of a level, as its report tells it.
+struct PlayCheck {
+  int level = 0;
+  unsigned seed = 0;
+  int exitStatus = 0;
+  std::string state;  // the game's state at the end ("Win", "GameOver", ...)
+  double flightSeconds = -1.0;
+  long long armorAtFinish = -1;  // armor pieces left at the finish; -1: the finish not reached
+  int bots = 0;
+  int botsFinished = 0;
+  std::vector<std::string> botsNotFinished;  // "name: why"
+  std::string problem;                       // empty when the run passes
+};
+
+/// The level check's limits.
+struct LevelCheckRules {
+  int aimHeights = 24;
+  double minFlightSeconds = 30.0;
+  double maxFlightSeconds = 60.0;
+  unsigned firstSeed = 1;
+  unsigned lastSeed = 10;
+};
+
+/// Makes a fresh folder under $TMPDIR (or /tmp); empty when it cannot.
+std::string MakeScratchFolder();
+/// Removes a folder made by MakeScratchFolder with all it holds.
+void RemoveFolder(const std::string& path);
+/// The path by which this program can start itself again.
+std::string ProgramPath(const char* argv0);
+
+/// Sets the problem of a play from its report (empty when it passes).
+void JudgePlay(PlayCheck& play, const LevelCheckRules& rules);
+
+/// Reads a run's JSON report into `play` (false with a reason in `play.problem`).
+bool ReadPlayReport(const std::string& reportText, PlayCheck& play);
+
+/// Follows `heights` aimed shots per final set-up of the loaded scene's level: for each, the path
+/// the shot carries the hip along and the first multiplier section on it. The scene must be
+/// loaded and started; the cannon's platform is raised here.
+std::vector<ShotCheck> CheckShots(engine::Engine& engine, int level, int heights);
+
+/// The whole check, as `--validate-levels` runs it: the shots of every level and set-up in this
+/// process, then every level played by the autoplayer for each seed in child processes of
+/// `program` (several at once); prints a table to stdout. Returns 0 when all pass, 1 on any
+/// failure, 2 when the check could not run.
+int ValidateLevels(const std::string& program, const engine::RunOptions& options,
+                   engine::Engine& engine, const LevelCheckRules& rules = {});
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/run_options.h"
+
+namespace game {
+
+class AutoPlayer;
+
+/// Adds the built-in player on an object that survives scene loads; returns it.
+AutoPlayer* AddAutoPlayer(bool randomMenus);
+/// Makes the next scene load play level index `level`, as a pick on the level-select screen
+/// does (through the surviving ToLoadLevelChecker, made here when there is none yet).
+void ChooseLevel(int level);
+/// What the command line asks of the game before the first scene loads: the built-in player
+/// and the starting level.
+void PrepareRun(const engine::RunOptions& options);
+
+}  // namespace game
