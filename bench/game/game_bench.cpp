@@ -26,8 +26,8 @@
 //                               (Mesa's, LLVM's) held
 //   race.draw_calls             draw calls of a race frame in a window (the most of three)
 //
-// The race is the main scene's when it holds a player, flown by the bench's own hands (holds and
-// releases in turns); otherwise the race sample's, whose scripted hands fly it. Windowed figures
+// The race is the main scene's level 1 when it holds a player, flown by the built-in player
+// (--autoplay); otherwise the race sample's, whose scripted hands fly it. Windowed figures
 // need a display: run under xvfb-run (the bench target does) or they are reported missing.
 #include <algorithm>
 #include <chrono>
@@ -38,7 +38,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,7 +54,6 @@
 #include "engine/data/prefab.h"
 #include "engine/data/project.h"
 #include "engine/data/scene_loader.h"
-#include "engine/input/input.h"
 #include "engine/physics/internal/world_impl.h"
 #include "engine/physics/physics_world.h"
 #include "engine/storage/settings_store.h"
@@ -68,10 +66,10 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kAssets = std::string(OVERHEAT_SOURCE_DIR) + "/assets";
 const std::string kRaceSample = kAssets + "/samples/race.json";
-constexpr long kRaceStartFrame = 40;  // the race sample's first hold starts at frame 30
-constexpr long kMaxFrames = 3600;     // a race that has no result in a minute is cut there
-constexpr long kBareTurn = 30;        // game frames between the bare world's turns
-constexpr int kRaces = 3;             // races pooled for each figure, against the machine's noise
+constexpr long kLatestRaceStart = 600;  // frames the player may take to start the race
+constexpr long kMaxFrames = 3600;       // a race that has no result in a minute is cut there
+constexpr long kBareTurn = 30;          // game frames between the bare world's turns
+constexpr int kRaces = 3;               // races pooled for each figure, against the machine's noise
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "bench game: %s\n", why.c_str());
@@ -118,31 +116,6 @@ class PartClock final : public engine::EngineSystem {
  private:
   const ForceRecorder& recorder_;
 };
-
-// Hands for a scene with no script of its own, through the input path as a finger gives it:
-// the press that starts the race begins the first hold, then holds and releases take turns
-// (their presses also shoot the cannon at the end).
-std::optional<engine::InputEvent> HandsAt(long frame) {
-  constexpr long kFirstPress = 30, kHold = 110, kTurn = 155;
-  const engine::Vec2 at(270.0f, 560.0f);  // open track below the menus, in window pixels
-  if (frame < kFirstPress) return std::nullopt;
-  const long t = (frame - kFirstPress) % kTurn;
-  if (t == 0) return engine::InputEvent::PointerDown(at);
-  if (t == kHold) return engine::InputEvent::PointerUp(at);
-  return std::nullopt;
-}
-
-void Hands(long frame) {
-  if (const auto event = HandsAt(frame)) engine::Input::Queue(*event);
-}
-
-// The same hands as an input recording of `frames` frames, for the program to replay.
-void WriteHands(const std::string& path, long frames) {
-  std::ofstream out(path);
-  for (long frame = 1; frame <= frames; ++frame)
-    if (const auto event = HandsAt(frame)) out << frame << ' ' << event->ToText() << '\n';
-  if (!out) Fail("cannot write the hands' recording " + path);
-}
 
 // The game's state as its report tells it ("Start", "Race", "Win", ...).
 std::string GameState(const engine::Engine& engine) {
@@ -216,6 +189,8 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   options.frameDt = 1.0 / 60.0;
   options.dataDir = data;
   options.assetsDir = kAssets;
+  options.autoplay = scene != kRaceSample;  // the race sample's own hands fly it
+  options.startLevel = 0;
   ForceRecorder recorder;
   PartClock partClock(recorder);
   RaceFigures figures;
@@ -231,15 +206,12 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     if (!engine.LoadSceneNow(scene)) Fail("the scene " + scene + " does not load");
     SetBots(bots);
 
-    const bool scripted = scene == kRaceSample;
-    while (engine.frameCount() < kRaceStartFrame) {
-      if (!scripted) Hands(engine.frameCount() + 1);
-      engine.Frame();
-    }
+    while (GameState(engine) != "Play" && engine.frameCount() < kLatestRaceStart) engine.Frame();
     // A race nobody flies would time the start screen instead.
     if (GameState(engine) != "Play")
-      Fail("the race of " + scene + " has not started by frame " + std::to_string(kRaceStartFrame) +
-           " (the game is in \"" + GameState(engine) + "\"): nothing plays it");
+      Fail("the race of " + scene + " has not started by frame " +
+           std::to_string(kLatestRaceStart) + " (the game is in \"" + GameState(engine) +
+           "\"): nothing plays it");
     engine::PhysicsWorld::instance->impl().Flush();
     bench::BareWorld bare(engine::PhysicsWorld::instance->impl().dynamicsWorld());
     figures.bareBodies = bare.bodies();
@@ -247,7 +219,6 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     recorder.bare = &bare;
     figures.frameMs.reserve(kMaxFrames);
     while (engine.frameCount() < kMaxFrames) {
-      if (!scripted) Hands(engine.frameCount() + 1);
       const double recorded = recorder.ownMs;
       const double start = bench::ThreadCpuMs();
       engine.Frame();
@@ -382,17 +353,13 @@ struct Child {
   }
 
   // The draw calls of the race's frame `frame`, drawn in a window; a scene without a script of
-  // its own is flown by the bench's hands, replayed.
+  // its own is flown by the built-in player.
   double DrawCalls(const std::string& scene, long frame) const {
     const std::string report = folder + "/draw_calls.json";
     std::vector<std::string> args = {"--scene",   scene,          "--frame-dt",
                                      "0.0166667", "--max-frames", std::to_string(frame),
                                      "--report",  report};
-    if (scene != kRaceSample) {
-      const std::string hands = folder + "/hands.txt";
-      WriteHands(hands, frame);
-      args.insert(args.end(), {"--replay", hands});
-    }
+    if (scene != kRaceSample) args.push_back("--autoplay");
     const bench::ChildResult r = Run(args, "draw_calls");
     if (!r.ran) return NAN;
     std::ifstream in(report);
