@@ -74,6 +74,7 @@
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
 #include "game/ui/hide_on_tap.h"
+#include "game/ui/locked_tap_shake.h"
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
 #include "game/ui/scaling_target.h"
@@ -141,6 +142,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<ProgressBar>("ProgressBar", kDefault);
     r.Register<ShowStars>("ShowStars", kDefault);
     r.Register<HideOnTap>("HideOnTap", kDefault);
+    r.Register<LockedTapShake>("LockedTapShake", kDefault);
 
     r.Register<SFXController>("SFXController", kDefault);
     r.Register<MusicPlayer>("MusicPlayer", kDefault);

@@ -117,20 +117,7 @@ struct KnownProblem {
   const char* shape;
   const char* problem;
 };
-const std::vector<KnownProblem> kKnownDataProblems = {
-    // The canvas matches half width, half height: on phones taller than 9:16 the corner buttons
-    // of the start menu are cut at the sides.
-    {"*", "*", "outside the screen: Canvas/Start Menu/"},
-    // Full-screen panels sized 1080x1920 instead of stretched: bare bands on tall phones, cut
-    // at the top and the bottom (with their title and close button) on the tablet.
-    {"*", "*", "outside the screen: Canvas/Level Select"},
-    {"*", "*", "outside the screen: Canvas/Shop"},
-    {"*", "*", "outside the screen: Canvas/Offline Earnings"},
-    {"*", "*", "outside the screen: Canvas/Win Menu/Win Panel"},
-    {"*", "*", "outside the screen: Canvas/Game Over Menu/Game Over Panel"},
-    // The main scene has no player ragdoll nor finish line yet: the ending cannot be played.
-    {"cannon", "*", "not reached: "},
-};
+const std::vector<KnownProblem> kKnownDataProblems = {};
 
 bool Matches(const KnownProblem& k, const std::string& screen, const std::string& shape,
              const std::string& problem) {
