@@ -134,6 +134,8 @@ struct RaceFigures {
   double bareMs = 0.0;          // the bare world's CPU ms over the same steps
   double physicsMs = 0.0;       // the game's physics steps' CPU ms in those frames
   double drawMs = 0.0;          // ... and its draw lists' and drawing's
+  double manifolds = 0.0;       // contact manifolds in the game's world, summed over samples
+  long manifoldSamples = 0;
   size_t bareBodies = 0;
   size_t bareJoints = 0;
   double reloadMs = -1.0;
@@ -154,6 +156,9 @@ struct RaceFigures {
   double BarePerFrame() const { return bareMs / static_cast<double>(frameMs.size()); }
   double PhysicsPerFrame() const { return physicsMs / static_cast<double>(frameMs.size()); }
   double DrawPerFrame() const { return drawMs / static_cast<double>(frameMs.size()); }
+  double Manifolds() const {
+    return manifoldSamples ? manifolds / static_cast<double>(manifoldSamples) : 0.0;
+  }
 };
 
 // Makes the race hold `bots` bots: extra ones from the bot template in a row behind the start,
@@ -224,6 +229,11 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
       engine.Frame();
       figures.frameMs.push_back(bench::ThreadCpuMs() - start - (recorder.ownMs - recorded));
       if (engine.frameCount() % kBareTurn == 0) {
+        figures.manifolds += engine::PhysicsWorld::instance->impl()
+                                 .dynamicsWorld()
+                                 .getDispatcher()
+                                 ->getNumManifolds();
+        ++figures.manifoldSamples;
         figures.bareMs += bare.RunRecorded();
         figures.result = GameState(engine);
         if (figures.result == "Win" || figures.result == "GameOver") break;
@@ -269,6 +279,8 @@ RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& module
     pooled.bareMs += f.bareMs;
     pooled.physicsMs += f.physicsMs;
     pooled.drawMs += f.drawMs;
+    pooled.manifolds += f.manifolds;
+    pooled.manifoldSamples += f.manifoldSamples;
     pooled.bareBodies = f.bareBodies;
     pooled.bareJoints = f.bareJoints;
     pooled.result = f.result;
@@ -389,6 +401,15 @@ std::string Breakdown(const RaceFigures& f) {
   return text;
 }
 
+// Contacts the bots add: bots touch each other as well as the track.
+std::string Contacts(const RaceFigures& none, const RaceFigures& three, const RaceFigures& fifty) {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "contact manifolds a frame: %.0f with no bots, %.0f with 3, %.0f with 50",
+                none.Manifolds(), three.Manifolds(), fifty.Manifolds());
+  return text;
+}
+
 void PrintTable(const std::vector<Row>& rows) {
   std::printf("\n%-26s %12s %-5s %-8s %s\n", "figure", "value", "unit", "goal", "");
   for (const Row& r : rows) {
@@ -482,7 +503,7 @@ int main(int argc, char** argv) {
        Breakdown(three)},
       {"game0.frame_ms.mean", none.Mean(), "ms", "", NAN, ""},
       {"game50.frame_ms.mean", fifty.Mean(), "ms", "", NAN, ""},
-      {"game50.per_bot_ratio", perBot50 / perBot3, "", "<= 1.2", 1.2, ""},
+      {"game50.per_bot_ratio", perBot50 / perBot3, "", "<= 1.2", 1.2, Contacts(none, three, fifty)},
       {"startup_ms.headless", startHeadless, "ms", "<= 50", 50.0, ""},
       {"startup_ms.headless_first", firstHeadless, "ms", "", NAN, "a first launch: no save yet"},
       {"startup_ms.headless_ram", ramSave, "ms", "", NAN, "the save on a RAM disk"},
