@@ -2,7 +2,8 @@
 //
 //   game.frame_ms.mean/p50/p99  thread CPU ms per frame of the whole game headless, three bots,
 //                               60 frames per second of game time, from the race's start to its
-//                               result (goal: p99 at most 2 ms)
+//                               result; the built-in player's own look-ahead queries are in it
+//                               (goal: p99 at most 2 ms)
 //   game.physics_ms.mean        the part of it spent in the game's physics steps
 //   game.draw_ms.mean           ... in filling the interface's draw lists and drawing (headless:
 //                               building the render list)
@@ -19,7 +20,8 @@
 //   startup_ms.headless_first   ... on a first launch, which makes the save
 //   startup_ms.headless_ram     ... with the save on a RAM disk, where writes wait for no disk
 //   startup_ms.load_only        the program loaded and its types registered (--list-types)
-//   startup_ms.windowed         ... with a window (under Xvfb where there is no screen)
+//   startup_ms.windowed         the program started with a window to the end of its first frame
+//                               (under Xvfb where there is no screen)
 //   reload_ms                   UIManager.Retry to the end of the reloaded scene's first frame
 //   rss_mb.headless/windowed    peak resident memory of the program on the start screen
 //   rss_mb.windowed_gl_driver   the most of the windowed figure that the GL driver's libraries
