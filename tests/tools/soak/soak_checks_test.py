@@ -41,8 +41,10 @@ class MoneyTest(unittest.TestCase):
 class SettingsAndReportTest(unittest.TestCase):
     def test_levels_out_of_range(self):
         self.assertEqual(soak.check_levels({"Level": 3, "ReachedLevel": 3}, {"game": {"level": 2}}, 8), [])
+        # the next level chosen after the last layout, before its load
+        self.assertEqual(soak.check_levels({"Level": 8}, {"game": {"level": 8}}, 8), [])
         for settings, report in [({"Level": -1}, {}), ({"ReachedLevel": "x"}, {}),
-                                 ({"Upgrade1": 0}, {}), ({}, {"game": {"level": 8}})]:
+                                 ({"Upgrade1": 0}, {}), ({"Level": 7}, {"game": {"level": 8}})]:
             with self.subTest(settings=settings, report=report):
                 self.assertTrue(soak.check_levels(settings, report, 8))
 
