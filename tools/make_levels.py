@@ -42,7 +42,7 @@ REQUIRED = [("breaker_low", "breaker_high"), ("hazard_floor", "hazard_side"), ("
 
 LEVELS = [
     # placement seed, gap range between stretches in metres, weights of the mix
-    dict(name="Warm-up", seed=11, gap=(17, 21),
+    dict(name="Warm-up", seed=17, gap=(17, 21),
          mix=dict(gems=4, glass=3, treadmill=3, breaker_low=2, wall=2)),
     dict(name="Low Blocks", seed=23, gap=(16, 20),
          mix=dict(gems=3, breaker_low=4, treadmill=2, bobbing=2, glass=2)),

@@ -18,9 +18,12 @@ struct LogState {
 };
 LogState& State() { return RunState<LogState>(); }
 
-void Write(const std::string& line, bool warning) {
+enum class Level { Info, Warning, Error };
+
+void Write(const std::string& line, Level level) {
   LogState& s = State();
-  if (!s.quiet && (warning || s.verbose)) std::fprintf(stderr, "%s\n", line.c_str());
+  const bool shown = level == Level::Error || (!s.quiet && (level == Level::Warning || s.verbose));
+  if (shown) std::fprintf(stderr, "%s\n", line.c_str());
   if (s.file) {
     std::fprintf(s.file, "%s\n", line.c_str());
     std::fflush(s.file);
@@ -29,8 +32,9 @@ void Write(const std::string& line, bool warning) {
 }
 }  // namespace
 
-void Debug::Log(const std::string& line) { Write(line, false); }
-void Debug::LogWarning(const std::string& line) { Write(line, true); }
+void Debug::Log(const std::string& line) { Write(line, Level::Info); }
+void Debug::LogWarning(const std::string& line) { Write(line, Level::Warning); }
+void Debug::LogError(const std::string& line) { Write(line, Level::Error); }
 void Debug::Warn(const std::string& module, const std::string& line) {
   LogWarning(module + ": " + line);
 }

@@ -12,6 +12,8 @@ class Debug {
   static void Log(const std::string& line);
   /// A warning or error line, shown on stderr in a normal run.
   static void LogWarning(const std::string& line);
+  /// A line on an error that stops the program: on stderr even when the log is quiet.
+  static void LogError(const std::string& line);
   /// A warning with a module prefix, e.g. Warn("storage", "...") -> "storage: ...".
   static void Warn(const std::string& module, const std::string& line);
 

@@ -68,7 +68,7 @@ bool SceneLoader::LoadText(Engine& engine, const std::string& text, const std::s
 bool SceneLoader::EngineHook(Engine& engine, const std::string& path) {
   std::string error;
   if (LoadFile(engine, path, error)) return true;
-  Debug::LogWarning(error);
+  Debug::LogError(error);
   return false;
 }
 

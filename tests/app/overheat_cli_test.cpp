@@ -63,11 +63,15 @@ TEST_F(Program, ASceneWithAMistakeExitsTwoWithOneMessageNamingIt) {
   const std::string scene = dir + "/bad.json";
   std::ofstream(scene)
       << R"({"objects": [{"name": "Root", "children": [{"name": "Crate", "postion": [0, 1, 0]}]}]})";
-  const ProgramRun run =
-      RunOverheat("--headless --scene " + scene + " --data-dir " + dir + " --max-frames 5");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.output.find(scene + ": Root/Crate: postion: unknown object key"), std::string::npos)
-      << run.output;
+  // A quiet log still lets the one message that stops the program through.
+  for (const char* quiet : {"", " --quiet"}) {
+    const ProgramRun run = RunOverheat("--headless --scene " + scene + " --data-dir " + dir +
+                                       " --max-frames 5" + quiet);
+    EXPECT_EQ(run.status, 2) << quiet;
+    EXPECT_NE(run.output.find(scene + ": Root/Crate: postion: unknown object key"),
+              std::string::npos)
+        << quiet << ": " << run.output;
+  }
 }
 
 TEST_F(Program, AMisspeltComponentFieldExitsTwoNamingTheField) {

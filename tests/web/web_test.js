@@ -245,6 +245,33 @@ const cases = {
         'the page ran to its frame limit instead of ending at the result');
   },
 
+  // The game as a player opens it: the main scene's first level, played by the built-in player
+  // through the page's input path from the start screen's tap through the race and the cannon's
+  // shot to the win. The page paints one frame in twenty, so that the level's minute of play
+  // takes seconds even where the browser draws slowly.
+  async 'the autoplayer plays the first level to its win'(browser, game) {
+    const limit = 6000;
+    await game.open({
+      ...kRepeatable,
+      'frames-per-paint': '20',
+      autoplay: '',
+      level: '0',
+      'until-result': '',
+      'max-frames': String(limit),
+      report: '/tmp/report.json'
+    });
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const text = (await game.readFile('/tmp/report.json')).toString();
+    fs.writeFileSync(path.join(kWork, 'level-web.json'), text);
+    const report = JSON.parse(text);
+    const played = JSON.stringify({game: report.game, autoplay: report.autoplay});
+    assert.ok(report.run.frames < limit, 'the level did not end before the frame limit: ' + played);
+    assert.strictEqual(report.game.state, 'Win', played);
+    assert.strictEqual(report.game.level, 0, 'another level was played: ' + played);
+    assert.ok(report.game.finished && report.game.multiplierWallHit, played);
+    assert.ok(report.autoplay.armorAtFinish > 0, 'the player reached the finish broken: ' + played);
+  },
+
   // Money saved on the phone buys an upgrade; after a reload both the upgrade and the smaller
   // balance come back from the browser's storage.
   async 'a purchase survives a page reload'(browser, game) {

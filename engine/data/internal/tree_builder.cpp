@@ -293,11 +293,13 @@ bool TreeBuilder::SetInnerFields(GameObject* object, const nlohmann::json& set, 
     if (!it->is_object())
       return ctx_.Fail("expected an object of fields, found " + DataValue(&*it).KindName());
     Component* found = nullptr;
-    for (const auto& c : object->components())
-      if (Registry::Get().Find(std::type_index(typeid(*c))) == type) {
+    for (const auto& c : object->components()) {
+      const Component& component = *c;  // typeid of a plain reference: nothing evaluated in it
+      if (Registry::Get().Find(std::type_index(typeid(component))) == type) {
         found = c.get();
         break;
       }
+    }
     if (!found) return ctx_.Fail("the object has no " + it.key() + " to set");
     // The fields are read with the others, after every object exists.
     pending_.push_back({found, type, &*it, at});

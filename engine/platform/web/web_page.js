@@ -87,6 +87,12 @@
   Module.postRun.push(function () {
     var loading = document.getElementById('loading');
     if (loading) loading.remove();
+    // The page's own options were bad: the program was not started.
+    if (Module.overheatPageError) {
+      Module.printErr(Module.overheatPageError);
+      Module.overheatExited(2);
+      return;
+    }
     // main came back without starting the frames: the run ended before its first frame.
     if (!Browser.mainLoop.func) Module.overheatExited(EXITSTATUS);
   });

@@ -5,8 +5,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,10 +14,13 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform_shell.h"
+#include "engine/platform/web/web_paint.h"
 
 namespace engine {
 namespace {
 constexpr const char* kCanvas = "#canvas";
+// False for a frame that the browser will not paint (see SetWebFramePainted).
+bool framePainted = true;
 
 Key KeyOf(const EmscriptenKeyboardEvent& e) {
   const std::string key = e.key;
@@ -102,7 +105,7 @@ class WebShell final : public PlatformShell, public RenderSurface {
   int drawableHeight() const override { return drawableHeight_; }
   // The browser shows what was drawn when the animation frame returns.
   void Present() override {}
-  bool canDraw() const override { return context_ != 0 && !contextLost_; }
+  bool canDraw() const override { return framePainted && context_ != 0 && !contextLost_; }
   int contextGeneration() const override { return contextGeneration_; }
 
   void ReadDeviceEvents() override {
@@ -281,6 +284,8 @@ class WebShell final : public PlatformShell, public RenderSurface {
   std::vector<long> fingers_;
 };
 }  // namespace
+
+void SetWebFramePainted(bool painted) { framePainted = painted; }
 
 std::unique_ptr<PlatformShell> CreateWebShell(std::string& error) {
   auto shell = std::make_unique<WebShell>();

@@ -1,5 +1,6 @@
 // The eight level layouts as the main scene lists them: each loads, runs from behind the start
-// line to the main scene's finish line, and holds gems and every kind of obstacle.
+// line to the main scene's finish line, and holds gems and every kind of obstacle; the ground
+// under the ending reaches past the multiplier walls the layouts lead to.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -105,6 +106,40 @@ TEST_P(EachLayout, RunsToTheFinishAndHoldsEveryKindOfObstacle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EachLayout, ::testing::Range(0, 8));
+
+// The z of every multiplier wall in the scene data.
+std::vector<float> MultiplierWallZs(const nlohmann::json& scene) {
+  std::vector<float> zs;
+  std::vector<nlohmann::json> stack(scene["objects"].begin(), scene["objects"].end());
+  while (!stack.empty()) {
+    const nlohmann::json object = stack.back();
+    stack.pop_back();
+    for (const nlohmann::json& c : object.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == "MultiplierWall") zs.push_back(object["position"][2].get<float>());
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array()))
+      stack.push_back(child);
+  }
+  return zs;
+}
+
+// A shot player drops in front of a wall's sections or past its side: the ground is there to
+// land on, however far along the track the ending stands.
+TEST(LevelLayouts, TheGroundReachesPastEveryMultiplierWall) {
+  const std::vector<float> walls = MultiplierWallZs(MainScene());
+  ASSERT_GE(walls.size(), 2u);
+  GameWorld game;
+  game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+  game.Frames(2);
+  for (float z : walls) {
+    for (const engine::Vec3& from :
+         {engine::Vec3(0.0f, 20.0f, z - 2.0f), engine::Vec3(6.0f, 20.0f, z + 4.0f)}) {
+      engine::RaycastHit hit;
+      const bool landed = engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, hit, 30.0f);
+      EXPECT_TRUE(landed && hit.point.y < 0.0f)
+          << "no ground under " << from.x << ", " << from.z << " by the wall at z " << z;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace game::test
