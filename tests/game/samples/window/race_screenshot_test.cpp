@@ -39,7 +39,7 @@ class RaceScreenshot : public ::testing::Test {
     const std::string png = dir + "/shot.png";
     const ProgramRun run =
         RunOverheat("--quiet --scene " + SourcePath("assets/samples/race.json") + " --data-dir " +
-                    dir + " --seed 3 --frame-dt 0.0166666667 --max-frames " +
+                    dir + " --seed 1 --frame-dt 0.0166666667 --max-frames " +
                     std::to_string(frames) + " --screenshot " + png);
     if (run.output.find("no display can be opened") != std::string::npos)
       GTEST_SKIP() << "no display for the window: " << run.output;
