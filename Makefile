@@ -1,4 +1,4 @@
-# Thin wrapper: setup, configure, build, play, test, test-asan, fuzz, bench.
+# Thin wrapper: setup, configure, build, play, test, test-asan, fuzz, bench, soak.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -8,7 +8,7 @@ ifneq ($(origin CXX),default)
 COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
 
-.PHONY: all setup configure build play test test-asan fuzz bench clean
+.PHONY: all setup configure build play test test-asan fuzz bench soak clean
 
 all: build
 
@@ -66,8 +66,15 @@ fuzz:
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit $$?; \
 	done
 
+# The game's table comes last, under xvfb-run where there is no display, for its windowed figures.
+XVFB := $(if $(DISPLAY),,$(shell command -v xvfb-run >/dev/null 2>&1 && echo xvfb-run -a))
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do "$$b" || exit $$?; done
+	@for b in $(BUILD)/bench/bench_*; do [ "$$b" = $(BUILD)/bench/bench_game ] || "$$b" || exit $$?; done
+	@$(XVFB) $(BUILD)/bench/bench_game
+
+# A thousand seeded runs of the game on one save, each checked (tools/soak says what).
+soak: build
+	@python3 tools/soak --runs 1000 --program $(BUILD)/overheat
 
 clean:
 	@rm -rf $(BUILD)

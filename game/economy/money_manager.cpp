@@ -54,8 +54,14 @@ void MoneyManager::Update() {
   RefreshUI();
 }
 
-void MoneyManager::ChangeMoney(int amount) {
+void MoneyManager::LogChange(int amount, const std::string& cause) const {
+  engine::Debug::Log("Money: " + std::string(amount >= 0 ? "+" : "") + std::to_string(amount) +
+                     " for " + cause + ", balance " + std::to_string(money));
+}
+
+void MoneyManager::ChangeMoneyFor(int amount, const std::string& cause) {
   money = SaturatingAdd(money, amount);
+  LogChange(amount, cause);
   if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
   if (amount > 0) {
     CountTowardsBalance();
@@ -70,6 +76,7 @@ void MoneyManager::ChangeMoney(int amount) {
 void MoneyManager::ChangeMoneyShownLater(int amount) {
   const int before = money;
   money = SaturatingAdd(money, amount);
+  LogChange(amount, "offline");
   held_ += money - before;
   if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
 }

@@ -27,13 +27,17 @@ class MoneyManager : public engine::Component {
   void Update() override;
 
   /// Adds `amount` (negative to spend) without testing the balance, stores it and shows it.
-  /// The balance stays within the 32-bit range.
-  void ChangeMoney(int amount);
+  /// The balance stays within the 32-bit range. Called from data, it logs the cause "action".
+  void ChangeMoney(int amount) { ChangeMoneyFor(amount, "action"); }
+  /// ChangeMoney, logging "Money: <amount> for <cause>, balance <balance>" so that soak runs can
+  /// tell every change by its cause ("reward", "gem", "purchase", "offline").
+  void ChangeMoneyFor(int amount, const std::string& cause);
   /// True when the balance is at least `price`.
   bool HasMoney(int price) const { return money >= price; }
   int Money() const { return money; }
-  /// Adds and stores `amount` as ChangeMoney does, but the label keeps showing the balance
-  /// without it until CountUpHeldMoney (offline earnings shown on a pop-up first).
+  /// Adds and stores offline earnings (logged with the cause "offline") as ChangeMoneyFor does,
+  /// but the label keeps showing the balance without them until CountUpHeldMoney (they are
+  /// shown on a pop-up first).
   void ChangeMoneyShownLater(int amount);
   /// Counts the held amounts up on the label.
   void CountUpHeldMoney();
@@ -44,6 +48,7 @@ class MoneyManager : public engine::Component {
 
  private:
   void RefreshUI();
+  void LogChange(int amount, const std::string& cause) const;
   /// Starts counting the label from what it shows to the balance less what is held.
   void CountTowardsBalance();
 

@@ -145,7 +145,7 @@ void SkinManager::UnlockNewSkin() {
   for (const SkinItem& skin : skins)
     if (!skin.unlocked) locked.push_back(skin);
   if (locked.empty()) return;
-  MoneyManager::instance->ChangeMoney(-skinPrice);
+  MoneyManager::instance->ChangeMoneyFor(-skinPrice, "purchase");
   const std::string name = locked[engine::Random::Range(0, static_cast<int>(locked.size()))].name;
   for (size_t i = 0; i < skins.size(); ++i) {
     if (skins[i].name != name) continue;

@@ -110,7 +110,7 @@ void UpgradesManager::Buy(int& level, int price, const std::string& key, engine:
   if (level == INT_MAX || !MoneyManager::instance || !MoneyManager::instance->HasMoney(price))
     return;
   ++level;
-  MoneyManager::instance->ChangeMoney(-price);
+  MoneyManager::instance->ChangeMoneyFor(-price, "purchase");
   RefreshUpgradeUI1();
   RefreshUpgradeUI2();
   if (SaveLoadManager::instance) SaveLoadManager::instance->Save(key, level);
@@ -169,7 +169,7 @@ void UpgradesManager::AwardOfflineEarnings() {
     if (offlineEarningsPopUpMenu)
       MoneyManager::instance->ChangeMoneyShownLater(amount);
     else
-      MoneyManager::instance->ChangeMoney(amount);
+      MoneyManager::instance->ChangeMoneyFor(amount, "offline");
   }
   if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(true);
   if (offlineEarningsDisplay)

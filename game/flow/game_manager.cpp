@@ -126,7 +126,7 @@ void GameManager::Win() {
     const int reward = MultiplierWall::instance->GetMultiplier();
     lastReward_ = reward;
     if (UIManager::instance) UIManager::instance->SetCoinReward(reward);
-    if (MoneyManager::instance) MoneyManager::instance->ChangeMoney(reward);
+    if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(reward, "reward");
   }
   if (VibrationController::instance) VibrationController::instance->SuccessVibration();
   const std::optional<int> level = CurrentLevelNumber();

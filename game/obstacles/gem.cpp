@@ -19,7 +19,7 @@ void Gem::OnTriggerEnter(engine::Collider& other) {
   collected = true;
   if (SFXController::instance) SFXController::instance->Collect();
   if (UIManager::instance) UIManager::instance->Score();
-  if (MoneyManager::instance) MoneyManager::instance->ChangeMoney(1);
+  if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(1, "gem");
   if (VibrationController::instance) VibrationController::instance->RigidVibration();
 }
 

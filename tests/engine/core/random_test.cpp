@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -11,9 +14,11 @@ namespace {
 TEST(Random, TheSameSeedGivesTheSameSequence) {
   std::vector<float> a, b;
   Random::Seed(42);
-  for (int i = 0; i < 50; ++i) a.push_back(Random::Range(0.0f, 10.0f) + static_cast<float>(Random::Range(0, 100)));
+  for (int i = 0; i < 50; ++i)
+    a.push_back(Random::Range(0.0f, 10.0f) + static_cast<float>(Random::Range(0, 100)));
   Random::Seed(42);
-  for (int i = 0; i < 50; ++i) b.push_back(Random::Range(0.0f, 10.0f) + static_cast<float>(Random::Range(0, 100)));
+  for (int i = 0; i < 50; ++i)
+    b.push_back(Random::Range(0.0f, 10.0f) + static_cast<float>(Random::Range(0, 100)));
   EXPECT_EQ(a, b);
 }
 
@@ -33,6 +38,25 @@ TEST(Random, IntegersExcludeTheUpperEndAndFloatsStayInTheClosedRange) {
   EXPECT_EQ(Random::Range(3, 3), 3) << "an empty range gives its lower end";
   EXPECT_EQ(Random::Range(0, 1), 0);
   EXPECT_EQ(Random::Range(2.0f, 2.0f), 2.0f);
+}
+
+// A seed must give one run in every build (the desktop's, the browser's), whose standard libraries
+// draw their own distributions differently: the draws follow the engine's fully specified bits
+// the same way everywhere. Small ranges and the float lattice take the bits modulo their size.
+TEST(Random, DrawsFollowTheEnginesBitsTheSameWayInEveryBuild) {
+  std::mt19937_64 bits(5);
+  Random::Seed(5);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(Random::Range(-3, 7), -3 + static_cast<int>(bits() % 10)) << "draw " << i;
+    constexpr uint64_t kSteps = 1u << 24;
+    const float t = static_cast<float>(bits() % (kSteps + 1)) / static_cast<float>(kSteps);
+    EXPECT_EQ(Random::Range(0.0f, 2.0f), 2.0f * t) << "draw " << i;
+  }
+  Random::Seed(5);
+  EXPECT_EQ(Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
+            static_cast<int>(static_cast<int64_t>(std::numeric_limits<int>::min()) +
+                             static_cast<int64_t>(std::mt19937_64(5)() % 0xffffffffull)))
+      << "the widest range does not overflow";
 }
 
 }  // namespace

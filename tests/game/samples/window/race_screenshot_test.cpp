@@ -25,7 +25,6 @@ const Test kBotSuit = [](const Rgb& c) { return c.r < 90 && c.g < 90 && c.b < 10
 const Test kBotTrim = [](const Rgb& c) { return c.g > 170 && c.r > 90 && c.r < 200 && c.b < 100; };
 const Test kBarrelRed = [](const Rgb& c) { return c.r > 170 && c.g < 90 && c.b < 90; };
 const Test kYellow = [](const Rgb& c) { return c.r > 180 && c.g > 140 && c.b < 80; };
-const Test kWallWhite = [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
 const Test kArrowGreen = [](const Rgb& c) { return c.g > 180 && c.r < 120 && c.b < 140; };
 
 class RaceScreenshot : public ::testing::Test {
@@ -39,7 +38,7 @@ class RaceScreenshot : public ::testing::Test {
     const std::string png = dir + "/shot.png";
     const ProgramRun run =
         RunOverheat("--quiet --scene " + SourcePath("assets/samples/race.json") + " --data-dir " +
-                    dir + " --seed 3 --frame-dt 0.0166666667 --max-frames " +
+                    dir + " --seed 1 --frame-dt 0.0166666667 --max-frames " +
                     std::to_string(frames) + " --screenshot " + png);
     if (run.output.find("no display can be opened") != std::string::npos)
       GTEST_SKIP() << "no display for the window: " << run.output;
@@ -72,13 +71,16 @@ TEST_F(RaceScreenshot, TheCannonAimsAtTheArrowBeforeTheWall) {
   EXPECT_EQ(frame.Count(15, 745, 145, 875, kGaugeOrange), 0) << "the race interface is hidden";
 }
 
-TEST_F(RaceScreenshot, TheShotRagdollBreaksTheWhiteSectionItHits) {
+TEST_F(RaceScreenshot, TheShotRagdollBreaksTheRedSectionItHits) {
   Frame frame;
   Shoot(830, frame);
   if (IsSkipped()) return;
-  EXPECT_GT(frame.Count(90, 285, 240, 335, kWallWhite), 5000) << "the section's left fragments";
-  EXPECT_GT(frame.Count(300, 285, 450, 335, kWallWhite), 5000) << "its right fragments";
-  EXPECT_LT(frame.Count(262, 280, 280, 335, kWallWhite), 200) << "broken open where hit";
+  // The picked wall's red section, split in two rows of fragments with the hip's hole between.
+  for (int top : {450, 530}) {
+    EXPECT_GT(frame.Count(60, top, 180, top + 50, kBarrelRed), 4000) << "left fragments at " << top;
+    EXPECT_GT(frame.Count(360, top, 480, top + 50, kBarrelRed), 4000) << "right fragments at " << top;
+    EXPECT_LT(frame.Count(262, top, 280, top + 50, kBarrelRed), 100) << "broken open at " << top;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+// A bare Bullet world beside the game's: copies of its bodies and their shapes, collision
+// groups and joints, stepped with the forces the game put on each body in the same step. It
+// follows the game's world as it changes: bodies and joints that come and go (pieces breaking
+// off, objects switched off), bodies rebuilt, and bodies moved by code.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace bench {
+
+class BareWorld {
+ public:
+  /// Copies what `source` holds now.
+  explicit BareWorld(btDiscreteDynamicsWorld& source);
+  ~BareWorld();
+  BareWorld(const BareWorld&) = delete;
+  BareWorld& operator=(const BareWorld&) = delete;
+
+  /// Takes the changes of the source since the last step and the forces and torques gathered
+  /// on its bodies for the step about to run. Call it before each step of the source.
+  void RecordStep();
+  /// Runs every recorded step not run yet; returns the thread's CPU milliseconds they took.
+  double RunRecorded();
+  /// Collision objects and joints in the bare world now.
+  size_t bodies() const;
+  size_t joints() const;
+  /// Where the copy of `source` (one of the source's objects as of the last recorded step) is.
+  btVector3 PositionOf(const btCollisionObject* source) const;
+
+ private:
+  struct Push {
+    btRigidBody* body;
+    btVector3 force;
+    btVector3 torque;
+  };
+  struct Move {
+    btCollisionObject* object;
+    btTransform pose;
+  };
+  // What one step does to the bare world before it runs, in this order.
+  struct Step {
+    std::vector<btTypedConstraint*> removeJoints;
+    std::vector<btCollisionObject*> remove;
+    std::vector<btCollisionObject*> add;
+    std::vector<btTypedConstraint*> addJoints;
+    std::vector<Move> moves;
+    std::vector<Push> pushes;
+  };
+  // A source object's copy and what it was copied from.
+  struct Copy {
+    btCollisionObject* object;
+    const btCollisionShape* sourceShape;
+    int sourceFlags;
+    int group;
+    int mask;
+    btTransform pose;  // the source's, as last recorded
+  };
+
+  void Follow(Step& step);
+  btCollisionObject* MakeCopy(const btCollisionObject& source, Copy& out);
+  void DropJointsOf(const btCollisionObject* copy, Step& step);
+  void Apply(const Step& step);
+
+  btDiscreteDynamicsWorld& source_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  // Everything ever made, kept to the end: recorded steps may still name it.
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
+  std::unordered_map<const btCollisionObject*, std::pair<int, int>> filters_;  // group, mask
+  // The source's objects and joints as of the last recorded step, and their copies.
+  std::unordered_map<const btCollisionObject*, Copy> live_;
+  std::unordered_map<const btTypedConstraint*, btTypedConstraint*> liveJoints_;
+  std::vector<Step> steps_;
+  size_t run_ = 0;
+};
+
+/// The calling thread's CPU time in milliseconds.
+double ThreadCpuMs();
+
+}  // namespace bench
