@@ -255,7 +255,8 @@ const cases = {
         {...run, 'until-result': '', report: nativeReport, 'data-dir': path.join(kWork, 'race')},
         {headless: true});
     assert.strictEqual(native.status, 0, native.stderr);
-    await game.open({...run, 'until-result': '', report: '/tmp/report.json'});
+    await game.open(
+        {...run, 'frames-per-paint': '20', 'until-result': '', report: '/tmp/report.json'});
     assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
     const webReport = (await game.readFile('/tmp/report.json')).toString();
     fs.writeFileSync(path.join(kWork, 'race-web.json'), webReport);
