@@ -12,13 +12,6 @@ namespace engine::test {
 namespace {
 namespace fs = std::filesystem;
 
-int LinesWith(const std::string& words) {
-  int n = 0;
-  for (const std::string& line : Debug::Captured())
-    if (line.find(words) != std::string::npos) ++n;
-  return n;
-}
-
 class EventOutboxTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -161,13 +161,6 @@ namespace engine::test {
 namespace {
 namespace fs = std::filesystem;
 
-int LinesWith(const std::string& words) {
-  int n = 0;
-  for (const std::string& line : Debug::Captured())
-    if (line.find(words) != std::string::npos) ++n;
-  return n;
-}
-
 // A data folder whose settings hold a little progress, written and closed.
 std::string FolderWithProgress(const std::string& hint) {
   const std::string dir = MakeTempDir(hint);

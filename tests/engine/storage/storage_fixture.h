@@ -16,7 +16,17 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/debug.h"
+
 namespace engine::test {
+
+/// How many lines of the captured log hold these words.
+inline int LinesWith(const std::string& words) {
+  int n = 0;
+  for (const std::string& line : Debug::Captured())
+    if (line.find(words) != std::string::npos) ++n;
+  return n;
+}
 
 /// An exclusive lock: nothing else can read or write the file.
 constexpr const char* kExclusiveLock =
