@@ -73,10 +73,12 @@
 #include "game/services/sdk_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/confetti_burst.h"
 #include "game/ui/hide_on_tap.h"
 #include "game/ui/locked_tap_shake.h"
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
+#include "game/ui/reward_count_up.h"
 #include "game/ui/scaling_target.h"
 #include "game/ui/settings_menu.h"
 #include "game/ui/show_stars.h"
@@ -86,6 +88,7 @@
 #include "game/ui/ui_position_animation.h"
 #include "game/ui/ui_rotate.h"
 #include "game/ui/ui_scaling_animation.h"
+#include "game/ui/win_heading.h"
 
 namespace game {
 namespace {
@@ -143,6 +146,9 @@ class GameModule final : public engine::EngineModule {
     r.Register<ShowStars>("ShowStars", kDefault);
     r.Register<HideOnTap>("HideOnTap", kDefault);
     r.Register<LockedTapShake>("LockedTapShake", kDefault);
+    r.Register<WinHeading>("WinHeading", kDefault);
+    r.Register<RewardCountUp>("RewardCountUp", kDefault);
+    r.Register<ConfettiBurst>("ConfettiBurst", kDefault);
 
     r.Register<SFXController>("SFXController", kDefault);
     r.Register<MusicPlayer>("MusicPlayer", kDefault);
