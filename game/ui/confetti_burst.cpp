@@ -76,9 +76,14 @@ void ConfettiBurst::Update() {
     p.flip += p.flipSpeed * dt;
     p.age += dt;
   }
-  pieces_.erase(std::remove_if(pieces_.begin(), pieces_.end(),
-                               [this](const Piece& p) { return p.age >= lifetime; }),
-                pieces_.end());
+  // A piece past a side or the bottom never comes back (the air only slows it, gravity pulls
+  // it down); one above the top falls back into sight.
+  const float margin = std::max(pieceSize.x, pieceSize.y);
+  const auto gone = [&](const Piece& p) {
+    return p.age >= lifetime || p.position.y < -margin || p.position.x < -margin ||
+           p.position.x > launchedIn_.x + margin;
+  };
+  pieces_.erase(std::remove_if(pieces_.begin(), pieces_.end(), gone), pieces_.end());
 }
 
 void ConfettiBurst::BuildMesh(engine::UiMesh& mesh, const engine::UiRect& rect,

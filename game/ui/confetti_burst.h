@@ -9,9 +9,9 @@ namespace game {
 
 /// Confetti drawn on the interface, above the panels under it: each time the element is
 /// enabled, every origin shoots its pieces towards the aim point; they tumble, slow in the air,
-/// drift down and fade out. Paced by real time, so the burst plays while the game is frozen.
-/// Origins and the aim point are fractions of the element's rectangle (0,0 lower left, 1,1
-/// upper right); speeds and sizes are in canvas units.
+/// drift down and fade out (or leave through a side or the bottom). Paced by real time, so the
+/// burst plays while the game is frozen. Origins and the aim point are fractions of the element's
+/// rectangle (0,0 lower left, 1,1 upper right); speeds and sizes are in canvas units.
 class ConfettiBurst : public engine::Graphic {
  public:
   static void Describe(engine::TypeBuilder<ConfettiBurst>& t);
@@ -19,7 +19,7 @@ class ConfettiBurst : public engine::Graphic {
 
   /// Shoots a fresh burst.
   void OnEnable() override;
-  /// Moves, turns and fades every piece.
+  /// Moves, turns and fades every piece; drops those gone for good.
   void Update() override;
 
   /// Throws away the pieces in flight and shoots piecesPerOrigin from every origin.
