@@ -27,7 +27,8 @@ void RewardCountUp::CountUp(int reward) {
   counting_ = {};
   const bool multiplied = baseReward > 0 && reward > baseReward && reward % baseReward == 0;
   if (multiplierDisplay) multiplierDisplay->SetActive(false);
-  if (!gameObject()->activeInHierarchy()) {
+  // Nothing to count up to for the base itself or less; nor on a screen that is not shown.
+  if (reward <= baseReward || !gameObject()->activeInHierarchy()) {
     Show(reward);
     return;
   }

@@ -12,8 +12,8 @@ namespace game {
 /// The win screen's reward, told as a sum: the base reward shows first, then the multiplier of
 /// the wall section that was hit ("x8") appears, then the total counts up from the base to the
 /// reward. All on real time, so it plays while the game is frozen after the win. A reward that
-/// is no whole multiple of the base (or the base itself) skips the multiplier and counts up from
-/// nothing.
+/// is no whole multiple of the base skips the multiplier and counts up from nothing; the base
+/// itself, or less, shows at once.
 class RewardCountUp : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<RewardCountUp>& t);
@@ -22,7 +22,7 @@ class RewardCountUp : public engine::Component {
   void Awake() override;
 
   /// Plays the count for `reward` (money, as paid). Called again, it starts over; on an
-  /// inactive object it shows the reward at once.
+  /// inactive object, or for a reward not above the base, it shows the reward at once.
   void CountUp(int reward);
   /// The sum the reward label shows now.
   long long ShownReward() const { return shown_; }

@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/money_text.h"
+#include "game/finish/multiplier_wall.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/ui/confetti_burst.h"
@@ -92,11 +93,13 @@ TEST_F(WinScreenTest, TheRewardCountsUpWithItsMultiplierToExactlyTheSumPaid) {
   const struct {
     int reward;
     bool multiplied;  // shows the base, then "x" and the reward over the base
-  } cases[] = {{0, false}, {1, false}, {8, true}, {37, true}, {2000000, true}, {INT_MAX, true}};
+    long long first;  // what shows at once
+  } cases[] = {{0, false, 0}, {1, false, 1},      {8, true, 1},
+               {37, true, 1}, {2000000, true, 1}, {INT_MAX, true, 1}};
   for (const auto& c : cases) {
     UIManager::instance->SetCoinReward(c.reward);
     auto* count = game.FindComponent<RewardCountUp>("Reward");
-    EXPECT_EQ(count->ShownReward(), c.multiplied ? 1 : 0) << c.reward;
+    EXPECT_EQ(count->ShownReward(), c.first) << c.reward;
     EXPECT_FALSE(Shows("Multiplier")) << c.reward << ": the multiplier waits its turn";
     long long last = count->ShownReward();
     int steps = 0;
@@ -218,6 +221,8 @@ class MainSceneWin : public ::testing::Test {
     game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
     game.Frames(2);
     engine::Input::SetDeveloperShortcuts(true);
+  }
+  void Win() {
     game.Tap(kOffInterface, 1);
     game.Frames(1);
   }
@@ -229,6 +234,7 @@ class MainSceneWin : public ::testing::Test {
 };
 
 TEST_F(MainSceneWin, TheMoneyIsStoredAtOnceAndTheBalanceCountsUpToIt) {
+  Win();
   ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
   const int stored = engine::SettingsStore::Current().GetInt("Money", 0);
   EXPECT_GT(stored, 5) << "the reward is written at the win";
@@ -241,6 +247,7 @@ TEST_F(MainSceneWin, TheMoneyIsStoredAtOnceAndTheBalanceCountsUpToIt) {
 }
 
 TEST_F(MainSceneWin, TheConfettiFliesOverTheWinScreen) {
+  Win();
   auto* confetti = game.FindComponent<ConfettiBurst>("Win Confetti Pieces");
   ASSERT_NE(confetti, nullptr);
   game.RunFor(0.8);
@@ -248,6 +255,21 @@ TEST_F(MainSceneWin, TheConfettiFliesOverTheWinScreen) {
   for (const engine::Vec2& p : PiecesAt(*confetti)) upperHalf += p.y > 0.5f && p.x > 0 && p.x < 1;
   EXPECT_GT(upperHalf, 20);
   EXPECT_EQ(Text("Win Heading"), "YOU WIN!") << "the instant win crosses no finish line";
+}
+
+TEST_F(MainSceneWin, TheScreenShowsThePlaceOfTheFinishAndTheMultiplierOfTheWall) {
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  UIManager::instance->SetPlace(2);  // as the finish line does when a bot finished first
+  ASSERT_NE(MultiplierWall::instance, nullptr);
+  MultiplierWall::instance->Hit(8);  // as the section the shot enters does
+  Win();
+  EXPECT_EQ(Text("Win Heading"), "2nd");
+  EXPECT_EQ(Text("Place"), "2nd\nPLACE");
+  game.RunFor(1.5);
+  EXPECT_TRUE(game.Find("Reward Multiplier")->activeInHierarchy());
+  EXPECT_EQ(Text("Reward Multiplier"), "x8");
+  EXPECT_EQ(Text("Coin Reward"), "$8");
 }
 
 }  // namespace
