@@ -31,6 +31,7 @@ std::string PlaceHeading(int place) {
 void WinHeading::Describe(engine::TypeBuilder<WinHeading>& t) {
   t.Field("headingDisplay", &WinHeading::headingDisplay)
       .Field("medal", &WinHeading::medal)
+      .Field("medalPlaces", &WinHeading::medalPlaces)
       .Field("placeColors", &WinHeading::placeColors)
       .Action("SetPlace", &WinHeading::SetPlace);
 }
@@ -38,6 +39,7 @@ void WinHeading::Describe(engine::TypeBuilder<WinHeading>& t) {
 void WinHeading::SetPlace(int place) {
   if (place < 1) return;
   if (headingDisplay) headingDisplay->SetText(PlaceHeading(place));
+  if (medal) medal->gameObject()->SetActive(place <= medalPlaces);
   if (placeColors.empty()) return;
   const size_t index = std::min(static_cast<size_t>(place - 1), placeColors.size() - 1);
   const engine::Color color = placeColors[index];

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -42,7 +43,7 @@ const char* kWinScreen = R"({"objects": [
     {"id": "heading", "name": "Heading", "components": [{"type": "TextLabel", "text": "YOU WIN!"},
       {"type": "WinHeading", "headingDisplay": "#heading/TextLabel", "medal": "#medal/Image",
        "placeColors": [[1, 0.8, 0, 1], [0.8, 0.8, 0.8, 1], [0.8, 0.5, 0.3, 1], [0, 0, 1, 1]]}]},
-    {"id": "medal", "name": "Medal", "components": [{"type": "Image"}]},
+    {"id": "medal", "name": "Medal", "active": false, "components": [{"type": "Image"}]},
     {"id": "place", "name": "Place", "components": [{"type": "TextLabel"}]},
     {"id": "reward", "name": "Reward", "components": [{"type": "TextLabel"},
       {"type": "RewardCountUp", "rewardDisplay": "#reward/TextLabel",
@@ -68,22 +69,25 @@ class WinScreenTest : public ::testing::Test {
 
 TEST_F(WinScreenTest, TheHeadingAndTheMedalTakeThePlaceTheFinishGives) {
   EXPECT_EQ(Text("Heading"), "YOU WIN!") << "a win without a finish keeps its own words";
+  EXPECT_FALSE(Shows("Medal"));
   const struct {
     int place;
     const char* heading;
     const char* placeLabel;
     engine::Color color;
-  } cases[] = {{1, "1st!", "1st\nPLACE", {1, 0.8f, 0, 1}},
-               {2, "2nd", "2nd\nPLACE", {0.8f, 0.8f, 0.8f, 1}},
-               {3, "3rd", "3rd\nPLACE", {0.8f, 0.5f, 0.3f, 1}},
-               {4, "4th", "", {0, 0, 1, 1}},
-               {9, "9th", "", {0, 0, 1, 1}}};  // beyond the list: its last colour
+    bool medal;  // on the podium
+  } cases[] = {{1, "1st!", "1st\nPLACE", {1, 0.8f, 0, 1}, true},
+               {2, "2nd", "2nd\nPLACE", {0.8f, 0.8f, 0.8f, 1}, true},
+               {3, "3rd", "3rd\nPLACE", {0.8f, 0.5f, 0.3f, 1}, true},
+               {4, "4th", "", {0, 0, 1, 1}, false},
+               {9, "9th", "", {0, 0, 1, 1}, false}};  // beyond the list: its last colour
   for (const auto& c : cases) {
     UIManager::instance->SetPlace(c.place);
     EXPECT_EQ(Text("Heading"), c.heading) << c.place;
     EXPECT_EQ(Text("Place"), c.placeLabel) << c.place;
     EXPECT_EQ(game.FindComponent<engine::TextLabel>("Heading")->color(), c.color) << c.place;
     EXPECT_EQ(game.FindComponent<engine::Image>("Medal")->color(), c.color) << c.place;
+    EXPECT_EQ(Shows("Medal"), c.medal) << c.place;
   }
   UIManager::instance->SetPlace(0);
   EXPECT_EQ(Text("Heading"), "9th") << "no place is no reason to blank the heading";
@@ -270,6 +274,13 @@ TEST_F(MainSceneWin, TheScreenShowsThePlaceOfTheFinishAndTheMultiplierOfTheWall)
   EXPECT_TRUE(game.Find("Reward Multiplier")->activeInHierarchy());
   EXPECT_EQ(Text("Reward Multiplier"), "x8");
   EXPECT_EQ(Text("Coin Reward"), "$8");
+  for (const auto& [w, h] : {std::pair{540, 960}, {540, 1170}, {768, 1024}}) {
+    engine::Screen::SetSize(w, h);
+    game.Frames(1);
+    for (const engine::LayoutProblem& p : engine::LayoutChecker::Check())
+      ADD_FAILURE() << w << "x" << h << ": " << p.ToText();
+  }
+  engine::Screen::SetSize(540, 960);
 }
 
 }  // namespace
