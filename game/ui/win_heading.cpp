@@ -1,5 +1,7 @@
 #include "game/ui/win_heading.h"
 
+#include <algorithm>
+
 #include "engine/data/data.h"
 #include "engine/ui/ui.h"
 
