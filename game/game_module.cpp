@@ -100,6 +100,8 @@ constexpr int kPlacePopUp = -10;
 constexpr int kDefault = 0;
 // The level's palette is chosen once the level manager has read the level at its own start.
 constexpr int kAfterLevelRead = 10;
+// A character stands animated from its start: after its jetpack's start has freed the bones.
+constexpr int kAfterJetpack = 20;
 
 class GameModule final : public engine::EngineModule {
  public:
@@ -174,7 +176,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<Jetpack>("Jetpack", kDefault);
     r.Register<JetpackUI>("JetpackUI", kDefault);
     r.Register<PlayerTap>("PlayerTap", kDefault);
-    r.Register<RagdollSetup>("RagdollSetup", kDefault);
+    r.Register<RagdollSetup>("RagdollSetup", kAfterJetpack);
     r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
     r.Register<PhysicsHealthWatch>("PhysicsHealthWatch", kDefault);
