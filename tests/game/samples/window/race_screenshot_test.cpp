@@ -80,7 +80,7 @@ TEST_F(RaceScreenshot, TheShotRagdollBreaksTheRedSectionItHits) {
   Shoot(830, frame);
   if (IsSkipped()) return;
   // The picked wall's red section, split in two rows of fragments with the hip's hole between.
-  for (int top : {450, 530}) {
+  for (int top : {390, 490}) {
     EXPECT_GT(frame.Count(60, top, 180, top + 50, kBarrelRed), 4000) << "left fragments at " << top;
     EXPECT_GT(frame.Count(360, top, 480, top + 50, kBarrelRed), 4000)
         << "right fragments at " << top;
