@@ -8,9 +8,12 @@ virtual clock with a fixed seed, so that the same program makes the same picture
 - The start menu: the game left alone for a moment.
 - The shop: tools/pictures/shop_<W>x<H>.replay presses the start menu's "Skins" button.
 - The race, the cannon's aim and the win: the built-in player plays the first level once,
-  headless, and its input is recorded; the recording is then played back in the window and cut
-  short where each picture is taken (the race some seconds after the start tap, the aim just
-  before the shot's tap, the win once the reward has counted up, before the next level).
+  headless, and its presses are recorded to find the moments of the pictures; it then plays the
+  same seeded run again in the window, cut short where each picture is taken (the race some
+  seconds after the start tap, the aim just before the shot's tap, the win once the reward has
+  counted up, before the next level). The run is played rather than its recording replayed: the
+  player's look-ahead rays bring the physics up to date in the middle of a frame, which moves
+  its bodies a little differently from a replay without them.
 - The game over: tools/pictures/game_over.replay holds the jetpack on the seventh level until
   the ragdoll flies into a deadly hazard.
 
@@ -42,8 +45,8 @@ START_FRAME = 120          # the start menu once the character has settled on th
 SHOP_FRAME = 75            # the shop a little after its button was pressed
 RACE_SECONDS = 14.5        # the race picture this long after the start tap: flying over a hazard
 AIM_FRAMES_BEFORE_SHOT = 2
-WIN_SECONDS = 1.2          # the win menu once its reward has counted up, confetti still falling
-GAME_OVER_LEVEL = 6        # the level index game_over.replay is made for
+WIN_SECONDS = 1.45         # the win menu once its reward has counted up, confetti still falling
+GAME_OVER_LEVEL = 3        # the level index game_over.replay is made for
 GAME_OVER_SECONDS = 1.0
 RESULT_TAIL = 10           # frames the program runs on after a result under --until-result
 LARGEST_PICTURE = 200 * 1024
@@ -120,12 +123,6 @@ def recorded_events(path):
     return events
 
 
-def write_cut(path, events, last_frame):
-    with open(path, "w") as f:
-        f.write("# overheat input recording: frame, then the event\n")
-        f.writelines(line for frame, line in events if frame <= last_frame)
-
-
 def pictures_of_one_run(game):
     """The race, the aim and the win from one recorded run of the built-in player."""
     recording = os.path.join(game.scratch, "autoplay.replay")
@@ -139,18 +136,15 @@ def pictures_of_one_run(game):
     if len(presses) < 2:
         raise SystemExit("the recording of the built-in player holds no start tap and shot")
     start_tap, shot = presses[0], presses[-1]  # after the finish, the only press is the shot
-    # The run up to its result, without the press on the win menu's next button after it.
-    cut = os.path.join(game.scratch, "until_win.replay")
-    write_cut(cut, recorded_events(recording), result_frame)
     fps = 1.0 / float(FRAME_DT)
     return [
-        ("race", game.screenshot("race", ["--replay", cut, "--max-frames",
+        ("race", game.screenshot("race", ["--autoplay", "--max-frames",
                                           str(start_tap + int(RACE_SECONDS * fps))],
                                  game_state("Play", gameplayState="Game"))),
-        ("cannon_aim", game.screenshot("cannon_aim", ["--replay", cut, "--max-frames",
+        ("cannon_aim", game.screenshot("cannon_aim", ["--autoplay", "--max-frames",
                                                       str(shot - AIM_FRAMES_BEFORE_SHOT)],
                                        game_state("Play", finished=True, multiplierWallHit=False))),
-        ("win", game.screenshot("win", ["--replay", cut, "--max-frames",
+        ("win", game.screenshot("win", ["--autoplay", "--max-frames",
                                         str(result_frame + int(WIN_SECONDS * fps))],
                                 game_state("Win", lastReward=report["game"]["lastReward"]))),
     ]

@@ -16,6 +16,7 @@
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/random_sequence.h"
 #include "engine/core/report.h"
 #include "engine/core/run_options.h"
 #include "engine/core/screen.h"

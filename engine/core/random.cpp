@@ -1,56 +1,20 @@
 #include "engine/core/random.h"
 
-#include <chrono>
-#include <limits>
-#include <random>
-
+#include "engine/core/random_sequence.h"
 #include "engine/core/run_state.h"
 
 namespace engine {
 namespace {
-struct Sequence {
-  std::mt19937_64 bits{
-      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+struct SharedSequence {
+  RandomSequence sequence;
 };
-std::mt19937_64& Engine() { return RunState<Sequence>().bits; }
-
-// A number in [0, span), span > 0, drawn the same way with every standard library: the
-// library's own distributions may each draw differently, so that one seed would give the
-// desktop and the browser builds different runs. Draws past the last whole multiple of span are
-// drawn again, which keeps every number equally likely.
-uint64_t Below(uint64_t span) {
-  constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
-  const uint64_t limit = kMost - kMost % span;
-  for (;;) {
-    const uint64_t bits = Engine()();
-    if (bits < limit) return bits % span;
-  }
-}
+RandomSequence& Shared() { return RunState<SharedSequence>().sequence; }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
-
-int Random::Range(int a, int b) {
-  if (b <= a) return a;
-  const auto span = static_cast<uint64_t>(static_cast<int64_t>(b) - static_cast<int64_t>(a));
-  return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(Below(span)));
-}
-
-float Random::Range(float a, float b) {
-  if (b <= a) return a;
-  // Drawing on the closed interval: a 24-bit lattice over [0, 1] reaches both ends.
-  constexpr uint32_t kSteps = 1u << 24;
-  const float t = static_cast<float>(Below(kSteps + 1)) / static_cast<float>(kSteps);
-  return a + (b - a) * t;
-}
-
-float Random::Value() { return Range(0.0f, 1.0f); }
-
-Vec3 Random::InsideUnitSphere() {
-  for (;;) {
-    const Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-    if (glm::dot(p, p) <= 1.0f) return p;
-  }
-}
+void Random::Seed(uint64_t seed) { Shared().Seed(seed); }
+int Random::Range(int a, int b) { return Shared().Range(a, b); }
+float Random::Range(float a, float b) { return Shared().Range(a, b); }
+float Random::Value() { return Shared().Value(); }
+Vec3 Random::InsideUnitSphere() { return Shared().InsideUnitSphere(); }
 
 }  // namespace engine

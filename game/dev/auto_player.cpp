@@ -105,7 +105,7 @@ void AutoPlayer::Update() {
     }
     if (next == Phase::Race) raceStartGameTime_ = engine::Time::time();
     if (next == Phase::Aim) {
-      aimDelay_ = engine::Random::Range(0.2f, 1.2f);
+      aimDelay_ = random_.Range(0.2f, 1.2f);
       shot_ = false;
     }
     if (next == Phase::Result) ++runs_;
@@ -134,7 +134,7 @@ void AutoPlayer::NewScene(GameManager* manager) {
   manager_ = manager;
   phase_ = Phase::Menu;
   phaseStartReal_ = engine::Time::realtimeSinceStartup();
-  menuChoicesLeft_ = randomMenus ? engine::Random::Range(0, 5) : 0;
+  menuChoicesLeft_ = randomMenus ? random_.Range(0, 5) : 0;
   shot_ = false;
 }
 
@@ -319,7 +319,7 @@ bool AutoPlayer::PressButton(engine::Button& button) {
 bool AutoPlayer::PressRandomButton() {
   std::vector<engine::Button*> buttons = PressableButtons();
   if (buttons.empty()) return false;
-  return PressButton(*buttons[engine::Random::Range(0, static_cast<int>(buttons.size()))]);
+  return PressButton(*buttons[random_.Range(0, static_cast<int>(buttons.size()))]);
 }
 
 bool AutoPlayer::FindFreePoint(engine::Vec2& out) const {

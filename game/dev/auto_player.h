@@ -33,6 +33,9 @@ class AutoPlayer : public engine::Component {
 
   /// Makes random menu choices as well (before each start and after each result).
   void SetRandomMenus(bool on) { randomMenus = on; }
+  /// Seeds the player's own random choices (its menu picks, its aim's delay): they come from a
+  /// sequence of its own, so that a recording of its presses replays the same run without it.
+  void SetSeed(uint64_t seed) { random_.Seed(seed); }
 
   /// The height the race controller aims for, given where the hip is and how it moves; exposed
   /// for tests of the look-ahead.
@@ -98,6 +101,7 @@ class AutoPlayer : public engine::Component {
   long long menuChoices_ = 0;
   long long runs_ = 0;
   std::string lastMenuChoice_;
+  engine::RandomSequence random_;
 };
 
 }  // namespace game

@@ -1,16 +1,19 @@
 #include "game/dev/run_setup.h"
 
+#include <random>
+
 #include "engine/core/game_object.h"
 #include "game/dev/auto_player.h"
 #include "game/flow/to_load_level_checker.h"
 
 namespace game {
 
-AutoPlayer* AddAutoPlayer(bool randomMenus) {
+AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed) {
   engine::GameObject* object = engine::GameObject::Create("Auto Player");
   engine::DontDestroyOnLoad(object);
   auto* player = object->AddComponent<AutoPlayer>();
   player->SetRandomMenus(randomMenus);
+  player->SetSeed(seed);
   return player;
 }
 
@@ -24,7 +27,12 @@ void ChooseLevel(int level) {
 }
 
 void PrepareRun(const engine::RunOptions& options) {
-  if (options.autoplay) AddAutoPlayer(options.autoplayRandom);
+  // The player's choices follow the run's seed too, apart from the game's own sequence: the
+  // constant keeps the two from drawing the same numbers.
+  constexpr uint64_t kPlayerSequence = 0x9E3779B97F4A7C15ull;
+  if (options.autoplay)
+    AddAutoPlayer(options.autoplayRandom,
+                  (options.seeded ? options.seed : std::random_device{}()) ^ kPlayerSequence);
   if (options.startLevel >= 0) ChooseLevel(options.startLevel);
 }
 

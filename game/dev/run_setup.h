@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/run_options.h"
 
 namespace game {
 
 class AutoPlayer;
 
-/// Adds the built-in player on an object that survives scene loads; returns it.
-AutoPlayer* AddAutoPlayer(bool randomMenus);
+/// Adds the built-in player on an object that survives scene loads, its own random choices
+/// seeded with `seed`; returns it.
+AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed);
 /// Makes the next scene load play level index `level`, as a pick on the level-select screen
 /// does (through the surviving ToLoadLevelChecker, made here when there is none yet).
 void ChooseLevel(int level);

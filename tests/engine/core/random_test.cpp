@@ -1,4 +1,5 @@
 #include "engine/core/random.h"
+#include "engine/core/random_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,20 @@ TEST(Random, DrawsFollowTheEnginesBitsTheSameWayInEveryBuild) {
             static_cast<int>(static_cast<int64_t>(std::numeric_limits<int>::min()) +
                              static_cast<int64_t>(std::mt19937_64(5)() % 0xffffffffull)))
       << "the widest range does not overflow";
+}
+
+// A helper with a sequence of its own (the built-in player) draws the same numbers as the shared
+// one from the same seed, and its draws leave the game's sequence where it was.
+TEST(Random, ASequenceOfItsOwnLeavesTheSharedOneAlone) {
+  Random::Seed(9);
+  const float first = Random::Value();
+  const float second = Random::Value();
+  Random::Seed(9);
+  RandomSequence own(9);
+  EXPECT_EQ(own.Value(), first);
+  for (int i = 0; i < 100; ++i) own.Range(0, 10);
+  EXPECT_EQ(Random::Value(), first);
+  EXPECT_EQ(Random::Value(), second);
 }
 
 }  // namespace

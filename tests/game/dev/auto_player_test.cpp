@@ -54,7 +54,7 @@ class AutoPlayerMenus : public ::testing::Test {
     game.Load(kMenus);
     game.Frames(1);
     ASSERT_NE(GameManager::instance, nullptr);
-    AddAutoPlayer(false);
+    AddAutoPlayer(false, 1);
   }
 
   int StoredLevel() const { return SaveLoadManager::instance->Load("Level", 0); }
@@ -102,7 +102,7 @@ TEST(AutoPlayerCoveredScreen, LeavesAMenuOverTheWholeScreenThroughItsButtonThenS
   GameWorld game;
   game.Load(kShopOpen);
   game.Frames(1);
-  AddAutoPlayer(false);
+  AddAutoPlayer(false, 1);
   game.RunFor(0.6);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), State::Start)
       << "a tap on the shop's panel started the game";
@@ -139,7 +139,7 @@ TEST_P(AutoPlayerLookAhead, SeesWhatIsInTheWay) {
   GameWorld game;
   game.Load(kLanes);
   game.Frames(1);
-  AutoPlayer* player = AddAutoPlayer(false);
+  AutoPlayer* player = AddAutoPlayer(false, 1);
   const Lane& lane = GetParam();
   EXPECT_EQ(player->BlockedAhead({lane.x, 0.0f, 0.0f}, lane.height, 10.0f), lane.blocked)
       << lane.what;
@@ -158,7 +158,7 @@ TEST(AutoPlayerLookAheadTarget, ClimbsOverWhatStandsOnTheGroundAhead) {
   GameWorld game;
   game.Load(kLanes);
   game.Frames(1);
-  AutoPlayer* player = AddAutoPlayer(false);
+  AutoPlayer* player = AddAutoPlayer(false, 1);
   // Flying at 1 m towards the breaker at 6 m: it aims above the breaker's top (2 m) with room
   // for the body.
   const float target = player->TargetHeight({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 8.0f}, 6.0f);
@@ -185,7 +185,7 @@ TEST(AutoPlayerRace, WinsTheRaceSampleThroughTheInputPathAlone) {
   GameWorld game;
   game.Load(RaceSampleWithoutScript());
   game.Frames(1);
-  AutoPlayer* player = AddAutoPlayer(false);
+  AutoPlayer* player = AddAutoPlayer(false, 1);
   for (int i = 0; i < 90 && GameManager::instance->CurrentGameState() != State::Win; ++i)
     game.RunFor(1.0);
   ASSERT_EQ(GameManager::instance->CurrentGameState(), State::Win);

@@ -96,7 +96,7 @@ TEST_P(EachLayout, RunsToTheFinishAndHoldsEveryKindOfObstacle) {
 
   // Nothing blocks the whole height of the track at its middle: a character that cannot steer
   // sideways always has a way through.
-  AutoPlayer* looker = AddAutoPlayer(false);
+  AutoPlayer* looker = AddAutoPlayer(false, 1);
   for (float z = 0.0f; z < finish; z += 2.0f) {
     bool open = false;
     for (float h = 1.5f; h <= 5.5f && !open; h += 0.5f)
