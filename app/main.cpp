@@ -1,5 +1,6 @@
 // The overheat program: the game in a window, or headless for tests and simulation.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -164,8 +165,14 @@ int main(int argc, char** argv) {
   std::string scene = options.scene;
   if (status == 0 && scene.empty()) {
     if (engine::Project::Scenes().empty()) {
-      std::fprintf(stderr, "overheat: no --scene given and %s lists no scenes\n",
-                   engine::Project::file().c_str());
+      const std::string& file = engine::Project::file();
+      if (std::filesystem::exists(file))
+        std::fprintf(stderr, "overheat: no --scene given and %s lists no scenes\n", file.c_str());
+      else
+        std::fprintf(stderr,
+                     "overheat: no --scene given and there is no %s (run from the game's folder, "
+                     "or give --assets DIR)\n",
+                     file.c_str());
       status = 2;
     } else {
       scene = engine::Project::Scenes().front();

@@ -92,6 +92,15 @@ TEST_F(Program, AMissingSceneFileExitsTwo) {
   EXPECT_NE(run.output.find("cannot be opened"), std::string::npos) << run.output;
 }
 
+// Run from another folder, the game's assets are not where it looks by default.
+TEST_F(Program, NoSceneAndNoProjectFileSaysWhereItLooked) {
+  const ProgramRun run = RunOverheat("--headless --assets " + dir + " --data-dir " + dir);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("there is no " + dir + "/project.json"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("--assets DIR"), std::string::npos) << run.output;
+}
+
 TEST_F(Program, TheProjectsDeveloperSwitchMustBeTrueOrFalse) {
   std::ofstream(dir + "/project.json") << R"({"developer": {"shortcuts": "yes"}})";
   const ProgramRun run = RunOverheat("--headless --assets " + dir + " --data-dir " + dir);
