@@ -14,6 +14,8 @@ struct DrawState {
   std::vector<TextureData> textures{TextureData{}};  // id 0: white
   std::vector<UiBatch> batches;
   uint64_t nextVersion = 2;
+  std::function<void()> fill;  // makes the batches on reading; null when they are made each frame
+  bool filled = false;         // the filler has run since the last Clear
 };
 DrawState& State() { return RunState<DrawState>(); }
 }  // namespace
@@ -69,7 +71,25 @@ void UiDrawList::AddRect(TextureId texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2
   AddTriangles(texture, quad, 6);
 }
 
-const std::vector<UiBatch>& UiDrawList::batches() { return State().batches; }
-void UiDrawList::Clear() { State().batches.clear(); }
+const std::vector<UiBatch>& UiDrawList::batches() {
+  DrawState& s = State();
+  if (s.fill && !s.filled) {
+    s.filled = true;
+    s.fill();
+  }
+  return s.batches;
+}
+
+void UiDrawList::Clear() {
+  DrawState& s = State();
+  s.batches.clear();
+  s.filled = false;
+}
+
+void UiDrawList::FillOnDemand(std::function<void()> fill) {
+  DrawState& s = State();
+  s.fill = std::move(fill);
+  s.filled = false;
+}
 
 }  // namespace engine
