@@ -36,6 +36,8 @@
 // player's device runs the game, not the built-in player's look-ahead. Without a player it is
 // the race sample's, whose scripted hands fly it. Windowed figures need a display: run under
 // xvfb-run (the bench target does) or they are reported missing.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -289,7 +291,10 @@ RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& module
   RaceFigures pooled;
   std::string recording;
   if (scene != kRaceSample) {
-    recording = (fs::temp_directory_path() / "overheat-bench-game-presses.txt").string();
+    // Named for this process: another benchmark may run beside it.
+    recording = (fs::temp_directory_path() /
+                 ("overheat-bench-game-presses-" + std::to_string(getpid()) + ".txt"))
+                    .string();
     pooled.autoplayedMean = PlayRace(modules, scene, bots, recording).Mean();
   }
   std::vector<double> reloads;
