@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/internal/mip_level.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -132,31 +133,17 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-// Uploads RGBA8 pixels with every smaller level, each the average of 2 x 2 pixels of the one
-// above. Made here rather than by glGenerateMipmap: a software GL driver draws the levels with
-// a shader it must first compile, which was the largest single cost of a window's first frame.
+// Uploads RGBA8 pixels with every smaller level. Made here rather than by glGenerateMipmap: a
+// software GL driver draws the levels with a shader it must first compile, which was the
+// largest single cost of a window's first frame.
 void UploadWithMipmaps(int width, int height, const uint8_t* rgba) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   std::vector<uint8_t> above(rgba, rgba + static_cast<size_t>(width) * height * 4), below;
   for (int level = 1; width > 1 || height > 1; ++level) {
-    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
-    below.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-        for (int c = 0; c < 4; ++c) {
-          const auto at = [&](int px, int py) {
-            return static_cast<int>(above[(static_cast<size_t>(py) * width + px) * 4 + c]);
-          };
-          below[(static_cast<size_t>(y) * w + x) * 4 + c] =
-              static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-        }
-      }
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+    NextMipLevel(above, width, height, below);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 below.data());
     above.swap(below);
-    width = w;
-    height = h;
   }
 }
 
