@@ -1,5 +1,7 @@
 #include "engine/render/ui_draw.h"
 
+#include <algorithm>
+
 #include "engine/core/run_state.h"
 
 namespace engine {
@@ -9,6 +11,7 @@ struct TextureData {
   int height = 1;
   std::vector<uint8_t> pixels{255, 255, 255, 255};
   uint64_t version = 1;
+  std::function<void(uint8_t*)> draw;  // makes the pixels on their first reading
 };
 struct DrawState {
   std::vector<TextureData> textures{TextureData{}};  // id 0: white
@@ -28,10 +31,24 @@ TextureId UiDrawList::CreateTexture(int width, int height, const uint8_t* rgba) 
   return id;
 }
 
+TextureId UiDrawList::CreateTextureOnDemand(int width, int height,
+                                            std::function<void(uint8_t* rgba)> draw) {
+  DrawState& s = State();
+  s.textures.emplace_back();
+  TextureData& t = s.textures.back();
+  t.width = std::max(width, 1);
+  t.height = std::max(height, 1);
+  t.pixels.clear();
+  t.draw = std::move(draw);
+  t.version = s.nextVersion++;
+  return static_cast<TextureId>(s.textures.size() - 1);
+}
+
 void UiDrawList::UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) {
   DrawState& s = State();
   if (id >= s.textures.size() || width <= 0 || height <= 0) return;
   TextureData& t = s.textures[id];
+  t.draw = nullptr;
   t.width = width;
   t.height = height;
   const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -42,9 +59,16 @@ void UiDrawList::UpdateTexture(TextureId id, int width, int height, const uint8_
 const std::vector<uint8_t>* UiDrawList::TexturePixels(TextureId id, int* width, int* height) {
   DrawState& s = State();
   if (id >= s.textures.size()) return nullptr;
-  if (width) *width = s.textures[id].width;
-  if (height) *height = s.textures[id].height;
-  return &s.textures[id].pixels;
+  TextureData& t = s.textures[id];
+  if (t.draw) {
+    const std::function<void(uint8_t*)> draw = std::move(t.draw);
+    t.draw = nullptr;
+    t.pixels.assign(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
+    draw(t.pixels.data());
+  }
+  if (width) *width = t.width;
+  if (height) *height = t.height;
+  return &t.pixels;
 }
 
 uint64_t UiDrawList::TextureVersion(TextureId id) {

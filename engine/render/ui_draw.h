@@ -33,6 +33,10 @@ class UiDrawList {
  public:
   /// Makes a texture from RGBA8 pixels, row 0 at the top. Lives until the program ends.
   static TextureId CreateTexture(int width, int height, const uint8_t* rgba);
+  /// Makes a `width` x `height` texture whose pixels `draw` writes (width x height x 4 bytes,
+  /// all 0 before) when they are first read, so that one nothing shows costs nothing.
+  static TextureId CreateTextureOnDemand(int width, int height,
+                                         std::function<void(uint8_t* rgba)> draw);
   /// Replaces a texture's pixels (and size).
   static void UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba);
   /// Size and pixels of a texture; null pixels for an unknown id.
