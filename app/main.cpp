@@ -180,10 +180,13 @@ int main(int argc, char** argv) {
   return engine::RunMainLoop(
       [program, options] {
         engine::Engine& e = *program->engine;
-        if (e.quitRequested() || (options.maxFrames >= 0 && e.frameCount() >= options.maxFrames) ||
-            (program->resultFrame >= 0 &&
-             e.frameCount() >= program->resultFrame + kFramesAfterResult))
+        if (e.quitRequested() || (options.maxFrames >= 0 && e.frameCount() >= options.maxFrames))
           return false;
+        // The last frame of a run that stops at its result ends as a quit does, so that what
+        // saves itself at the end (the screenshot of the last frame) does so.
+        if (program->resultFrame >= 0 &&
+            e.frameCount() + 1 >= program->resultFrame + kFramesAfterResult)
+          e.RequestQuit();
         e.Frame();
         if (options.untilResult && program->resultFrame < 0 && HasResult(e))
           program->resultFrame = e.frameCount();

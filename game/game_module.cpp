@@ -73,10 +73,12 @@
 #include "game/services/sdk_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/confetti_burst.h"
 #include "game/ui/hide_on_tap.h"
 #include "game/ui/locked_tap_shake.h"
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
+#include "game/ui/reward_count_up.h"
 #include "game/ui/scaling_target.h"
 #include "game/ui/settings_menu.h"
 #include "game/ui/show_stars.h"
@@ -86,6 +88,7 @@
 #include "game/ui/ui_position_animation.h"
 #include "game/ui/ui_rotate.h"
 #include "game/ui/ui_scaling_animation.h"
+#include "game/ui/win_heading.h"
 
 namespace game {
 namespace {
@@ -97,6 +100,8 @@ constexpr int kPlacePopUp = -10;
 constexpr int kDefault = 0;
 // The level's palette is chosen once the level manager has read the level at its own start.
 constexpr int kAfterLevelRead = 10;
+// A character stands animated from its start: after its jetpack's start has freed the bones.
+constexpr int kAfterJetpack = 20;
 
 class GameModule final : public engine::EngineModule {
  public:
@@ -143,6 +148,9 @@ class GameModule final : public engine::EngineModule {
     r.Register<ShowStars>("ShowStars", kDefault);
     r.Register<HideOnTap>("HideOnTap", kDefault);
     r.Register<LockedTapShake>("LockedTapShake", kDefault);
+    r.Register<WinHeading>("WinHeading", kDefault);
+    r.Register<RewardCountUp>("RewardCountUp", kDefault);
+    r.Register<ConfettiBurst>("ConfettiBurst", kDefault);
 
     r.Register<SFXController>("SFXController", kDefault);
     r.Register<MusicPlayer>("MusicPlayer", kDefault);
@@ -168,7 +176,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<Jetpack>("Jetpack", kDefault);
     r.Register<JetpackUI>("JetpackUI", kDefault);
     r.Register<PlayerTap>("PlayerTap", kDefault);
-    r.Register<RagdollSetup>("RagdollSetup", kDefault);
+    r.Register<RagdollSetup>("RagdollSetup", kAfterJetpack);
     r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
     r.Register<PhysicsHealthWatch>("PhysicsHealthWatch", kDefault);

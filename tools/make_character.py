@@ -12,11 +12,14 @@ else on the bones with the figure, and writes:
                                  the others off until SkinSetup shows the selected one); the
                                  spine's looks carry the skin's trail behind the jetpack
   templates/bot_ragdoll.json     the same bones dressed as a robot in the bots' colours
+The player's and the bots' figures also carry an idle Animator on their root (off until a
+RagdollSetup turns it on) that stands them up and breathes while they wait for the race.
 Colours come from tools/make_materials.py (run it first when they change).
 Run from the repository: python3 tools/make_character.py
 """
 import copy
 import json
+import math
 import os
 import re
 import sys
@@ -156,6 +159,51 @@ def dress(obj, style):
     obj["children"] = shared_parts(bone, robot) + dressed + kept
 
 
+# The standing pose before the race: arms lowered from the bones' spread rest pose, elbows a
+# little bent. The joints take their frames from the pose the bones are in when the physics
+# first builds them, which is the rest pose (the idle's stand-up clip starts there), so the
+# ragdoll's joint limits stay those of the rest pose.
+ARM_DOWN = 66.0
+ELBOW_BEND = 14.0
+IDLE_SECONDS = 2.4
+IDLE_KEYS = 8  # keys per idle loop; the motion between them is a straight line
+
+
+def idle_animator():
+    """An Animator, off until RagdollSetup turns it on, that stands the figure up from its rest
+    pose ("Stand", 0.4 s) and then loops a gentle breathing idle ("Idle"): the hip bobs, the
+    spine leans and straightens, the head nods against it and the arms sway."""
+    spine = "Hip/Spine"
+    arm_l, arm_r = spine + "/UpperArm.L", spine + "/UpperArm.R"
+    # path, property, standing value, idle swing at the loop's middle
+    moves = [("Hip", "position", [0, 1.0, 0], [0, -0.012, 0]),
+             (spine, "rotation", [0, 0, 0], [3.0, 0, 0]),
+             (spine + "/Head", "rotation", [0, 0, 0], [-4.0, 0, 0]),
+             (arm_l, "rotation", [0, 0, ARM_DOWN], [0, 0, -5.0]),
+             (arm_r, "rotation", [0, 0, -ARM_DOWN], [0, 0, 5.0]),
+             (arm_l + "/ForeArm.L", "rotation", [0, ELBOW_BEND, 0], [0, 4.0, 0]),
+             (arm_r + "/ForeArm.R", "rotation", [0, -ELBOW_BEND, 0], [0, -4.0, 0])]
+    rest = {"position": [0, 1.0, 0], "rotation": [0, 0, 0]}
+
+    def key(time, value):
+        return {"time": round(time, 4), "value": [round(v, 4) + 0.0 for v in value]}
+
+    stand = [{"path": path, "property": prop,
+              "keys": [key(0, rest[prop]), key(0.4, value)]}
+             for path, prop, value, _ in moves]
+    idle = []
+    for path, prop, value, swing in moves:
+        keys = []
+        for i in range(IDLE_KEYS + 1):
+            t = IDLE_SECONDS * i / IDLE_KEYS
+            share = (1 - math.cos(2 * math.pi * i / IDLE_KEYS)) / 2  # 0 at the ends, 1 midway
+            keys.append(key(t, [v + d * share for v, d in zip(value, swing)]))
+        idle.append({"path": path, "property": prop, "keys": keys})
+    return {"type": "Animator", "enabled": False, "defaultClip": "Stand",
+            "clips": [{"name": "Stand", "tracks": stand, "next": "Idle"},
+                      {"name": "Idle", "tracks": idle, "loop": True}]}
+
+
 def write(path, data):
     text = json.dumps(data, indent=1)
     # Lists of numbers on one line each, as the hand-written scene files have them.
@@ -177,9 +225,15 @@ SKINNED = ("Each bone carries the parts every skin shares and a <Bone>.Skin obje
            "skin's trail). ")
 
 
-def dressed(source, style, comment):
+IDLE = ("The root's Animator, off until a RagdollSetup turns it on, stands the figure up from "
+        "the rest pose and loops a breathing idle while the bones are kinematic. ")
+
+
+def dressed(source, style, comment, idle=False):
     data = copy.deepcopy(source)
     dress(data["object"], style)
+    if idle:
+        data["object"]["components"] = [idle_animator()]
     data["comment"] = comment
     return data
 
@@ -193,11 +247,11 @@ def main():
                         "engine's own tests and samples load it. " + JETPACK))
     write(os.path.join(TEMPLATES, "ragdoll_skins.json"),
           dressed(source, "skins", BONES + "The player's figure, made from ragdoll.json's bones "
-                  "by tools/make_character.py. " + SKINNED + JETPACK))
+                  "by tools/make_character.py. " + SKINNED + IDLE + JETPACK, idle=True))
     write(os.path.join(TEMPLATES, "bot_ragdoll.json"),
           dressed(source, "robot", "The bots' ragdoll: the bones, joints, colliders, ids and "
                   "flames of ragdoll.json, dressed by tools/make_character.py as a robot in the "
-                  "bots' own colours (no skins). " + JETPACK))
+                  "bots' own colours (no skins). " + IDLE + JETPACK, idle=True))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_system.h"
 
@@ -55,6 +56,7 @@ void RegisterUiTypes() {
   registry.Register<TextLabel>("TextLabel");
   registry.Register<Button>("Button");
   registry.Register<Outline>("Outline");
+  registry.Register<Shadow>("Shadow");
   registry.Register<RectMask2D>("RectMask2D");
   registry.Register<ScrollRect>("ScrollRect");
   registry.Register<ModalPanel>("ModalPanel");

@@ -12,8 +12,8 @@ namespace engine {
 std::unique_ptr<EngineModule> CreateUiModule();
 
 /// Registers the interface's component types (RectTransform, Canvas, Image, Button, Outline,
-/// TextLabel, RectMask2D, ScrollRect); done by the module, and by tests that use the types without
-/// it.
+/// Shadow, TextLabel, RectMask2D, ScrollRect, ModalPanel); done by the module, and by tests that
+/// use the types without it.
 void RegisterUiTypes();
 
 }  // namespace engine

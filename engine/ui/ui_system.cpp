@@ -10,6 +10,7 @@
 #include "engine/ui/internal/ui_layout.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/shadow.h"
 
 namespace engine {
 namespace {
@@ -67,6 +68,15 @@ void Submit(const UiMesh& mesh, const PlacedGraphic& placed, Vec2 offset, const 
   }
 }
 
+// The graphic's triangles in one effect colour, alpha kept from the graphic or made whole.
+UiMesh Recoloured(const UiMesh& mesh, bool useGraphicAlpha) {
+  UiMesh copy = mesh;
+  if (!useGraphicAlpha)
+    for (UiMesh::Part& part : copy.parts)
+      for (UiVertex& v : part.vertices) v.color.a = 1.0f;
+  return copy;
+}
+
 void DrawGraphic(const PlacedGraphic& placed) {
   const Graphic& g = *placed.graphic;
   const Button* button = g.GetComponent<Button>();
@@ -74,15 +84,24 @@ void DrawGraphic(const PlacedGraphic& placed) {
   UiMesh mesh;
   g.BuildMesh(mesh, placed.frame.rect(), tint, placed.frame.pixelsPerUnit());
   if (mesh.parts.empty()) return;
-  if (const Outline* outline = g.GetComponent<Outline>(); outline && outline->enabled()) {
+  // The outline's four copies, or the graphic alone when it has none: the shadow takes this
+  // shape too, so that an outlined text casts the shadow of its outline.
+  std::vector<Vec2> outlineOffsets{Vec2(0.0f)};
+  const Outline* outline = g.GetComponent<Outline>();
+  if (outline && outline->enabled()) {
     const Vec2 d = outline->effectDistance();
+    outlineOffsets = {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)};
+  }
+  if (const Shadow* shadow = g.GetComponent<Shadow>(); shadow && shadow->enabled()) {
+    const UiMesh copy = Recoloured(mesh, shadow->useGraphicAlpha());
+    const Color effect = shadow->effectColor();
+    for (const Vec2 offset : outlineOffsets)
+      Submit(copy, placed, offset + shadow->effectDistance(), &effect);
+  }
+  if (outline && outline->enabled()) {
+    const UiMesh copy = Recoloured(mesh, outline->useGraphicAlpha());
     const Color effect = outline->effectColor();
-    UiMesh shadow = mesh;
-    if (!outline->useGraphicAlpha())
-      for (UiMesh::Part& part : shadow.parts)
-        for (UiVertex& v : part.vertices) v.color.a = 1.0f;
-    for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)})
-      Submit(shadow, placed, offset, &effect);
+    for (const Vec2 offset : outlineOffsets) Submit(copy, placed, offset, &effect);
   }
   Submit(mesh, placed, Vec2(0.0f), nullptr);
 }

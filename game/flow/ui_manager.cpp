@@ -4,6 +4,8 @@
 #include "engine/ui/ui.h"
 #include "game/economy/money_text.h"
 #include "game/flow/to_load_level_checker.h"
+#include "game/ui/reward_count_up.h"
+#include "game/ui/win_heading.h"
 
 namespace game {
 
@@ -14,6 +16,8 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
       .Field("placeDisplay", &UIManager::placeDisplay)
       .Field("dummyDamageUI", &UIManager::dummyDamageUI)
       .Field("jetpackUI", &UIManager::jetpackUI)
+      .Field("winHeading", &UIManager::winHeading)
+      .Field("rewardCountUp", &UIManager::rewardCountUp)
       .Action("Retry", &UIManager::Retry)
       .Action("NextLevel", &UIManager::NextLevel)
       .Action("LoadLevel", &UIManager::LoadLevel)
@@ -86,9 +90,11 @@ void UIManager::Score() {
 
 void UIManager::SetCoinReward(int reward) {
   if (coinRewardDisplay) coinRewardDisplay->SetText(FormatMoney(reward));
+  if (rewardCountUp) rewardCountUp->CountUp(reward);
 }
 
 void UIManager::SetPlace(int place) {
+  if (winHeading) winHeading->SetPlace(place);
   if (!placeDisplay) return;
   switch (place) {
     case 1:

@@ -10,6 +10,9 @@ class TextLabel;
 
 namespace game {
 
+class RewardCountUp;
+class WinHeading;
+
 /// The way out of a run (retry, next scene, a level chosen on the level-select screen, an
 /// automatic retry after the coin animation) and the texts of the result screens. Published at
 /// start, not at creation.
@@ -33,9 +36,10 @@ class UIManager : public engine::Component {
   void ToggleMenu(engine::GameObject* menu);
   /// A score pop-up at the origin, removed 2 s of game time later.
   void Score();
-  /// "$" followed by the reward.
+  /// "$" followed by the reward, then the win screen's count-up of it when there is one.
   void SetCoinReward(int reward);
-  /// "1st\nPLACE", "2nd\nPLACE", "3rd\nPLACE", or nothing for other places.
+  /// "1st\nPLACE", "2nd\nPLACE", "3rd\nPLACE", or nothing for other places; the win screen's
+  /// heading, when there is one, gets the place too.
   void SetPlace(int place);
   /// Hides the race-time damage display and jetpack gauge.
   void DisableDummyUI();
@@ -49,6 +53,8 @@ class UIManager : public engine::Component {
   engine::TextLabel* placeDisplay = nullptr;
   engine::GameObject* dummyDamageUI = nullptr;
   engine::GameObject* jetpackUI = nullptr;
+  WinHeading* winHeading = nullptr;
+  RewardCountUp* rewardCountUp = nullptr;
 };
 
 }  // namespace game

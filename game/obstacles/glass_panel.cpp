@@ -36,7 +36,13 @@ void GlassPanel::OnTriggerEnter(engine::Collider& other) {
 
 engine::Coroutine GlassPanel::RemoveBody(engine::Weak<engine::Rigidbody> shard) {
   co_await engine::WaitForSeconds(2.0);
-  if (engine::Rigidbody* body = shard.alive()) engine::Destroy(body);
+  engine::Rigidbody* body = shard.alive();
+  if (!body) co_return;
+  // The shard stays where its body left it, which may be in the air where it caught on a
+  // character: left solid, it would be an invisible wall that holds that character there.
+  for (engine::Collider* collider : body->gameObject()->GetComponents<engine::Collider>())
+    collider->SetEnabled(false);
+  engine::Destroy(body);
 }
 
 }  // namespace game

@@ -13,7 +13,11 @@ void RagdollSetup::Describe(engine::TypeBuilder<RagdollSetup>& t) {
       .Action("StartRagdoll", &RagdollSetup::StartRagdoll);
 }
 
-void RagdollSetup::Start() { EnableRagdoll(false); }
+void RagdollSetup::Start() {
+  EnableRagdoll(false);
+  // The animator poses the kinematic bones: it runs from here until the ragdoll starts.
+  if (animator) animator->SetEnabled(true);
+}
 
 void RagdollSetup::StartRagdoll() {
   EnableRagdoll(true);

@@ -12,13 +12,15 @@ class Rigidbody;
 
 namespace game {
 
-/// Switches a character between its animated pose (kinematic bones, the character's own
-/// collider) and a free ragdoll (bones under gravity, the animator switched off).
+/// Switches a character between its animated pose (kinematic bones posed by its animator, the
+/// character's own collider) and a free ragdoll (bones under gravity, the animator switched off).
+/// Its start runs after the jetpack's, which frees the bones, so that the character stands
+/// until StartRagdoll (bound to the game-started event in the scene).
 class RagdollSetup : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<RagdollSetup>& t);
 
-  /// Starts animated.
+  /// Starts animated: bones kinematic, the animator switched on.
   void Start() override;
   /// Turns the character into a free ragdoll at rest and switches its animator off.
   void StartRagdoll();

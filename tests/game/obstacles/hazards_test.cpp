@@ -10,6 +10,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
 #include "engine/services/haptics.h"
@@ -230,6 +231,8 @@ TEST_P(GlassPanelBreaking, BreaksOnceForThePlayerOrABotAndItsShardsFlyForwardThe
   game.RunFor(1.3);
   const Vec3 lying = game.Find("Shard1")->node().position();
   EXPECT_EQ(game.FindComponent<engine::Rigidbody>("Shard1"), nullptr) << "the body is gone 2 s on";
+  EXPECT_TRUE(engine::Physics::OverlapSphere(lying, 0.1f).empty())
+      << "and the shard blocks nothing, even where it stopped in the air";
   game.RunFor(0.5);
   EXPECT_EQ(game.Find("Shard1")->node().position(), lying) << "and the shard stays where it was";
   EXPECT_TRUE(game.Find("Shard1")->activeSelf());

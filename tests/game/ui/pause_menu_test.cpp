@@ -47,14 +47,15 @@ class PauseMenu : public ::testing::Test {
   GameWorld game;
 };
 
-TEST_F(PauseMenu, ThePauseButtonStopsTheClockAndBlocksWhatIsBelow) {
+TEST_F(PauseMenu, ThePauseButtonStopsTheClockAndHoldsTheSettings) {
   EXPECT_TRUE(Shown("Pause Menu"));
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   const double gameTime = engine::Time::time();
   game.RunFor(1.0);
   EXPECT_EQ(engine::Time::time(), gameTime) << "the race's clock runs on while paused";
-  Tap("Gear");
-  EXPECT_FALSE(Shown("Sound Button")) << "the settings gear opened under the pause panel";
+  EXPECT_TRUE(Shown("Pause Sound Button"));
+  EXPECT_TRUE(Shown("Pause Haptics Button"));
+  EXPECT_FALSE(Shown("Gear")) << "the start screen's settings gear stays off the race";
 }
 
 TEST_F(PauseMenu, FitsEveryPhoneShape) {

@@ -35,11 +35,15 @@ class RaceScreenshot : public ::testing::Test {
   // Runs the sample in a window on the virtual clock, so that frame `frames` is the same moment
   // of the same race on every machine.
   void Shoot(int frames, Frame& frame) {
+    ShootUntil("--max-frames " + std::to_string(frames), frame);
+  }
+
+  // The same, ending where `end` says (--max-frames N, --until-result).
+  void ShootUntil(const std::string& end, Frame& frame) {
     const std::string png = dir + "/shot.png";
     const ProgramRun run =
         RunOverheat("--quiet --scene " + SourcePath("assets/samples/race.json") + " --data-dir " +
-                    dir + " --seed 1 --frame-dt 0.0166666667 --max-frames " +
-                    std::to_string(frames) + " --screenshot " + png);
+                    dir + " --seed 1 --frame-dt 0.0166666667 " + end + " --screenshot " + png);
     if (run.output.find("no display can be opened") != std::string::npos)
       GTEST_SKIP() << "no display for the window: " << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
@@ -76,11 +80,20 @@ TEST_F(RaceScreenshot, TheShotRagdollBreaksTheRedSectionItHits) {
   Shoot(830, frame);
   if (IsSkipped()) return;
   // The picked wall's red section, split in two rows of fragments with the hip's hole between.
-  for (int top : {450, 530}) {
+  for (int top : {390, 490}) {
     EXPECT_GT(frame.Count(60, top, 180, top + 50, kBarrelRed), 4000) << "left fragments at " << top;
-    EXPECT_GT(frame.Count(360, top, 480, top + 50, kBarrelRed), 4000) << "right fragments at " << top;
+    EXPECT_GT(frame.Count(360, top, 480, top + 50, kBarrelRed), 4000)
+        << "right fragments at " << top;
     EXPECT_LT(frame.Count(262, top, 280, top + 50, kBarrelRed), 100) << "broken open at " << top;
   }
+}
+
+// A run that stops at its result has a last frame as much as one stopped at a frame count.
+TEST_F(RaceScreenshot, ARunStoppedAtItsResultSavesItsLastFrame) {
+  Frame frame;
+  ShootUntil("--until-result", frame);
+  if (IsSkipped()) return;
+  EXPECT_EQ(frame.Count(15, 745, 145, 875, kGaugeOrange), 0) << "the race interface is hidden";
 }
 
 }  // namespace
