@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -37,10 +36,21 @@ double DriverMb(pid_t pid) {
   return kb / 1024.0;
 }
 
+// The peak resident megabytes of process `pid` since it started its program (VmHWM); 0 when it
+// cannot be read. The exit's resource figures will not do: a child spawned by this process
+// starts its count from this process's own peak.
+double PeakResidentMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0.0;
+}
+
 }  // namespace
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& logPath,
-                     bool sampleDriver) {
+                     bool sampleMemory) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -56,17 +66,16 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& lo
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) return result;
   int status = 0;
-  rusage usage{};
   for (;;) {
-    const pid_t done = wait4(pid, &status, sampleDriver ? WNOHANG : 0, &usage);
+    const pid_t done = waitpid(pid, &status, sampleMemory ? WNOHANG : 0);
     if (done == pid) break;
     if (done < 0) return result;
     result.peakDriverMb = std::max(result.peakDriverMb, DriverMb(pid));
+    result.peakRssMb = std::max(result.peakRssMb, PeakResidentMb(pid));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   result.wallMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  result.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.ran = result.status == 0;
   return result;

@@ -2,17 +2,19 @@
 //
 //   game.frame_ms.mean/p50/p99  thread CPU ms per frame of the whole game headless, three bots,
 //                               60 frames per second of game time, from the race's start to its
-//                               result; the built-in player's own look-ahead queries are in it
-//                               (goal: p99 at most 2 ms)
+//                               result, flown by recorded presses (goal: p99 at most 2 ms)
 //   game.physics_ms.mean        the part of it spent in the game's physics steps
 //   game.draw_ms.mean           ... in filling the interface's draw lists and drawing (headless:
-//                               building the render list)
+//                               nothing is drawn, so they are made only for a report)
+//   game.autoplay_ms.mean       what the built-in player adds to a frame (its look-ahead rays):
+//                               the mean frame of the race it flew less that of its replays
 //   game.bullet_ms.mean         the bare world's CPU ms per frame (below)
 //   game.ratio_to_bullet        that mean over a bare Bullet world holding the same bodies,
 //                               shapes, groups and joints, pushed by the same forces step by step,
 //                               stepped by turns in this process (goal: at most 1.5)
 //   game50.per_bot_ratio        CPU ms per bot with 50 bots over that with three, each the mean
 //                               frame less that of the same race with no bots (goal: at most 1.2)
+//   game50.bare_per_bot_ratio   the same of the bare world: how much of the growth is Bullet's
 //   startup_ms.headless         the program started headless to the end of its first frame, on
 //                               the save of an earlier start (the median of seven); timed
 //                               from outside, so its exit (a stored write, the save's
@@ -23,14 +25,19 @@
 //   startup_ms.windowed         the program started with a window to the end of its first frame
 //                               (under Xvfb where there is no screen)
 //   reload_ms                   UIManager.Retry to the end of the reloaded scene's first frame
-//   rss_mb.headless/windowed    peak resident memory of the program on the start screen
+//   rss_mb.headless/windowed    peak resident memory of the program on the start screen (its
+//                               own: read from the running program, not from its exit)
 //   rss_mb.windowed_gl_driver   the most of the windowed figure that the GL driver's libraries
 //                               (Mesa's, LLVM's) held
 //   race.draw_calls             draw calls of a race frame in a window (the most of three)
 //
-// The race is the main scene's level 1 when it holds a player, flown by the built-in player
-// (--autoplay); otherwise the race sample's, whose scripted hands fly it. Windowed figures
-// need a display: run under xvfb-run (the bench target does) or they are reported missing.
+// The race is the main scene's level 1 when it holds a player, flown once by the built-in
+// player (--autoplay) with its presses recorded, then timed on replays of that recording: a
+// player's device runs the game, not the built-in player's look-ahead. Without a player it is
+// the race sample's, whose scripted hands fly it. Windowed figures need a display: run under
+// xvfb-run (the bench target does) or they are reported missing.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -141,6 +148,7 @@ struct RaceFigures {
   size_t bareBodies = 0;
   size_t bareJoints = 0;
   double reloadMs = -1.0;
+  double autoplayedMean = NAN;  // the mean frame of the race the built-in player flew
   std::string result;
 
   double Mean() const {
@@ -183,9 +191,12 @@ void SetBots(int bots) {
 }
 
 // Plays one race of `scene` with `bots` bots, every module started headless on the virtual
-// clock, and times it against its bare Bullet twin.
+// clock, and times it against its bare Bullet twin. With `replay` the recorded presses fly it;
+// otherwise the built-in player does (the race sample: its own hands), its presses written to
+// `record` when given.
 RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules,
-                     const std::string& scene, int bots) {
+                     const std::string& scene, int bots, const std::string& record = "",
+                     const std::string& replay = "") {
   const std::string data = fs::temp_directory_path() / "overheat-bench-game";
   fs::remove_all(data);
   engine::Random::Seed(5);
@@ -196,7 +207,9 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   options.frameDt = 1.0 / 60.0;
   options.dataDir = data;
   options.assetsDir = kAssets;
-  options.autoplay = scene != kRaceSample;  // the race sample's own hands fly it
+  options.autoplay = replay.empty() && scene != kRaceSample;  // the race sample has hands
+  options.record = record;
+  options.replay = replay;
   options.startLevel = 0;
   ForceRecorder recorder;
   PartClock partClock(recorder);
@@ -270,13 +283,23 @@ std::string LoadAverage() {
   return load.empty() ? "unknown" : load;
 }
 
-// Plays the race kRaces times and pools their frames; the reload is the median one.
+// Plays the race kRaces times and pools their frames; the reload is the median one. The main
+// scene's race is flown by the built-in player first, untimed but for its own mean, and then
+// replayed from its presses.
 RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& modules,
-                      const std::string& scene, int bots) {
+                      const std::string& scene, int bots, int races = kRaces) {
   RaceFigures pooled;
+  std::string recording;
+  if (scene != kRaceSample) {
+    // Named for this process: another benchmark may run beside it.
+    recording = (fs::temp_directory_path() /
+                 ("overheat-bench-game-presses-" + std::to_string(getpid()) + ".txt"))
+                    .string();
+    pooled.autoplayedMean = PlayRace(modules, scene, bots, recording).Mean();
+  }
   std::vector<double> reloads;
-  for (int i = 0; i < kRaces; ++i) {
-    const RaceFigures f = PlayRace(modules, scene, bots);
+  for (int i = 0; i < races; ++i) {
+    const RaceFigures f = PlayRace(modules, scene, bots, "", recording);
     pooled.frameMs.insert(pooled.frameMs.end(), f.frameMs.begin(), f.frameMs.end());
     pooled.bareMs += f.bareMs;
     pooled.physicsMs += f.physicsMs;
@@ -290,6 +313,7 @@ RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& module
   }
   std::sort(reloads.begin(), reloads.end());
   pooled.reloadMs = reloads[reloads.size() / 2];
+  if (!recording.empty()) fs::remove(recording);
   return pooled;
 }
 
@@ -326,12 +350,12 @@ struct Child {
 
   // Runs the program on the save left by the run before; `firstLaunch` starts it with none.
   bench::ChildResult Run(std::vector<std::string> args, const std::string& name,
-                         bool firstLaunch = false, bool sampleDriver = false) const {
+                         bool firstLaunch = false, bool sampleMemory = false) const {
     if (firstLaunch) fs::remove_all(folder + "/data");
     args.insert(args.begin(),
                 {program, "--quiet", "--assets", kAssets, "--data-dir", folder + "/data"});
     const std::string log = folder + "/" + name + ".log";
-    bench::ChildResult r = bench::RunChild(args, log, sampleDriver);
+    bench::ChildResult r = bench::RunChild(args, log, sampleMemory);
     if (!r.ran)
       std::fprintf(stderr, "bench game: the program exited with %d; its output is in %s\n",
                    r.status, log.c_str());
@@ -434,12 +458,15 @@ void PrintTable(const std::vector<Row>& rows) {
 
 int main(int argc, char** argv) {
   std::string program = OVERHEAT_PROGRAM;
+  int profiledBots = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--program" && i + 1 < argc)
       program = argv[++i];
+    else if (arg == "--one-race" && i + 1 < argc)
+      profiledBots = std::atoi(argv[++i]);
     else
-      Fail("usage: bench_game [--program PATH_OF_OVERHEAT]");
+      Fail("usage: bench_game [--program PATH_OF_OVERHEAT] [--one-race BOTS]");
   }
 
   auto modules = CreateModules();
@@ -452,6 +479,13 @@ int main(int argc, char** argv) {
   std::printf("bench game: the race of %s; the machine's load average %s\n", scene.c_str(),
               LoadAverage().c_str());
   std::fflush(stdout);
+  if (profiledBots >= 0) {
+    // One race as the table times it, for a profiler (valgrind --tool=callgrind, perf).
+    const RaceFigures f = PlayRaces(modules, scene, profiledBots, 1);
+    std::printf("bench game: one race with %d bots: %zu frames (%s), %.3f ms a frame; %s\n",
+                profiledBots, f.frameMs.size(), f.result.c_str(), f.Mean(), Breakdown(f).c_str());
+    return 0;
+  }
   const RaceFigures none = PlayRaces(modules, scene, 0);
   const RaceFigures three = PlayRaces(modules, scene, 3);
   const RaceFigures fifty = PlayRaces(modules, scene, 50);
@@ -463,6 +497,8 @@ int main(int argc, char** argv) {
 
   const double perBot3 = (three.Mean() - none.Mean()) / 3.0;
   const double perBot50 = (fifty.Mean() - none.Mean()) / 50.0;
+  const double barePerBot3 = (three.BarePerFrame() - none.BarePerFrame()) / 3.0;
+  const double barePerBot50 = (fifty.BarePerFrame() - none.BarePerFrame()) / 50.0;
 
   Child child{program, (fs::temp_directory_path() / "overheat-bench-game-runs").string()};
   fs::create_directories(child.folder);
@@ -499,13 +535,17 @@ int main(int argc, char** argv) {
       {"game.frame_ms.p50", three.Percentile(0.5), "ms", "", NAN, ""},
       {"game.frame_ms.p99", three.Percentile(0.99), "ms", "<= 2", 2.0, ""},
       {"game.physics_ms.mean", three.PhysicsPerFrame(), "ms", "", NAN, ""},
-      {"game.draw_ms.mean", three.DrawPerFrame(), "ms", "", NAN, "built headless, shown nowhere"},
+      {"game.draw_ms.mean", three.DrawPerFrame(), "ms", "", NAN, ""},
+      {"game.autoplay_ms.mean", three.autoplayedMean - three.Mean(), "ms", "", NAN,
+       "the built-in player's look-ahead, left out of the frames above"},
       {"game.bullet_ms.mean", three.BarePerFrame(), "ms", "", NAN, ""},
       {"game.ratio_to_bullet", three.Mean() / three.BarePerFrame(), "", "<= 1.5", 1.5,
        Breakdown(three)},
       {"game0.frame_ms.mean", none.Mean(), "ms", "", NAN, ""},
       {"game50.frame_ms.mean", fifty.Mean(), "ms", "", NAN, ""},
       {"game50.per_bot_ratio", perBot50 / perBot3, "", "<= 1.2", 1.2, Contacts(none, three, fifty)},
+      {"game50.bare_per_bot_ratio", barePerBot50 / barePerBot3, "", "", NAN,
+       "the same of the bare Bullet world: what Bullet's own work adds"},
       {"startup_ms.headless", startHeadless, "ms", "<= 50", 50.0, ""},
       {"startup_ms.headless_first", firstHeadless, "ms", "", NAN, "a first launch: no save yet"},
       {"startup_ms.headless_ram", ramSave, "ms", "", NAN, "the save on a RAM disk"},

@@ -9,7 +9,11 @@ namespace engine {
 
 bool LoadImageAsset(const std::string& assetPath, ImagePixels& out, std::string& error) {
   std::string bytes;
-  if (!Assets::ReadFile(assetPath, bytes, error)) return false;
+  return Assets::ReadFile(assetPath, bytes, error) && DecodeImage(bytes, assetPath, out, error);
+}
+
+bool DecodeImage(const std::string& bytes, const std::string& assetPath, ImagePixels& out,
+                 std::string& error) {
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                               static_cast<int>(bytes.size()), &w, &h, &channels, 4);

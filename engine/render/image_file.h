@@ -15,6 +15,10 @@ struct ImagePixels {
 /// Reads a PNG (or another format stb_image knows) from the assets folder; false with `error`
 /// naming the file when it is missing, outside the assets folder or not an image.
 bool LoadImageAsset(const std::string& assetPath, ImagePixels& out, std::string& error);
+/// Decodes the bytes of an image file; false with `error` naming `assetPath` when they are not
+/// an image.
+bool DecodeImage(const std::string& bytes, const std::string& assetPath, ImagePixels& out,
+                 std::string& error);
 /// Writes pixels as a PNG file; false when it cannot be written.
 bool WritePng(const std::string& path, const ImagePixels& image);
 

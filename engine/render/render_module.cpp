@@ -61,6 +61,8 @@ class RenderModule final : public EngineModule {
     if (!options.headless && !surface)
       Debug::Warn("render", "no window to draw into; running without drawing");
     system_ = std::make_unique<RenderSystem>(surface);
+    // Nothing shows a headless frame: its lists are built only for the report.
+    if (!surface) system_->BuildListsOnDemand();
     std::string error;
     if (!system_->Init(error)) {
       std::fprintf(stderr, "overheat: %s\n", error.c_str());

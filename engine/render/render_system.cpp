@@ -22,8 +22,17 @@ RenderSystem::~RenderSystem() = default;
 bool RenderSystem::Init(std::string& error) { return !gl_ || gl_->Init(error); }
 
 void RenderSystem::Prepare() {
+  SampleTrails();
+  BuildList();
+}
+
+// Trails keep their history whether or not anything draws them.
+void RenderSystem::SampleTrails() {
   const double now = Time::time();
   for (TrailRenderer* t : TrailRenderer::all()) t->Sample(now);
+}
+
+void RenderSystem::BuildList() const {
   const ViewportRect area = viewport();
   const int width = area.width, height = area.height;
   if (const Camera* camera = Camera::main()) {
@@ -35,17 +44,27 @@ void RenderSystem::Prepare() {
   }
 }
 
-void RenderSystem::Draw() {
-  Prepare();
-  const auto& ui = UiDrawList::batches();
-  stats_.frames++;
-  stats_.drawCalls = list_.DrawCalls() + ui.size();
+void RenderSystem::CountDrawn() const {
+  stats_.drawCalls = list_.DrawCalls() + UiDrawList::batches().size();
   stats_.meshInstances = list_.MeshInstances();
   stats_.culled = list_.culled;
+}
+
+void RenderSystem::Draw() {
+  stats_.frames++;
   stats_.particles = 0;
   for (const ParticleSystem* s : ParticleSystem::all()) stats_.particles += s->particles().size();
+  if (!gl_ && listsOnDemand_) {
+    SampleTrails();
+    listStale_ = true;
+    UiDrawList::Clear();
+    return;
+  }
+  Prepare();
+  CountDrawn();
   if (gl_ && surface_->contextGeneration() != contextGeneration_) RebuildRenderer();
   if (gl_ && surface_->canDraw()) {
+    const auto& ui = UiDrawList::batches();
     stats_.drawCalls = gl_->Draw(list_, ui, viewport(), Screen::width(), Screen::height());
     uiBatches_ = ui;
     if (!screenshotPath_.empty() && !screenshotSaved_ && Engine::Current() &&
@@ -101,6 +120,11 @@ ViewportRect RenderSystem::viewport() const {
 void RenderSystem::SceneUnloaded() { RenderSettings::Reset(); }
 
 void RenderSystem::WriteReport(Report& report) const {
+  if (listStale_) {
+    BuildList();
+    CountDrawn();
+    listStale_ = false;
+  }
   report.Set("render", "backend", std::string(gl_ ? "opengl" : "headless"));
   report.Set("render", "frames", static_cast<long long>(stats_.frames));
   report.Set("render", "draw_calls", static_cast<long long>(stats_.drawCalls));

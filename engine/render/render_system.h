@@ -24,8 +24,9 @@ struct RenderStats {
 
 /// The drawing phase of the frame: samples trails, builds the render list from Camera::main()
 /// and, with a surface, draws it with OpenGL, then the interface's UiDrawList on top, and
-/// presents. Without a surface (headless) no GL is touched; the list is still built. Either way
-/// the interface's list is cleared for the next frame.
+/// presents. Without a surface (headless) no GL is touched; the list is still built, every frame
+/// or only for the report (BuildListsOnDemand). Either way the interface's list is cleared for
+/// the next frame.
 class RenderSystem : public EngineSystem {
  public:
   /// `surface` null: headless. With a surface, its GL context must be current.
@@ -34,6 +35,9 @@ class RenderSystem : public EngineSystem {
   /// Prepares the GL back end (compiles shaders, makes meshes); false with `error` when the
   /// context cannot do it. Headless: always true.
   bool Init(std::string& error);
+  /// Headless: the lists are built only when the report asks what the frame draws (from the
+  /// scene as the last frame left it), not every frame. No effect with a surface.
+  void BuildListsOnDemand() { listsOnDemand_ = true; }
 
   void Draw() override;
   void SceneUnloaded() override;
@@ -47,11 +51,15 @@ class RenderSystem : public EngineSystem {
   /// write it is printed and ends the run with exit status 1.
   void SaveScreenshot(const std::string& path, long frame);
 
+  /// The list of the last frame (built on demand: of the last report).
   const RenderList& lastList() const { return list_; }
   const RenderStats& stats() const { return stats_; }
 
  private:
   void Prepare();
+  void SampleTrails();
+  void BuildList() const;
+  void CountDrawn() const;
   void RebuildRenderer();
   bool WriteScreenshot();
   /// Where the game draws: the surface's viewport, or the screen when headless.
@@ -59,9 +67,12 @@ class RenderSystem : public EngineSystem {
   RenderSurface* surface_;
   std::unique_ptr<GlRenderer> gl_;
   int contextGeneration_ = 0;
-  RenderListBuilder builder_;
-  RenderList list_;
-  RenderStats stats_;
+  // Built in the report when on demand, hence mutable.
+  mutable RenderListBuilder builder_;
+  mutable RenderList list_;
+  mutable RenderStats stats_;
+  bool listsOnDemand_ = false;
+  mutable bool listStale_ = false;  // on demand: a frame ran since the list was built
   std::vector<UiBatch> uiBatches_;
   std::string screenshotPath_;
   long screenshotFrame_ = -1;

@@ -87,6 +87,25 @@ const std::map<std::string, uint32_t>& IconTable() {
 }
 
 constexpr int kIconPixels = 128;
+
+// The glyph, white on transparent, centred in a square of the em size (shrunk when it is
+// wider), so that icons of different widths sit alike on square buttons.
+void DrawIcon(const Font& icons, uint32_t codePoint, int pixelSize, uint8_t* rgba) {
+  ImagePixels glyph;
+  float size = static_cast<float>(pixelSize);
+  icons.RenderCodePoint(codePoint, size, glyph);
+  if (glyph.width > pixelSize || glyph.height > pixelSize) {
+    size *= static_cast<float>(pixelSize) / static_cast<float>(std::max(glyph.width, glyph.height));
+    icons.RenderCodePoint(codePoint, std::floor(size), glyph);
+  }
+  const size_t bytes = static_cast<size_t>(pixelSize) * pixelSize * 4;
+  for (size_t i = 0; i < bytes; i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+  const int left = (pixelSize - glyph.width) / 2, top = (pixelSize - glyph.height) / 2;
+  for (int y = 0; y < glyph.height; ++y)
+    for (int x = 0; x < glyph.width; ++x)
+      rgba[(static_cast<size_t>(top + y) * pixelSize + left + x) * 4 + 3] =
+          glyph.rgba[(static_cast<size_t>(y) * glyph.width + x) * 4 + 3];
+}
 constexpr char kIconPrefix[] = "icon/";
 }  // namespace
 
@@ -106,31 +125,19 @@ std::unique_ptr<Sprite> Sprite::FromIcon(const std::string& name, int pixelSize,
     error = "sprite:icon/" + name + ": unknown icon (known: " + known + ")";
     return nullptr;
   }
-  Font* icons = Assets::Get<Font>("fontawesome", error);
-  if (!icons) {
+  if (!Assets::Get<Font>("fontawesome", error)) {
     error = "sprite:icon/" + name + ": " + error;
     return nullptr;
   }
-  // The glyph is centred in a square of the em size (shrunk when it is wider), so that icons
-  // of different widths sit alike on square buttons.
-  ImagePixels glyph;
-  float size = static_cast<float>(pixelSize);
-  icons->RenderCodePoint(codePoint, size, glyph);
-  if (glyph.width > pixelSize || glyph.height > pixelSize) {
-    size *= static_cast<float>(pixelSize) / static_cast<float>(std::max(glyph.width, glyph.height));
-    icons->RenderCodePoint(codePoint, std::floor(size), glyph);
-  }
-  ImagePixels square;
-  square.width = square.height = pixelSize;
-  square.rgba.assign(static_cast<size_t>(pixelSize) * pixelSize * 4, 0);
-  for (size_t i = 0; i < square.rgba.size(); i += 4)
-    square.rgba[i] = square.rgba[i + 1] = square.rgba[i + 2] = 255;
-  const int left = (pixelSize - glyph.width) / 2, top = (pixelSize - glyph.height) / 2;
-  for (int y = 0; y < glyph.height; ++y)
-    for (int x = 0; x < glyph.width; ++x)
-      square.rgba[(static_cast<size_t>(top + y) * pixelSize + left + x) * 4 + 3] =
-          glyph.rgba[(static_cast<size_t>(y) * glyph.width + x) * 4 + 3];
-  return FromPixels(square);
+  // Drawn when first shown: a run shows few of the icons it loads, and a headless one none.
+  const TextureId texture = UiDrawList::CreateTextureOnDemand(
+      pixelSize, pixelSize, [codePoint, pixelSize](uint8_t* rgba) {
+        std::string unused;
+        if (const Font* icons = Assets::Get<Font>("fontawesome", unused))
+          DrawIcon(*icons, codePoint, pixelSize, rgba);
+      });
+  const Vec2 size(static_cast<float>(pixelSize));
+  return std::make_unique<Sprite>(texture, Vec2(0.0f), Vec2(1.0f), size);
 }
 
 uint32_t Sprite::IconCodePoint(const std::string& name) {
@@ -189,9 +196,23 @@ bool ReadSpriteSettings(const std::string& imagePath, Sprite& sprite, std::strin
 std::unique_ptr<Sprite> AssetTraits<Sprite>::Load(const std::string& spec, std::string& error) {
   if (spec.rfind(kIconPrefix, 0) == 0)
     return Sprite::FromIcon(spec.substr(sizeof(kIconPrefix) - 1), kIconPixels, error);
+  // Decoded whole now, so that a broken file is a load error; the pixels are kept only once
+  // the picture is shown (a run shows few of those it loads: the skins wait for the shop).
+  std::string bytes;
   ImagePixels image;
-  if (!LoadImageAsset(spec, image, error)) return nullptr;
-  std::unique_ptr<Sprite> sprite = Sprite::FromPixels(image);
+  if (!Assets::ReadFile(spec, bytes, error) || !DecodeImage(bytes, spec, image, error))
+    return nullptr;
+  const int width = image.width, height = image.height;
+  const TextureId texture = UiDrawList::CreateTextureOnDemand(
+      width, height, [bytes = std::move(bytes), spec, width, height](uint8_t* rgba) {
+        ImagePixels again;
+        std::string unused;
+        if (DecodeImage(bytes, spec, again, unused) && again.width == width &&
+            again.height == height)
+          std::copy(again.rgba.begin(), again.rgba.end(), rgba);
+      });
+  auto sprite = std::make_unique<Sprite>(
+      texture, Vec2(0.0f), Vec2(1.0f), Vec2(static_cast<float>(width), static_cast<float>(height)));
   if (!ReadSpriteSettings(spec, *sprite, error)) return nullptr;
   return sprite;
 }

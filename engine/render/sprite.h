@@ -23,8 +23,8 @@ class Sprite : public Asset {
       : texture_(texture), uvMin_(uvMin), uvMax_(uvMax), size_(size) {}
   /// A sprite showing the whole of `image`, in a new texture.
   static std::unique_ptr<Sprite> FromPixels(const ImagePixels& image);
-  /// A FontAwesome icon rendered `pixelSize` pixels high into a new texture; null with `error`
-  /// when the name is unknown or the icon font is not installed.
+  /// A FontAwesome icon `pixelSize` pixels high in a new texture, drawn when its pixels are first
+  /// read; null with `error` when the name is unknown or the icon font is not installed.
   static std::unique_ptr<Sprite> FromIcon(const std::string& name, int pixelSize,
                                           std::string& error);
 

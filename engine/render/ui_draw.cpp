@@ -1,5 +1,7 @@
 #include "engine/render/ui_draw.h"
 
+#include <algorithm>
+
 #include "engine/core/run_state.h"
 
 namespace engine {
@@ -9,11 +11,14 @@ struct TextureData {
   int height = 1;
   std::vector<uint8_t> pixels{255, 255, 255, 255};
   uint64_t version = 1;
+  std::function<void(uint8_t*)> draw;  // makes the pixels on their first reading
 };
 struct DrawState {
   std::vector<TextureData> textures{TextureData{}};  // id 0: white
   std::vector<UiBatch> batches;
   uint64_t nextVersion = 2;
+  std::function<void()> fill;  // makes the batches on reading; null when they are made each frame
+  bool filled = false;         // the filler has run since the last Clear
 };
 DrawState& State() { return RunState<DrawState>(); }
 }  // namespace
@@ -26,10 +31,24 @@ TextureId UiDrawList::CreateTexture(int width, int height, const uint8_t* rgba) 
   return id;
 }
 
+TextureId UiDrawList::CreateTextureOnDemand(int width, int height,
+                                            std::function<void(uint8_t* rgba)> draw) {
+  DrawState& s = State();
+  s.textures.emplace_back();
+  TextureData& t = s.textures.back();
+  t.width = std::max(width, 1);
+  t.height = std::max(height, 1);
+  t.pixels.clear();
+  t.draw = std::move(draw);
+  t.version = s.nextVersion++;
+  return static_cast<TextureId>(s.textures.size() - 1);
+}
+
 void UiDrawList::UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) {
   DrawState& s = State();
   if (id >= s.textures.size() || width <= 0 || height <= 0) return;
   TextureData& t = s.textures[id];
+  t.draw = nullptr;
   t.width = width;
   t.height = height;
   const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -40,9 +59,16 @@ void UiDrawList::UpdateTexture(TextureId id, int width, int height, const uint8_
 const std::vector<uint8_t>* UiDrawList::TexturePixels(TextureId id, int* width, int* height) {
   DrawState& s = State();
   if (id >= s.textures.size()) return nullptr;
-  if (width) *width = s.textures[id].width;
-  if (height) *height = s.textures[id].height;
-  return &s.textures[id].pixels;
+  TextureData& t = s.textures[id];
+  if (t.draw) {
+    const std::function<void(uint8_t*)> draw = std::move(t.draw);
+    t.draw = nullptr;
+    t.pixels.assign(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
+    draw(t.pixels.data());
+  }
+  if (width) *width = t.width;
+  if (height) *height = t.height;
+  return &t.pixels;
 }
 
 uint64_t UiDrawList::TextureVersion(TextureId id) {
@@ -69,7 +95,25 @@ void UiDrawList::AddRect(TextureId texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2
   AddTriangles(texture, quad, 6);
 }
 
-const std::vector<UiBatch>& UiDrawList::batches() { return State().batches; }
-void UiDrawList::Clear() { State().batches.clear(); }
+const std::vector<UiBatch>& UiDrawList::batches() {
+  DrawState& s = State();
+  if (s.fill && !s.filled) {
+    s.filled = true;
+    s.fill();
+  }
+  return s.batches;
+}
+
+void UiDrawList::Clear() {
+  DrawState& s = State();
+  s.batches.clear();
+  s.filled = false;
+}
+
+void UiDrawList::FillOnDemand(std::function<void()> fill) {
+  DrawState& s = State();
+  s.fill = std::move(fill);
+  s.filled = false;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -26,11 +27,16 @@ struct UiBatch {
 
 /// Screen-space drawing for the interface. The interface adds triangles during the frame; the
 /// renderer draws them after the 3D scene, in submission order (later over earlier), and clears
-/// the list. Works headless too: the batches and texture pixels stay readable for tests.
+/// the list. Works headless too: the batches and texture pixels stay readable for tests. A run
+/// that draws nothing makes the triangles only when they are read (FillOnDemand).
 class UiDrawList {
  public:
   /// Makes a texture from RGBA8 pixels, row 0 at the top. Lives until the program ends.
   static TextureId CreateTexture(int width, int height, const uint8_t* rgba);
+  /// Makes a `width` x `height` texture whose pixels `draw` writes (width x height x 4 bytes,
+  /// all 0 before) when they are first read, so that one nothing shows costs nothing.
+  static TextureId CreateTextureOnDemand(int width, int height,
+                                         std::function<void(uint8_t* rgba)> draw);
   /// Replaces a texture's pixels (and size).
   static void UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba);
   /// Size and pixels of a texture; null pixels for an unknown id.
@@ -42,9 +48,14 @@ class UiDrawList {
   static void AddTriangles(TextureId texture, const UiVertex* vertices, size_t count);
   /// Queues an axis-aligned rectangle: min/max in pixels, uvMin/uvMax in texture space.
   static void AddRect(TextureId texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
+  /// This frame's triangles; with a filler set (FillOnDemand), it adds them first if it has not
+  /// since the last Clear.
   static const std::vector<UiBatch>& batches();
   /// Drops this frame's triangles (the renderer, after drawing them).
   static void Clear();
+  /// `fill` adds the interface's triangles when batches() is read instead of every frame (a run
+  /// that draws nothing reads them only for its report); null: nothing is added on reading.
+  static void FillOnDemand(std::function<void()> fill);
 };
 
 }  // namespace engine

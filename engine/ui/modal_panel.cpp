@@ -1,5 +1,7 @@
 #include "engine/ui/modal_panel.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/run_state.h"
 #include "engine/core/time.h"
@@ -14,6 +16,9 @@ struct BackKeyState {
   long takenFrame = -1;  // the frame in which the back key last closed a panel
 };
 long& BackTakenFrame() { return RunState<BackKeyState>().takenFrame; }
+// The panels whose objects are active, in no order: most frames have none, and then no tree
+// need be walked to find the top-most.
+std::vector<ModalPanel*>& Open() { return RunList<ModalPanel>(); }
 
 // The last open panel in drawing order below `node` (itself included) that passes `wanted`.
 template <class Wanted>
@@ -31,6 +36,8 @@ ModalPanel* LastOpen(const Node& node, Wanted wanted) {
 
 template <class Wanted>
 ModalPanel* TopMostWhere(Wanted wanted) {
+  if (std::none_of(Open().begin(), Open().end(), [&](const ModalPanel* p) { return wanted(*p); }))
+    return nullptr;
   ModalPanel* found = nullptr;
   for (Canvas* canvas : Canvas::DrawOrder())
     if (ModalPanel* panel = LastOpen(canvas->node(), wanted)) found = panel;
@@ -43,6 +50,13 @@ void ModalPanel::Describe(TypeBuilder<ModalPanel>& t) {
       .Field("backButton", &ModalPanel::backButton_)
       .Field("onBack", &ModalPanel::onBack_)
       .Action("Close", &ModalPanel::Close);
+}
+
+void ModalPanel::OnEnable() { Open().push_back(this); }
+
+void ModalPanel::OnDisable() {
+  std::vector<ModalPanel*>& open = Open();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
 
 bool ModalPanel::Holds(const Graphic& graphic) const { return Holds(graphic.node()); }

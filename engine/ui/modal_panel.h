@@ -19,6 +19,8 @@ class Node;
 class ModalPanel : public Component {
  public:
   static void Describe(TypeBuilder<ModalPanel>& t);
+  void OnEnable() override;
+  void OnDisable() override;
 
   bool blocksBelow() const { return blocksBelow_; }
   void SetBlocksBelow(bool on) { blocksBelow_ = on; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
+#include "engine/render/render_surface.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -20,7 +21,9 @@ class UiModule : public EngineModule {
  public:
   const char* name() const override { return "ui"; }
   void RegisterTypes() override { RegisterUiTypes(); }
-  bool Start(Engine& engine, const RunOptions& /*options*/) override {
+  bool Start(Engine& engine, const RunOptions& options) override {
+    // Without a window nothing draws the interface: its triangles are made only for a report.
+    system_.SetFillOnDemand(options.headless || !RenderSurface::current());
     engine.AddSystem(&system_);
     return true;
   }

@@ -7,7 +7,8 @@ namespace engine {
 
 /// The interface: canvases, rectangles, images, buttons, outlines and text labels. Its system
 /// lays canvases out and dispatches clicks at the start of each frame (after input), and adds
-/// the interface's triangles to UiDrawList in the camera-effects phase, before drawing.
+/// the interface's triangles to UiDrawList before drawing (without a window, only when the
+/// draw lists are read).
 std::unique_ptr<EngineModule> CreateUiModule();
 
 /// Registers the interface's component types (RectTransform, Canvas, Image, Button, Outline,

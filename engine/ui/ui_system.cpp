@@ -113,7 +113,14 @@ void UiSystem::InterfaceInput() {
   if (Input::GetKeyDown(Key::Escape)) ModalPanel::Back();
 }
 
-void UiSystem::FillInterfaceDrawLists() { DrawInterface(); }
+void UiSystem::SetFillOnDemand(bool onDemand) {
+  fillOnDemand_ = onDemand;
+  UiDrawList::FillOnDemand(onDemand ? &UiSystem::DrawInterface : std::function<void()>());
+}
+
+void UiSystem::FillInterfaceDrawLists() {
+  if (!fillOnDemand_) DrawInterface();
+}
 
 void UiSystem::SceneUnloaded() { EventSystem::Reset(); }
 

@@ -9,6 +9,9 @@ namespace engine {
 /// adds its elements' triangles to UiDrawList (bottom canvas first, then tree order).
 class UiSystem : public EngineSystem {
  public:
+  /// On: the triangles are made only when UiDrawList's batches are read, not every frame (a
+  /// run that draws nothing). Off (the default): made every frame. Needs a current engine.
+  void SetFillOnDemand(bool onDemand);
   void InterfaceInput() override;
   void FillInterfaceDrawLists() override;
   void SceneUnloaded() override;
@@ -16,6 +19,9 @@ class UiSystem : public EngineSystem {
 
   /// Adds every visible element's triangles to UiDrawList now.
   static void DrawInterface();
+
+ private:
+  bool fillOnDemand_ = false;
 };
 
 }  // namespace engine

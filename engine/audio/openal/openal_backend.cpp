@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/internal/audio_backend.h"
+#include "engine/audio/openal/openal_library.h"
 #include "engine/core/debug.h"
 
 namespace engine {
@@ -132,6 +133,11 @@ class OpenAlBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateOpenAlBackend(std::string& error) {
+  std::string why;
+  if (!LoadOpenAl(why)) {
+    error = "no sound device can be opened without OpenAL (" + why + ")";
+    return nullptr;
+  }
   ALCdevice* device = nullptr;
   {
     QuietErrorOutput quiet;

@@ -85,9 +85,10 @@ void WorldImpl::SweepTriggers() {
     lo.setMin(lo2);
     hi.setMax(hi2);
     for (BodyRec* trigger : triggers_) {
-      if (trigger == body || !PairAllowed(*body, *trigger)) continue;
+      // The bounds first: most triggers are far from the sweep, and that test is the cheaper.
       const btBroadphaseProxy* proxy = trigger->object->getBroadphaseHandle();
       if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      if (trigger == body || !PairAllowed(*body, *trigger)) continue;
       struct FirstHit : btCollisionWorld::ConvexResultCallback {
         bool hit = false;
         int index = 0;

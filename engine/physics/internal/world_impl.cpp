@@ -10,6 +10,10 @@
 #include "engine/physics/rigidbody.h"
 
 namespace engine::internal {
+namespace {
+// Contact records of each kind kept ready (see the constructor).
+constexpr int kContactPoolSize = 1024;
+}  // namespace
 
 WorldImpl* CurrentWorld() {
   return PhysicsWorld::instance ? &PhysicsWorld::instance->impl() : nullptr;
@@ -44,7 +48,13 @@ bool WorldImpl::KindsMeet(const BodyRec& a, const BodyRec& b) {
 }
 
 WorldImpl::WorldImpl(const PhysicsSettings& settings) : settings_(settings) {
-  collisionConfig_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet keeps its contact records in pools laid out (their pages touched) when the world is
+  // made, 4096 of each by default: 4 MB of memory more than the few hundred a race holds need.
+  // Past the pools it takes memory as it goes.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+  collisionConfig_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(collisionConfig_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);

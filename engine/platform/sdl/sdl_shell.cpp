@@ -8,6 +8,7 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform_shell.h"
+#include "engine/platform/sdl/sdl_library.h"
 
 namespace engine {
 namespace {
@@ -53,11 +54,15 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   }
 
   bool Open(const WindowOptions& o, std::string& error) {
+    std::string why;
+    if (!LoadSdl(why)) {
+      error = "no window can be opened without SDL2 (" + why + "); run with --headless";
+      return false;
+    }
     // Touches are read as touches; SDL should not also report them as mouse presses (nor the
     // mouse as touches).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    std::string why;
     if (!StartVideo(why)) {
       error = "no display can be opened (" + why +
               "); run with --headless, or give the game a virtual display: xvfb-run -a "

@@ -6,9 +6,12 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/render/internal/mip_level.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -129,6 +132,20 @@ uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
+
+// Uploads RGBA8 pixels with every smaller level. Made here rather than by glGenerateMipmap: a
+// software GL driver draws the levels with a shader it must first compile, which was the
+// largest single cost of a window's first frame.
+void UploadWithMipmaps(int width, int height, const uint8_t* rgba) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  std::vector<uint8_t> above(rgba, rgba + static_cast<size_t>(width) * height * 4), below;
+  for (int level = 1; width > 1 || height > 1; ++level) {
+    NextMipLevel(above, width, height, below);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 below.data());
+    above.swap(below);
+  }
+}
 
 bool Compile(GLenum kind, const std::string& source, GLuint& shader, std::string& error) {
   shader = glCreateShader(kind);
@@ -301,8 +318,7 @@ struct GlRenderer::Impl {
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(w, h, pixels->data());
     t.version = version;
     return t.id;
   }

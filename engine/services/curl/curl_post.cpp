@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/services/curl/curl_library.h"
 #include "engine/services/internal/http_post.h"
 
 namespace engine {
@@ -18,6 +19,11 @@ PostAnswer Post(const std::string& url, const std::string& json, long timeoutMs)
   PostAnswer answer;
   if (!IsHttpUrl(url)) {
     answer.error = "not an http:// or https:// URL";
+    return answer;
+  }
+  std::string why;
+  if (!LoadCurl(why)) {
+    answer.error = "no HTTP client (" + why + ")";
     return answer;
   }
   InitOnce();

@@ -2,6 +2,7 @@
 // the rest of SDL belong to the platform.
 #include <SDL.h>
 
+#include "engine/platform/sdl/sdl_library.h"
 #include "engine/services/internal/haptics_backend.h"
 
 namespace engine {
@@ -47,6 +48,11 @@ class SdlHaptics final : public HapticsBackend {
 }  // namespace
 
 std::unique_ptr<HapticsBackend> OpenHapticsDevice(std::string& error) {
+  std::string why;
+  if (!LoadSdl(why)) {
+    error = "no haptics subsystem (" + why + ")";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
     error = std::string("no haptics subsystem (") + SDL_GetError() + ")";
     return nullptr;

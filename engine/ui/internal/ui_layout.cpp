@@ -26,9 +26,16 @@ void Collect(const Node& node, const UiFrame& frame, const UiClip& clip,
              std::vector<PlacedGraphic>& out) {
   const GameObject* object = node.gameObject();
   if (!object->activeInHierarchy()) return;
-  for (Graphic* g : object->GetComponents<Graphic>())
-    if (g->enabled()) out.push_back({g, frame, clip});
-  const RectMask2D* mask = object->GetComponent<RectMask2D>();
+  // One look at each component, for both kinds: hit tests walk the whole interface each step.
+  const RectMask2D* mask = nullptr;
+  for (const auto& c : object->components()) {
+    if (c->isDestroying()) continue;
+    if (Graphic* g = dynamic_cast<Graphic*>(c.get())) {
+      if (g->enabled()) out.push_back({g, frame, clip});
+    } else if (!mask) {
+      mask = dynamic_cast<const RectMask2D*>(c.get());
+    }
+  }
   const UiClip inner = mask && mask->enabled() ? clip.Within(frame) : clip;
   for (Node* child : node.children())
     Collect(*child, UiLayout::ChildFrame(frame, *child), inner, out);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <variant>
 
 #include "engine/core/game_object.h"
+#include "engine/core/report.h"
 #include "engine/data/assets.h"
 #include "engine/render/font.h"
 #include "engine/render/mesh_renderer.h"
@@ -178,6 +180,29 @@ TEST_F(RenderTest, TheInterfaceListIsClearedAfterEachFrame) {
   Frame();
   EXPECT_EQ(render.stats().drawCalls, 1u);
   EXPECT_TRUE(UiDrawList::batches().empty());
+}
+
+// A run that draws nothing builds the list only when its report asks what the frame draws.
+TEST_F(RenderTest, OnDemandTheListIsBuiltForTheReport) {
+  render.BuildListsOnDemand();
+  LoadWithCamera(Renderer("ahead", {0, 0, 5}, "Box", "red") + "," +
+                 Renderer("behind", {0, 0, -5}, "Box", "red"));
+  const auto counted = [&](const char* key) {
+    Report report;
+    render.WriteReport(report);
+    return std::get<long long>(report.sections().at("render").at(key));
+  };
+  EXPECT_EQ(Frame().MeshInstances(), 0u) << "built in the frame";
+  EXPECT_EQ(render.stats().frames, 1);
+  EXPECT_EQ(counted("mesh_instances"), 1);
+  EXPECT_EQ(counted("culled"), 1);
+  EXPECT_EQ(counted("draw_calls"), 1);
+  EXPECT_EQ(render.lastList().MeshInstances(), 1u);
+
+  GameObject::Find("behind")->node().SetLocalPosition({0, 0, 6});
+  world.Frames(1);
+  EXPECT_EQ(counted("mesh_instances"), 2) << "a frame later the list is built anew";
+  EXPECT_EQ(counted("culled"), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -157,6 +158,40 @@ TEST_F(AssetTest, ImageSprites) {
   EXPECT_NE(world.LoadError(R"({"objects": [{"name": "I", "components": [
       {"type": "Image", "sprite": "sprite:sprites/nothing.png"}]}]})"),
             "");
+}
+
+// A picture's pixels are kept only once they are read (drawn), yet a broken file is still an
+// error when it is loaded.
+TEST_F(AssetTest, ImageSpritePixelsAreTheFilesAndABrokenFileFailsTheLoad) {
+  const std::string root = world.tempDir() + "/pictures";
+  std::filesystem::create_directories(root);
+  ImagePixels image;
+  image.width = 3;
+  image.height = 2;
+  for (int i = 0; i < 3 * 2 * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(i * 10));
+  ASSERT_TRUE(WritePng(root + "/p.png", image));
+  std::string bytes;
+  {
+    std::ifstream in(root + "/p.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(root + "/broken.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  Assets::SetRoot(root);
+
+  std::string error;
+  Sprite* sprite = Assets::Get<Sprite>("p.png", error);
+  ASSERT_NE(sprite, nullptr) << error;
+  EXPECT_EQ(sprite->size(), Vec2(3, 2));
+  int w = 0, h = 0;
+  const std::vector<uint8_t>* pixels = UiDrawList::TexturePixels(sprite->texture(), &w, &h);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(*pixels, image.rgba);
+
+  EXPECT_EQ(Assets::Get<Sprite>("broken.png", error), nullptr);
+  EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
 TEST_F(AssetTest, SpriteSettingsBesideTheImage) {

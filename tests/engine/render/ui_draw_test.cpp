@@ -1,0 +1,50 @@
+// Textures drawn on demand: nothing is drawn until the pixels are read, then once; new pixels
+// given first replace the drawing.
+#include "engine/render/ui_draw.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_world.h"
+
+namespace engine::test {
+namespace {
+
+TEST(UiDrawList, ATextureOnDemandIsDrawnOnceWhenItsPixelsAreRead) {
+  TestWorld world;
+  int draws = 0;
+  const TextureId id = UiDrawList::CreateTextureOnDemand(3, 2, [&](uint8_t* rgba) {
+    ++draws;
+    EXPECT_EQ(rgba[0], 0) << "drawn on cleared pixels";
+    rgba[0] = 200;
+    rgba[3 * 2 * 4 - 1] = 100;
+  });
+  const uint64_t version = UiDrawList::TextureVersion(id);
+  EXPECT_EQ(draws, 0);
+
+  int w = 0, h = 0;
+  const std::vector<uint8_t>* pixels = UiDrawList::TexturePixels(id, &w, &h);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+  ASSERT_EQ(pixels->size(), 24u);
+  EXPECT_EQ((*pixels)[0], 200);
+  EXPECT_EQ((*pixels)[23], 100);
+  UiDrawList::TexturePixels(id, nullptr, nullptr);
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(UiDrawList::TextureVersion(id), version) << "reading is not a change";
+}
+
+TEST(UiDrawList, PixelsGivenBeforeTheFirstReadReplaceTheDrawing) {
+  TestWorld world;
+  bool drawn = false;
+  const TextureId id = UiDrawList::CreateTextureOnDemand(1, 1, [&](uint8_t*) { drawn = true; });
+  const uint8_t red[4] = {255, 0, 0, 255};
+  UiDrawList::UpdateTexture(id, 1, 1, red);
+  const std::vector<uint8_t>* pixels = UiDrawList::TexturePixels(id, nullptr, nullptr);
+  EXPECT_FALSE(drawn);
+  EXPECT_EQ(*pixels, std::vector<uint8_t>(red, red + 4));
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,54 @@
+// The interface's triangles made every frame, or only when the draw lists are read (a run that
+// draws nothing): the same triangles either way, from the interface as it is when read.
+#include <gtest/gtest.h>
+
+#include "engine/render/ui_draw.h"
+#include "engine/ui/image.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace engine::test {
+namespace {
+
+size_t Vertices() {
+  size_t n = 0;
+  for (const UiBatch& b : UiDrawList::batches()) n += b.vertices.size();
+  return n;
+}
+
+class DrawOnDemand : public UiTest {
+ protected:
+  DrawOnDemand() {
+    LoadCanvas(
+        R"({"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+                                         {"type": "Image", "color": [1, 0, 0, 1]}]},
+           {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [50, 50]},
+                                         {"type": "Image"}]})");
+  }
+  ~DrawOnDemand() override { ui.SetFillOnDemand(false); }
+};
+
+TEST_F(DrawOnDemand, ReadingTheListsMakesTheFramesTrianglesOnce) {
+  world.Frames(1);
+  const size_t everyFrame = Vertices();
+  ASSERT_EQ(everyFrame, 12u);  // two rectangles
+  UiDrawList::Clear();
+
+  ui.SetFillOnDemand(true);
+  world.Frames(3);
+  // Made from the interface as it is when read, not as the frame left it.
+  GameObject::Find("A")->GetComponent<Image>()->SetColor(Color(0, 0, 1, 1));
+  EXPECT_EQ(Vertices(), everyFrame);
+  EXPECT_EQ(Vertices(), everyFrame) << "a second read adds nothing";
+  EXPECT_EQ(UiDrawList::batches()[0].vertices[0].color, Color(0, 0, 1, 1));
+  UiDrawList::Clear();
+  EXPECT_EQ(Vertices(), everyFrame) << "after a clear, the next read makes them again";
+
+  ui.SetFillOnDemand(false);
+  UiDrawList::Clear();
+  EXPECT_EQ(Vertices(), 0u) << "made every frame again, none on reading";
+  world.Frames(1);
+  EXPECT_EQ(Vertices(), everyFrame);
+}
+
+}  // namespace
+}  // namespace engine::test
