@@ -20,6 +20,10 @@ LogState& State() { return RunState<LogState>(); }
 
 enum class Level { Info, Warning, Error };
 
+// The lines kept in memory for tests and reports; the log file holds every line. A long session
+// (or a fuzzer feeding a reader that warns) would otherwise grow without end.
+constexpr size_t kCapturedLines = 10000;
+
 void Write(const std::string& line, Level level) {
   LogState& s = State();
   const bool shown = level == Level::Error || (!s.quiet && (level == Level::Warning || s.verbose));
@@ -28,6 +32,8 @@ void Write(const std::string& line, Level level) {
     std::fprintf(s.file, "%s\n", line.c_str());
     std::fflush(s.file);
   }
+  if (s.captured.size() >= kCapturedLines)
+    s.captured.erase(s.captured.begin(), s.captured.begin() + kCapturedLines / 2);
   s.captured.push_back(line);
 }
 }  // namespace

@@ -24,7 +24,8 @@ class Debug {
   /// Opens (truncates) a log file; false when it cannot be opened.
   static bool OpenFile(const std::string& path);
   static void CloseFile();
-  /// Every line logged since the last ClearCaptured.
+  /// The lines logged since the last ClearCaptured: the newest 5,000 to 10,000 of them (the log
+  /// file holds every line).
   static const std::vector<std::string>& Captured();
   static void ClearCaptured();
   /// How many captured lines equal `line`.
