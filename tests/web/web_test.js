@@ -153,6 +153,8 @@ function takeFlightFigures(report) {
   for (const name of Object.keys(report.game || {}))
     if (name === 'hipTravel' || name.startsWith('botProgress.')) take('game', name);
   for (const name of ['collision_entries', 'contacts', 'max_joint_stretch']) take('physics', name);
+  // A limb at the edge of the view is drawn in one build and culled in the other.
+  for (const name of ['culled', 'mesh_instances']) take('render', name);
   return flight;
 }
 
@@ -242,6 +244,12 @@ const cases = {
           Math.abs(webFlight[name] - desktopFlight[name]) <=
               0.1 * Math.abs(desktopFlight[name]) + 0.5,
           `${name} is ${webFlight[name]} in the page, ${desktopFlight[name]} natively`);
+    const shown = (flight) => flight['render.culled'] + flight['render.mesh_instances'];
+    assert.strictEqual(shown(webFlight), shown(desktopFlight), 'the same meshes were in the scene');
+    assert.ok(
+        Math.abs(webFlight['render.culled'] - desktopFlight['render.culled']) <= 3,
+        `${webFlight['render.culled']} meshes culled in the page, ` +
+            `${desktopFlight['render.culled']} natively`);
   },
 
   // The race sample flies the armored player and the bots through the course to the cannon's
