@@ -9,6 +9,7 @@ void SkinItem::Describe(engine::RecordBuilder<SkinItem>& t) {
   t.Field("name", &SkinItem::name)
       .Field("image", &SkinItem::image)
       .Field("unlocked", &SkinItem::unlocked)
+      .State()
       .Field("mainColor", &SkinItem::mainColor);
 }
 
