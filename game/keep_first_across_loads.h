@@ -7,7 +7,7 @@ namespace game {
 /// when `instance` already holds a live copy, `self`'s object is removed; otherwise `self`
 /// becomes `instance` and its object survives scene loads. Called at creation.
 template <class T>
-void KeepFirstAcrossLoads(T*& instance, T* self) {
+void KeepFirstAcrossLoads(engine::Single<T>& instance, T* self) {
   if (instance && instance != self && !instance->isDestroying()) {
     engine::Destroy(self->gameObject());
     return;

@@ -20,4 +20,5 @@
 #include "engine/core/report.h"
 #include "engine/core/run_options.h"
 #include "engine/core/screen.h"
+#include "engine/core/single.h"
 #include "engine/core/time.h"

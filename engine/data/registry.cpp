@@ -131,8 +131,9 @@ std::string Registry::Describe() const {
              (f.defaultText.empty() ? "" : " = " + f.defaultText) +
              (f.rule.any() ? " (" + f.rule.Text() + ")" : "") + "\n";
     for (const FieldRule& r : t->rules) out += "  rule " + r.field + ": " + r.problem + "\n";
-    for (std::type_index need : t->needs)
-      out += "  needs " + Component::RegisteredName(need) + "\n";
+    for (const NeedInfo& need : t->needs)
+      out +=
+          "  needs " + Component::RegisteredName(need.kind) + (need.when ? " (some)" : "") + "\n";
     for (const ActionInfo& a : t->actions)
       out += "  action " + a.name + "(" + ArgKindNames(a.args) + ")\n";
   }

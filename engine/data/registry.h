@@ -70,6 +70,13 @@ struct FieldInfo {
   bool Read(void* owner, const DataValue& v, LoadContext& ctx) const;
 };
 
+/// A single component (a manager) that a component type reaches.
+struct NeedInfo {
+  std::type_index kind;
+  /// Whether a loaded component needs it (null: every one does).
+  std::function<bool(const void* owner)> when;
+};
+
 /// What a component's loaded fields must satisfy (scene data that leaves out what it needs).
 struct FieldRule {
   std::string field;    // the field the message names
@@ -96,7 +103,7 @@ struct ComponentType {
   std::vector<FieldRule> rules;
   /// The single components (managers) this type reaches: a scene that has one of this type
   /// and none of those is said at its load (see Single).
-  std::vector<std::type_index> needs;
+  std::vector<NeedInfo> needs;
 
   const FieldInfo* FindField(const std::string& field) const;
   const ActionInfo* FindAction(const std::string& action) const;
@@ -463,7 +470,17 @@ class TypeBuilder : public detail::NumberRules<TypeBuilder<T>> {
   template <class M>
   TypeBuilder& Needs() {
     static_assert(std::is_base_of_v<Component, M>, "a type needs a component");
-    type_.needs.push_back(typeid(M));
+    type_.needs.push_back({typeid(M), nullptr});
+    return *this;
+  }
+  /// The same for the components of this type for which `when` holds once loaded (the player's
+  /// jetpack, not a bot's).
+  template <class M>
+  TypeBuilder& NeedsWhen(std::function<bool(const T&)> when) {
+    static_assert(std::is_base_of_v<Component, M>, "a type needs a component");
+    type_.needs.push_back({typeid(M), [when = std::move(when)](const void* owner) {
+                             return when(*static_cast<const T*>(owner));
+                           }});
     return *this;
   }
 

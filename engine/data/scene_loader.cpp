@@ -1,5 +1,6 @@
 #include "engine/data/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -9,14 +10,16 @@
 #include "engine/data/internal/scene_needs.h"
 #include "engine/data/internal/tree_builder.h"
 #include "engine/data/json_text.h"
+#include "engine/data/project.h"
 
 namespace engine {
 namespace {
-// A level (a scene of the build list) that lacks a single its components need is refused; any
-// other scene (a sample, a test's) is warned once per missing single, and its components' calls
-// on it do nothing.
+// A level (a scene of the project's list) that lacks a single its components need is refused;
+// any other scene (a sample, a test's) is warned once per missing single, and its components'
+// calls on it do nothing.
 bool CheckNeeds(const Engine& engine, const std::string& label, std::string& error) {
-  const bool level = engine.activeSceneBuildIndex() >= 0 && engine.activeScenePath() == label;
+  const std::vector<std::string>& levels = Project::Scenes();
+  const bool level = std::find(levels.begin(), levels.end(), label) != levels.end();
   for (const detail::MissingSingle& missing : detail::FindMissingSingles(engine)) {
     if (level)
       error += (error.empty() ? "" : "\n") + label + ": " + missing.line;

@@ -11,8 +11,6 @@
 
 namespace engine {
 
-CameraShaker* CameraShaker::instance = nullptr;
-
 namespace {
 std::vector<CameraShaker*>& Shakers() { return RunList<CameraShaker>(); }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/single.h"
 #include "engine/data/registry_fwd.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace engine {
 class CameraShaker : public Component {
  public:
   /// The shaker of the scene (the last one awoken); null when there is none.
-  static CameraShaker* instance;
+  static inline Single<CameraShaker> instance;
 
   static void Describe(TypeBuilder<CameraShaker>& t);
   void Awake() override;

@@ -11,7 +11,8 @@
 namespace game {
 
 void Background::Describe(engine::TypeBuilder<Background>& t) {
-  t.Field("bgIndex", &Background::bgIndex)
+  t.Needs<CameraController>()
+      .Field("bgIndex", &Background::bgIndex)
       .AtLeast(0)
       .Field("randomizeBG", &Background::randomizeBG)
       .Field("backgrounds", &Background::backgrounds);
@@ -46,7 +47,8 @@ void Background::LoadBG() {
   engine::RenderSettings::SetFogColor(setup.fogColor);
   engine::RenderSettings::SetFogStart(setup.fogStart);
   engine::RenderSettings::SetFogEnd(setup.fogEnd);
-  if (CameraController::instance) CameraController::instance->SetGradient(setup.backgroundColor);
+  CameraController::instance.With(
+      [&setup](CameraController& camera) { camera.SetGradient(setup.backgroundColor); });
 }
 
 void Background::DisableAllBackgrounds() {

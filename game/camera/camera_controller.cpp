@@ -31,7 +31,8 @@ engine::GameObject* MainCameraObject() {
 }  // namespace
 
 void CameraController::Describe(engine::TypeBuilder<CameraController>& t) {
-  t.Field("paused", &CameraController::paused)
+  t.Needs<GameplayLoop>()
+      .Field("paused", &CameraController::paused)
       .Field("target", &CameraController::target)
       .Field("autoSetupOffset", &CameraController::autoSetupOffset)
       .Field("movementSpeed", &CameraController::movementSpeed)
@@ -134,8 +135,7 @@ void CameraController::SetFOV(float newFOV) {
 }
 
 void CameraController::AdaptGameplayCameraAngle() {
-  if (!GameplayLoop::instance || GameplayLoop::instance->GetGameplayState() != GameplayState::Game)
-    return;
+  if (!IsRacing()) return;
   ++currentCameraAngleIntervals;
   if (!target) return;
   const int primary = gameplayPrimaryAngleIndex;

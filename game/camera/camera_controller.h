@@ -17,7 +17,7 @@ namespace game {
 /// secondary race set-up when level geometry hides the target.
 class CameraController : public engine::Component {
  public:
-  static inline CameraController* instance = nullptr;
+  static inline engine::Single<CameraController> instance;
   static void Describe(engine::TypeBuilder<CameraController>& t);
   ~CameraController() override;
 

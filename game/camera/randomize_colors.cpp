@@ -10,7 +10,8 @@
 namespace game {
 
 void RandomizeColors::Describe(engine::TypeBuilder<RandomizeColors>& t) {
-  t.Field("testGroundColor", &RandomizeColors::testGroundColor)
+  t.Needs<LevelManager>()
+      .Field("testGroundColor", &RandomizeColors::testGroundColor)
       .Field("groundColorPalletIndex", &RandomizeColors::groundColorPalletIndex)
       .AtLeast(0)
       .Field("mat1", &RandomizeColors::mat1)
@@ -30,9 +31,9 @@ void RandomizeColors::Start() {
         "game", "RandomizeColors on " + gameObject()->name() + ": the list of palettes is empty");
     return;
   }
-  if (!LevelManager::instance) return;
   const int n = static_cast<int>(colorPallets.size());
-  SetupColor(((LevelManager::instance->GetCurrentLevel() % n) + n) % n);
+  LevelManager::instance.With(
+      [this, n](LevelManager& levels) { SetupColor(((levels.GetCurrentLevel() % n) + n) % n); });
 }
 
 void RandomizeColors::SetupColor(int index) {

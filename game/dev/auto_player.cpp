@@ -113,7 +113,8 @@ void AutoPlayer::Update() {
   if (next != phase_) {
     if (phase_ == Phase::Race && next != Phase::Race) {
       flightSeconds_ = engine::Time::time() - raceStartGameTime_;
-      if (DamageSystem::instance) armorAtFinish_ = DamageSystem::instance->PartsLeft();
+      armorAtFinish_ =
+          DamageSystem::instance.Ask(armorAtFinish_, [](DamageSystem& d) { return d.PartsLeft(); });
       if (next != Phase::Aim) armorAtFinish_ = -1;  // the race ended without reaching the finish
     }
     if (next == Phase::Race) raceStartGameTime_ = engine::Time::time();

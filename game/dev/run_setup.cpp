@@ -18,12 +18,13 @@ AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed) {
 }
 
 void ChooseLevel(int level) {
-  if (!ToLoadLevelChecker::instance) {
-    engine::GameObject* object = engine::GameObject::Create("To Load Level Checker");
-    object->AddComponent<ToLoadLevelChecker>();
-  }
-  ToLoadLevelChecker::instance->toLoad = level;
-  ToLoadLevelChecker::instance->loadLevelSet = true;
+  // The first run has none yet: the one made here survives into the scene, as the game's would.
+  ToLoadLevelChecker* checker = ToLoadLevelChecker::instance;
+  if (!checker)
+    checker =
+        engine::GameObject::Create("To Load Level Checker")->AddComponent<ToLoadLevelChecker>();
+  checker->toLoad = level;
+  checker->loadLevelSet = true;
 }
 
 void PrepareRun(const engine::RunOptions& options) {

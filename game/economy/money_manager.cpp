@@ -20,7 +20,8 @@ int SaturatingAdd(int a, long long b) {
 }
 
 void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& t) {
-  t.Field("moneyKey", &MoneyManager::moneyKey)
+  t.Needs<SaveLoadManager>()
+      .Field("moneyKey", &MoneyManager::moneyKey)
       .Field("money", &MoneyManager::money)
       .State()
       .Field("moneyDisplay", &MoneyManager::moneyDisplay)
@@ -37,7 +38,8 @@ MoneyManager::~MoneyManager() {
 void MoneyManager::Awake() { instance = this; }
 
 void MoneyManager::Start() {
-  if (SaveLoadManager::instance) money = SaveLoadManager::instance->Load(moneyKey, 5);
+  SaveLoadManager::instance.With(
+      [this](SaveLoadManager& store) { money = store.Load(moneyKey, 5); });
   shown_ = money;
   RefreshUI();
 }
@@ -64,7 +66,7 @@ void MoneyManager::LogChange(int amount, const std::string& cause) const {
 void MoneyManager::ChangeMoneyFor(int amount, const std::string& cause) {
   money = SaturatingAdd(money, amount);
   LogChange(amount, cause);
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
+  SaveLoadManager::instance.With([this](SaveLoadManager& store) { store.Save(moneyKey, money); });
   if (amount > 0) {
     CountTowardsBalance();
   } else {
@@ -80,7 +82,7 @@ void MoneyManager::ChangeMoneyShownLater(int amount) {
   money = SaturatingAdd(money, amount);
   LogChange(amount, "offline");
   held_ += money - before;
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
+  SaveLoadManager::instance.With([this](SaveLoadManager& store) { store.Save(moneyKey, money); });
 }
 
 void MoneyManager::CountUpHeldMoney() {

@@ -17,7 +17,7 @@ namespace game {
 /// change the balance at their own start.
 class MoneyManager : public engine::Component {
  public:
-  static inline MoneyManager* instance = nullptr;
+  static inline engine::Single<MoneyManager> instance;
   static void Describe(engine::TypeBuilder<MoneyManager>& t);
   ~MoneyManager() override;
 

@@ -15,7 +15,7 @@ namespace game {
 /// score pop-up under the interface layer.
 class ScoreManager : public engine::Component {
  public:
-  static inline ScoreManager* instance = nullptr;
+  static inline engine::Single<ScoreManager> instance;
   static void Describe(engine::TypeBuilder<ScoreManager>& t);
   ~ScoreManager() override;
 

@@ -12,7 +12,9 @@ namespace game {
 
 void SkinManager::Describe(engine::TypeBuilder<SkinManager>& t) {
   // The keys, the selection and the skin-changed event belong to the component.
-  t.Field("skinPrice", &SkinManager::skinPrice)
+  t.Needs<MoneyManager>()
+      .Needs<SaveLoadManager>()
+      .Field("skinPrice", &SkinManager::skinPrice)
       .AtLeast(0)
       .Field("priceDisplay", &SkinManager::priceDisplay)
       .Field("skins", &SkinManager::skins)
@@ -57,12 +59,14 @@ void SkinManager::Start() {
 }
 
 bool SkinManager::CanAffordSkin() const {
-  return MoneyManager::instance && MoneyManager::instance->HasMoney(skinPrice);
+  return MoneyManager::instance.Ask(
+      false, [this](MoneyManager& money) { return money.HasMoney(skinPrice); });
 }
 
 void SkinManager::LoadCurrentSkin() {
-  if (!SaveLoadManager::instance) return;
-  currentSkin = SaveLoadManager::instance->Load(currentSkinKey, 0);
+  SaveLoadManager* store = SaveLoadManager::instance.Checked();
+  if (!store) return;
+  currentSkin = store->Load(currentSkinKey, 0);
   // A selection outside the list (a damaged save, or a list made shorter) would leave the
   // character with no visible skin: the first one is worn instead. A locked skin in the list is
   // still worn until the player selects another.
@@ -75,21 +79,24 @@ void SkinManager::LoadCurrentSkin() {
 }
 
 void SkinManager::SaveCurrentSkin() {
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(currentSkinKey, currentSkin);
+  SaveLoadManager::instance.With(
+      [this](SaveLoadManager& store) { store.Save(currentSkinKey, currentSkin); });
 }
 
 void SkinManager::LoadSkinShopItems() {
   if (skins.empty()) return;
   skins[0].unlocked = true;
   for (size_t i = 1; i < skins.size(); ++i)
-    skins[i].unlocked = SaveLoadManager::instance &&
-                        SaveLoadManager::instance->Load(skinKey + std::to_string(i), 0) == 1;
+    skins[i].unlocked = SaveLoadManager::instance.Ask(false, [&](SaveLoadManager& store) {
+      return store.Load(skinKey + std::to_string(i), 0) == 1;
+    });
 }
 
 void SkinManager::SaveSkinShopItems() {
-  if (!SaveLoadManager::instance) return;
+  SaveLoadManager* store = SaveLoadManager::instance.Checked();
+  if (!store) return;
   for (size_t i = 1; i < skins.size(); ++i)
-    SaveLoadManager::instance->Save(skinKey + std::to_string(i), skins[i].unlocked ? 1 : 0);
+    store->Save(skinKey + std::to_string(i), skins[i].unlocked ? 1 : 0);
 }
 
 void SkinManager::RefreshSkinShop() {
@@ -109,7 +116,7 @@ void SkinManager::RefreshSkinShop() {
     const int index = static_cast<int>(i);
     button->onClick().RemoveAllListeners();
     button->onClick().AddListener([index] {
-      if (SkinManager::instance) SkinManager::instance->SelectSkin(index);
+      SkinManager::instance.With([index](SkinManager& shop) { shop.SelectSkin(index); });
     });
   }
 }

@@ -21,7 +21,7 @@ namespace game {
 /// event that the character models follow.
 class SkinManager : public engine::Component {
  public:
-  static inline SkinManager* instance = nullptr;
+  static inline engine::Single<SkinManager> instance;
   static void Describe(engine::TypeBuilder<SkinManager>& t);
   ~SkinManager() override;
 

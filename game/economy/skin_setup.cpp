@@ -12,7 +12,7 @@ constexpr int kSkinVariants = 9;
 }
 
 void SkinSetup::Describe(engine::TypeBuilder<SkinSetup>& t) {
-  t.Action("SkinChanged", &SkinSetup::SkinChanged);
+  t.Needs<SkinManager>().Action("SkinChanged", &SkinSetup::SkinChanged);
 }
 
 void SkinSetup::OnEnable() {
@@ -21,9 +21,10 @@ void SkinSetup::OnEnable() {
 }
 
 void SkinSetup::Start() {
-  if (!SkinManager::instance) return;
+  SkinManager* shop = SkinManager::instance.Checked();
+  if (!shop) return;
   engine::Weak<SkinSetup> self(this);
-  SkinManager::instance->SubscribeToSkinChange([self] {
+  shop->SubscribeToSkinChange([self] {
     if (SkinSetup* setup = self.alive()) setup->SkinChanged();
   });
   SkinChanged();
@@ -36,13 +37,15 @@ void SkinSetup::GetSkins() {
 }
 
 void SkinSetup::SkinChanged() {
-  if (!SkinManager::instance) return;
-  const int selected = SkinManager::instance->GetCurrentSkinIndex();
+  SkinManager* shop = SkinManager::instance.Checked();
+  if (!shop) return;
+  const int selected = shop->GetCurrentSkinIndex();
   for (size_t i = 0; i < skins.size(); ++i) skins[i]->SetActive(static_cast<int>(i) == selected);
 }
 
 engine::Color SkinSetup::GetTrailColor() const {
-  const int selected = SkinManager::instance ? SkinManager::instance->GetCurrentSkinIndex() : 0;
+  const int selected =
+      SkinManager::instance.Ask(0, [](SkinManager& shop) { return shop.GetCurrentSkinIndex(); });
   if (selected < 0 || selected >= static_cast<int>(skins.size())) return engine::Color(1.0f);
   const auto* trail = skins[selected]->GetComponentInChildren<engine::TrailRenderer>(true);
   if (!trail) return engine::Color(1.0f);

@@ -5,8 +5,12 @@
 
 namespace game {
 
+void SkinShopListener::Describe(engine::TypeBuilder<SkinShopListener>& t) {
+  t.Needs<SkinManager>();
+}
+
 void SkinShopListener::OnEnable() {
-  if (SkinManager::instance) SkinManager::instance->SkinShopOpen();
+  SkinManager::instance.With([](SkinManager& shop) { shop.SkinShopOpen(); });
 }
 
 }  // namespace game

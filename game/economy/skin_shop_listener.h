@@ -7,7 +7,7 @@ namespace game {
 /// Sits on the skin shop's panel: each time the panel is enabled, the shop is refreshed.
 class SkinShopListener : public engine::Component {
  public:
-  static void Describe(engine::TypeBuilder<SkinShopListener>&) {}
+  static void Describe(engine::TypeBuilder<SkinShopListener>& t);
   void OnEnable() override;
 };
 

@@ -36,7 +36,9 @@ int CheckedLevel(int stored, const std::string& key) {
 
 void UpgradesManager::Describe(engine::TypeBuilder<UpgradesManager>& t) {
   // The keys, the levels, the current prices and the resting scale belong to the component.
-  t.Field("upgradeButton1", &UpgradesManager::upgradeButton1)
+  t.Needs<SaveLoadManager>()
+      .Needs<MoneyManager>()
+      .Field("upgradeButton1", &UpgradesManager::upgradeButton1)
       .Field("upgradeBlocker1", &UpgradesManager::upgradeBlocker1)
       .Field("priceDisplay1", &UpgradesManager::priceDisplay1)
       .Field("currentUpgradeInfo1", &UpgradesManager::currentUpgradeInfo1)
@@ -73,20 +75,24 @@ void UpgradesManager::Start() {
 }
 
 void UpgradesManager::LoadUpgrade1() {
-  if (SaveLoadManager::instance)
-    revenueLevel = CheckedLevel(SaveLoadManager::instance->Load(upgradeKey1, 1), upgradeKey1);
+  SaveLoadManager::instance.With([this](SaveLoadManager& store) {
+    revenueLevel = CheckedLevel(store.Load(upgradeKey1, 1), upgradeKey1);
+  });
   RefreshUpgradeUI1();
 }
 
 void UpgradesManager::LoadUpgrade2() {
-  if (SaveLoadManager::instance)
-    upgradeLevel = CheckedLevel(SaveLoadManager::instance->Load(upgradeKey2, 1), upgradeKey2);
+  SaveLoadManager::instance.With([this](SaveLoadManager& store) {
+    upgradeLevel = CheckedLevel(store.Load(upgradeKey2, 1), upgradeKey2);
+  });
   RefreshUpgradeUI2();
 }
 
 void UpgradesManager::ShowBlocker(engine::Image* blocker, int price) {
-  if (blocker && MoneyManager::instance)
-    blocker->gameObject()->SetActive(!MoneyManager::instance->HasMoney(price));
+  if (blocker)
+    MoneyManager::instance.With([blocker, price](MoneyManager& money) {
+      blocker->gameObject()->SetActive(!money.HasMoney(price));
+    });
 }
 
 void UpgradesManager::RefreshUpgradeUI1() {
@@ -113,13 +119,13 @@ void UpgradesManager::Upgrade2() { Buy(upgradeLevel, upgradePrice, upgradeKey2, 
 
 void UpgradesManager::Buy(int& level, int price, const std::string& key, engine::Node* button) {
   // The top level is the last: one more would wrap to a negative level.
-  if (level == INT_MAX || !MoneyManager::instance || !MoneyManager::instance->HasMoney(price))
-    return;
+  MoneyManager* money = MoneyManager::instance.Checked();
+  if (level == INT_MAX || !money || !money->HasMoney(price)) return;
   ++level;
-  MoneyManager::instance->ChangeMoneyFor(-price, "purchase");
+  money->ChangeMoneyFor(-price, "purchase");
   RefreshUpgradeUI1();
   RefreshUpgradeUI2();
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(key, level);
+  SaveLoadManager::instance.With([&](SaveLoadManager& store) { store.Save(key, level); });
   UpgradeEffect(button);
 }
 
@@ -145,7 +151,7 @@ void UpgradesManager::UpgradeEffect(engine::Node* upgradeButton) {
 }
 
 void UpgradesManager::AwardOfflineEarnings() {
-  SaveLoadManager* store = SaveLoadManager::instance;
+  SaveLoadManager* store = SaveLoadManager::instance.Checked();
   if (!store) return;
   const std::string lastLogIn = store->Load(lastLogInKey, std::string());
   if (lastLogIn.empty()) {
@@ -171,12 +177,12 @@ void UpgradesManager::AwardOfflineEarnings() {
   engine::Debug::Log("Offline earnings: " + std::to_string(amount) + " (you were away for " +
                      std::to_string(static_cast<long long>(std::trunc(hoursAway))) + " hours)");
   // Stored at once; the balance counts it up when the player collects it from the pop-up.
-  if (MoneyManager::instance) {
+  MoneyManager::instance.With([this, amount](MoneyManager& money) {
     if (offlineEarningsPopUpMenu)
-      MoneyManager::instance->ChangeMoneyShownLater(amount);
+      money.ChangeMoneyShownLater(amount);
     else
-      MoneyManager::instance->ChangeMoneyFor(amount, "offline");
-  }
+      money.ChangeMoneyFor(amount, "offline");
+  });
   if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(true);
   if (offlineEarningsDisplay)
     offlineEarningsDisplay->SetText("You earned\n<color=yellow>" + FormatMoney(amount) +
@@ -184,15 +190,16 @@ void UpgradesManager::AwardOfflineEarnings() {
 }
 
 void UpgradesManager::RecordLogIn() {
-  if (SaveLoadManager::instance)
-    SaveLoadManager::instance->Save(lastLogInKey, engine::LocalDateTime::Now().ToGeneralString());
+  SaveLoadManager::instance.With([this](SaveLoadManager& store) {
+    store.Save(lastLogInKey, engine::LocalDateTime::Now().ToGeneralString());
+  });
 }
 
 void UpgradesManager::OnApplicationQuit() { RecordLogIn(); }
 
 void UpgradesManager::TakeReward() {
   RecordLogIn();
-  if (MoneyManager::instance) MoneyManager::instance->CountUpHeldMoney();
+  MoneyManager::instance.With([](MoneyManager& money) { money.CountUpHeldMoney(); });
   if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(false);
 }
 

@@ -13,7 +13,9 @@
 namespace game {
 
 void AimArrow::Describe(engine::TypeBuilder<AimArrow>& t) {
-  t.Field("movementSpeed", &AimArrow::movementSpeed)
+  t.Needs<CameraController>()
+      .Needs<SFXController>()
+      .Field("movementSpeed", &AimArrow::movementSpeed)
       .AtLeast(0)
       .Field("maxY", &AimArrow::maxY)
       .State()
@@ -74,12 +76,13 @@ void AimArrow::Shoot() {
     hip->node().SetPosition(cannon->position() + cannon->forward() * kMuzzleDistance);
   if (jetpackScript) jetpackScript->TurnKinematic(false);
   if (hip) {
-    if (CameraController::instance) CameraController::instance->SetNewTarget(&hip->node());
+    CameraController::instance.With(
+        [this](CameraController& camera) { camera.SetNewTarget(&hip->node()); });
     engine::Tweens::Scale(hip->node(), 1.0f, 0.25f);
     StartCoroutine(ShootRagdoll());
   }
   if (cannonSmokeFX) cannonSmokeFX->Play();
-  if (SFXController::instance) SFXController::instance->Cannon();
+  SFXController::instance.With([](SFXController& sfx) { sfx.Cannon(); });
 }
 
 engine::Coroutine AimArrow::ShootRagdoll() {

@@ -21,7 +21,10 @@ constexpr int kEndingCameraSetup = 2;
 }  // namespace
 
 void FinishLine::Describe(engine::TypeBuilder<FinishLine>& t) {
-  t.Field("playerLayer", &FinishLine::playerLayer)
+  t.Needs<GameplayLoop>()
+      .Needs<UIManager>()
+      .Needs<CameraController>()
+      .Field("playerLayer", &FinishLine::playerLayer)
       .Between(0, 31)
       .Field("botLayer", &FinishLine::botLayer)
       .Between(0, 31)
@@ -73,14 +76,14 @@ void FinishLine::Awake() {
 void FinishLine::OnTriggerEnter(engine::Collider& other) {
   const int layer = other.gameObject()->layer();
   if (layer == playerLayer && !triggered) {
-    if (GameplayLoop::instance) GameplayLoop::instance->Ending();
+    GameplayLoop::instance.With([](GameplayLoop& loop) { loop.Ending(); });
     triggered = true;
     StartCoroutine(CenterRagdoll());
     StartCoroutine(FallIn());
     StartCoroutine(RiseCannonPlatform());
     engine::RenderSettings::SetFog(false);
     placeShown_ = playersPlace;
-    if (UIManager::instance) UIManager::instance->SetPlace(playersPlace);
+    UIManager::instance.With([this](UIManager& ui) { ui.SetPlace(playersPlace); });
     return;
   }
   if (layer != botLayer) return;
@@ -114,12 +117,12 @@ engine::Coroutine FinishLine::CenterRagdoll() {
 }
 
 engine::Coroutine FinishLine::FallIn() {
-  if (CameraController::instance) CameraController::instance->SetSpeed(25.0f);
+  CameraController::instance.With([](CameraController& camera) { camera.SetSpeed(25.0f); });
   co_await engine::WaitForSecondsRealtime(centerRagdollTime);
   if (finishDoorAnimator) finishDoorAnimator->SetTrigger("Open");
   SetKinematicBones(false);
   co_await engine::WaitForSecondsRealtime(fallInWaitTime + 0.45f);
-  if (CameraController::instance) CameraController::instance->SetPaused(true);
+  CameraController::instance.With([](CameraController& camera) { camera.SetPaused(true); });
   if (finishDoorAnimator) finishDoorAnimator->SetTrigger("Close");
 }
 
@@ -128,13 +131,13 @@ engine::Coroutine FinishLine::RiseCannonPlatform() {
   SetKinematicBones(true);
   if (cannonPlatformAnimator) cannonPlatformAnimator->SetTrigger("Show");
   co_await engine::WaitForSecondsRealtime(riseCannonPlatformLength);
-  if (UIManager::instance) UIManager::instance->DisableDummyUI();
-  if (CameraController* camera = CameraController::instance) {
-    camera->SetSpeed(15.0f);
-    camera->SetPaused(false);
-    if (endingHolder && endingHolder->GetChild(0)) camera->SetNewTarget(endingHolder->GetChild(0));
-    camera->SetTargetOffset(kEndingCameraSetup);
-  }
+  UIManager::instance.With([](UIManager& ui) { ui.DisableDummyUI(); });
+  CameraController::instance.With([this](CameraController& camera) {
+    camera.SetSpeed(15.0f);
+    camera.SetPaused(false);
+    if (endingHolder && endingHolder->GetChild(0)) camera.SetNewTarget(endingHolder->GetChild(0));
+    camera.SetTargetOffset(kEndingCameraSetup);
+  });
   if (aimArrow) aimArrow->StartAiming();
 }
 
@@ -153,7 +156,8 @@ engine::Coroutine FinishLine::PutInCannonSequence() {
     co_await engine::NextFrame();
   }
   if (hipGO) engine::Tweens::Scale(hipGO->node(), 0.0f, 0.2f);
-  if (CameraController::instance) CameraController::instance->SetTargetOffset(kEndingCameraSetup);
+  CameraController::instance.With(
+      [](CameraController& camera) { camera.SetTargetOffset(kEndingCameraSetup); });
   if (aimArrow) aimArrow->StartAiming();
 }
 

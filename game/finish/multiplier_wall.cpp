@@ -9,7 +9,8 @@
 namespace game {
 
 void MultiplierWall::Describe(engine::TypeBuilder<MultiplierWall>& t) {
-  t.Field("hit", &MultiplierWall::hit)
+  t.Needs<SFXController>()
+      .Field("hit", &MultiplierWall::hit)
       .State()
       .Field("multiplier", &MultiplierWall::multiplier)
       .State()
@@ -27,7 +28,7 @@ void MultiplierWall::Hit(int sectionMultiplier) {
   multiplier = sectionMultiplier;
   hit = true;
   engine::Debug::Log("Multiplier x" + std::to_string(multiplier));
-  if (SFXController::instance) SFXController::instance->Win();
+  SFXController::instance.With([](SFXController& sfx) { sfx.Win(); });
 }
 
 void MultiplierWall::WriteReport(engine::Report& report) const {

@@ -9,7 +9,7 @@ namespace game {
 /// section was hit).
 class MultiplierWall : public engine::Component {
  public:
-  static inline MultiplierWall* instance = nullptr;
+  static inline engine::Single<MultiplierWall> instance;
   static void Describe(engine::TypeBuilder<MultiplierWall>& t);
   ~MultiplierWall() override;
 

@@ -13,7 +13,9 @@
 namespace game {
 
 void MultiplierWallSection::Describe(engine::TypeBuilder<MultiplierWallSection>& t) {
-  t.Field("hit", &MultiplierWallSection::hit)
+  t.Needs<CameraController>()
+      .Needs<GameManager>()
+      .Field("hit", &MultiplierWallSection::hit)
       .State()
       .Field("multiplier", &MultiplierWallSection::multiplier)
       .AtLeast(0)
@@ -54,9 +56,9 @@ void MultiplierWallSection::OnTriggerEnter(engine::Collider& other) {
   const engine::Vec3 origin = entering->node().position();
   Explode(origin);
   if (splashDamage) ApplySplashDamage(origin);
-  if (CameraController::instance) CameraController::instance->SetPaused(true);
+  CameraController::instance.With([](CameraController& camera) { camera.SetPaused(true); });
   multiplierWall->Hit(multiplier);
-  if (GameManager::instance) GameManager::instance->DelayWin(1.0f);
+  GameManager::instance.With([](GameManager& game) { game.DelayWin(1.0f); });
 }
 
 void MultiplierWallSection::Explode(const engine::Vec3& explosionOrigin) {

@@ -33,7 +33,15 @@ const char* GameStateName(GameManager::GameState state) {
 }
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
-  t.Field("gameState", &GameManager::gameState)
+  t.Needs<LevelManager>()
+      .Needs<AnalyticsManager>()
+      .Needs<UIConfetti>()
+      .Needs<MultiplierWall>()
+      .Needs<UIManager>()
+      .Needs<MoneyManager>()
+      .Needs<VibrationController>()
+      .Needs<SFXController>()
+      .Field("gameState", &GameManager::gameState)
       .State()
       .Field("gameOverMenu", &GameManager::gameOverMenu)
       .Field("winMenu", &GameManager::winMenu)
@@ -102,8 +110,9 @@ void GameManager::SetupMenus() {
 void GameManager::TriggerEvent(const engine::GameEvent& e) { e.Invoke(); }
 
 std::optional<int> GameManager::CurrentLevelNumber() const {
-  if (!LevelManager::instance) return std::nullopt;
-  return LevelManager::instance->GetCurrentLevel() + 1;
+  return LevelManager::instance.Ask(std::optional<int>(), [](LevelManager& levels) {
+    return std::optional<int>(levels.GetCurrentLevel() + 1);
+  });
 }
 
 void GameManager::StartGame() {
@@ -113,7 +122,8 @@ void GameManager::StartGame() {
   TriggerEvent(gameStartedEvent);
   SetupMenus();
   const std::optional<int> level = CurrentLevelNumber();
-  if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelStart(*level);
+  if (level)
+    AnalyticsManager::instance.With([&](AnalyticsManager& a) { a.SendLevelStart(*level); });
 }
 
 void GameManager::Win() {
@@ -122,16 +132,18 @@ void GameManager::Win() {
   Time::SetTimeScale(0.0f);
   TriggerEvent(winEvent);
   SetupMenus();
-  if (UIConfetti::instance) UIConfetti::instance->PlayConfetti();
-  if (MultiplierWall::instance) {
-    const int reward = MultiplierWall::instance->GetMultiplier();
+  UIConfetti::instance.With([](UIConfetti& confetti) { confetti.PlayConfetti(); });
+  MultiplierWall::instance.With([this](MultiplierWall& wall) {
+    const int reward = wall.GetMultiplier();
     lastReward_ = reward;
-    if (UIManager::instance) UIManager::instance->SetCoinReward(reward);
-    if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(reward, "reward");
-  }
-  if (VibrationController::instance) VibrationController::instance->SuccessVibration();
+    UIManager::instance.With([reward](UIManager& ui) { ui.SetCoinReward(reward); });
+    MoneyManager::instance.With(
+        [reward](MoneyManager& money) { money.ChangeMoneyFor(reward, "reward"); });
+  });
+  VibrationController::instance.With([](VibrationController& v) { v.SuccessVibration(); });
   const std::optional<int> level = CurrentLevelNumber();
-  if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelEnd(*level, true);
+  if (level)
+    AnalyticsManager::instance.With([&](AnalyticsManager& a) { a.SendLevelEnd(*level, true); });
 }
 
 void GameManager::GameOver() {
@@ -140,10 +152,11 @@ void GameManager::GameOver() {
   Time::SetTimeScale(0.0f);
   TriggerEvent(gameOverEvent);
   SetupMenus();
-  if (SFXController::instance) SFXController::instance->Fail();
-  if (VibrationController::instance) VibrationController::instance->FailureVibration();
+  SFXController::instance.With([](SFXController& sfx) { sfx.Fail(); });
+  VibrationController::instance.With([](VibrationController& v) { v.FailureVibration(); });
   const std::optional<int> level = CurrentLevelNumber();
-  if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelEnd(*level, false);
+  if (level)
+    AnalyticsManager::instance.With([&](AnalyticsManager& a) { a.SendLevelEnd(*level, false); });
 }
 
 void GameManager::DelayWin(float time) { StartCoroutine(DelayWinSequence(time)); }

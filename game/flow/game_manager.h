@@ -15,7 +15,7 @@ class GameManager : public engine::Component {
  public:
   enum class GameState : int32_t { Start = 0, Play = 1, Win = 2, GameOver = 3 };
 
-  static inline GameManager* instance = nullptr;
+  static inline engine::Single<GameManager> instance;
   static void Describe(engine::TypeBuilder<GameManager>& t);
   ~GameManager() override;
 

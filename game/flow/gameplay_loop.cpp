@@ -22,8 +22,15 @@ const char* GameplayStateName(GameplayState state) {
   return "?";
 }
 
+bool IsRacing() {
+  return GameplayLoop::instance.Ask(
+      false, [](GameplayLoop& loop) { return loop.GetGameplayState() == GameplayState::Game; });
+}
+
 void GameplayLoop::Describe(engine::TypeBuilder<GameplayLoop>& t) {
-  t.Field("gameplayState", &GameplayLoop::gameplayState)
+  t.Needs<GameManager>()
+      .Needs<CameraController>()
+      .Field("gameplayState", &GameplayLoop::gameplayState)
       .State()
       .Field("botTag", &GameplayLoop::botTag)
       .Field("jetpack", &GameplayLoop::jetpack)
@@ -39,12 +46,11 @@ GameplayLoop::~GameplayLoop() {
 void GameplayLoop::Awake() { instance = this; }
 
 void GameplayLoop::Start() {
-  if (GameManager::instance) {
-    engine::Weak<GameplayLoop> self(this);
-    GameManager::instance->GetStartGameEvent().AddListener([self] {
+  GameManager::instance.With([self = engine::Weak<GameplayLoop>(this)](GameManager& game) {
+    game.GetStartGameEvent().AddListener([self] {
       if (GameplayLoop* loop = self.alive()) loop->GameStart();
     });
-  }
+  });
   FindBots();
 }
 
@@ -59,7 +65,7 @@ void GameplayLoop::GameStart() {
   engine::Debug::Log("Started");
   for (const engine::Weak<BotAI>& bot : bots)
     if (BotAI* b = bot.alive()) b->GameStarted();
-  if (CameraController::instance) CameraController::instance->SetTargetOffset(1);
+  CameraController::instance.With([](CameraController& camera) { camera.SetTargetOffset(1); });
 }
 
 void GameplayLoop::Ending() {

@@ -19,12 +19,15 @@ enum class GameplayState : int32_t { Not_Started = 0, Game = 1, Ending = 2 };
 /// "Not_Started", "Game" or "Ending".
 const char* GameplayStateName(GameplayState state);
 
+/// True while the scene's race runs (its gameplay loop is in `Game`).
+bool IsRacing();
+
 /// The race state: when the game starts it starts every bot's decision loop and moves the
 /// camera to its race set-up; when the player reaches the finish line it switches the race to
 /// its ending.
 class GameplayLoop : public engine::Component {
  public:
-  static inline GameplayLoop* instance = nullptr;
+  static inline engine::Single<GameplayLoop> instance;
   static void Describe(engine::TypeBuilder<GameplayLoop>& t);
   ~GameplayLoop() override;
 

@@ -8,7 +8,8 @@
 namespace game {
 
 void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
-  t.Field("numberOfLevels", &LevelManager::numberOfLevels)
+  t.Needs<SaveLoadManager>()
+      .Field("numberOfLevels", &LevelManager::numberOfLevels)
       .State()
       .Field("levelKey", &LevelManager::levelKey)
       .Field("currentLevel", &LevelManager::currentLevel)
@@ -54,13 +55,8 @@ void LevelManager::ShowLevelNumber() {
 }
 
 void LevelManager::LoadLevel() {
-  SaveLoadManager* store = SaveLoadManager::instance;
-  if (!store) {
-    engine::Debug::Warn("game",
-                        "LevelManager on " + gameObject()->name() +
-                            ": no SaveLoadManager in the scene; the stored level is not read");
-    return;
-  }
+  SaveLoadManager* store = SaveLoadManager::instance.Checked();
+  if (!store) return;
   if (numberOfLevels <= 0)
     engine::Debug::Warn(
         "game", "LevelManager on " + gameObject()->name() + ": the list of level layouts is empty");
@@ -80,7 +76,7 @@ void LevelManager::LoadLevel() {
 }
 
 void LevelManager::SaveLevel() {
-  SaveLoadManager* store = SaveLoadManager::instance;
+  SaveLoadManager* store = SaveLoadManager::instance.Checked();
   if (!store) return;
   store->Save(levelKey, currentLevel);
   if (currentLevel > reachedLevel) store->Save(reachedLevelKey, currentLevel);

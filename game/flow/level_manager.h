@@ -16,7 +16,7 @@ namespace game {
 /// origin. Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored.
 class LevelManager : public engine::Component {
  public:
-  static inline LevelManager* instance = nullptr;
+  static inline engine::Single<LevelManager> instance;
   static void Describe(engine::TypeBuilder<LevelManager>& t);
   ~LevelManager() override;
 

@@ -12,7 +12,9 @@
 namespace game {
 
 void LevelSelectScreen::Describe(engine::TypeBuilder<LevelSelectScreen>& t) {
-  t.Field("levelButtonsHolder", &LevelSelectScreen::levelButtonsHolder)
+  t.Needs<SaveLoadManager>()
+      .Needs<UIManager>()
+      .Field("levelButtonsHolder", &LevelSelectScreen::levelButtonsHolder)
       .Field("levelButtonsHolderMaxY", &LevelSelectScreen::levelButtonsHolderMaxY)
       .State();
 }
@@ -41,8 +43,8 @@ void LevelSelectScreen::OnDisable() {
 
 void LevelSelectScreen::OnEnable() {
   if (!levelButtonsHolder) return;
-  const int reached =
-      SaveLoadManager::instance ? SaveLoadManager::instance->Load("ReachedLevel", 0) : 0;
+  const int reached = SaveLoadManager::instance.Ask(
+      0, [](SaveLoadManager& store) { return store.Load("ReachedLevel", 0); });
   const std::vector<engine::Node*>& children = levelButtonsHolder->node().children();
   for (size_t i = 0; i < children.size(); ++i) {
     const int index = static_cast<int>(i);
@@ -51,9 +53,8 @@ void LevelSelectScreen::OnEnable() {
     if (engine::Button* button = child->GetComponent<engine::Button>()) {
       button->SetInteractable(index <= reached);
       button->onClick().RemoveAllListeners();
-      button->onClick().AddListener([index] {
-        if (UIManager::instance) UIManager::instance->LoadLevel(index);
-      });
+      button->onClick().AddListener(
+          [index] { UIManager::instance.With([index](UIManager& ui) { ui.LoadLevel(index); }); });
     }
     if (engine::Node* first = children[i]->GetChild(0))
       if (auto* label = first->gameObject()->GetComponent<engine::TextLabel>())

@@ -7,7 +7,8 @@
 namespace game {
 
 void SlowMotionManager::Describe(engine::TypeBuilder<SlowMotionManager>& t) {
-  t.Field("slowMotionStartedTime", &SlowMotionManager::slowMotionStartedTime)
+  t.Needs<GameManager>()
+      .Field("slowMotionStartedTime", &SlowMotionManager::slowMotionStartedTime)
       .State()
       .Field("slowMotionLength", &SlowMotionManager::slowMotionLength)
       .State()
@@ -32,7 +33,7 @@ void SlowMotionManager::StartSlowMotion(float scale, float length) {
 void SlowMotionManager::Update() {
   const double elapsed = engine::Time::realtimeSinceStartup() - slowMotionStartedTime;
   if (elapsed >= slowMotionLength) {
-    if (GameManager::instance) GameManager::instance->Continue();
+    GameManager::instance.With([](GameManager& game) { game.Continue(); });
   } else {
     engine::Time::SetTimeScale(slowMotionScale);
   }

@@ -8,7 +8,7 @@ namespace game {
 /// motion runs it keeps the time scale at 1 every frame (through GameManager.Continue).
 class SlowMotionManager : public engine::Component {
  public:
-  static inline SlowMotionManager* instance = nullptr;
+  static inline engine::Single<SlowMotionManager> instance;
   static void Describe(engine::TypeBuilder<SlowMotionManager>& t);
   ~SlowMotionManager() override;
 

@@ -8,7 +8,7 @@ namespace game {
 /// an object that survives scene loads; only the first one created is kept.
 class ToLoadLevelChecker : public engine::Component {
  public:
-  static inline ToLoadLevelChecker* instance = nullptr;
+  static inline engine::Single<ToLoadLevelChecker> instance;
   static void Describe(engine::TypeBuilder<ToLoadLevelChecker>& t);
   ~ToLoadLevelChecker() override;
 

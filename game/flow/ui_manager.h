@@ -18,7 +18,7 @@ class WinHeading;
 /// start, not at creation.
 class UIManager : public engine::Component {
  public:
-  static inline UIManager* instance = nullptr;
+  static inline engine::Single<UIManager> instance;
   static void Describe(engine::TypeBuilder<UIManager>& t);
   ~UIManager() override;
 

@@ -11,7 +11,9 @@
 namespace game {
 
 void ArmorDestructor::Describe(engine::TypeBuilder<ArmorDestructor>& t) {
-  t.Field("playerLayer", &ArmorDestructor::playerLayer)
+  t.Needs<engine::CameraShaker>()
+      .Needs<SFXController>()
+      .Field("playerLayer", &ArmorDestructor::playerLayer)
       .Between(0, 31)
       .Field("cooldown", &ArmorDestructor::cooldown)
       .AtLeast(0)
@@ -40,10 +42,10 @@ void ArmorDestructor::Contact(engine::GameObject* obj) {
     part->DestroyArmor();
     timer = 0.0f;
     part->Push(Direction(part->node().position(), node().position()) * pushForce);
-    if (engine::CameraShaker::instance)
-      engine::CameraShaker::instance->ShakeOnce(3.0f, 3.0f, 0.5f, 0.5f);
+    engine::CameraShaker::instance.With(
+        [](engine::CameraShaker& shaker) { shaker.ShakeOnce(3.0f, 3.0f, 0.5f, 0.5f); });
   }
-  if (SFXController::instance) SFXController::instance->Hit();
+  SFXController::instance.With([](SFXController& sfx) { sfx.Hit(); });
 }
 
 }  // namespace game

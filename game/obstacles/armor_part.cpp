@@ -8,7 +8,8 @@
 namespace game {
 
 void ArmorPart::Describe(engine::TypeBuilder<ArmorPart>& t) {
-  t.Field("key", &ArmorPart::key)
+  t.Needs<DamageSystem>()
+      .Field("key", &ArmorPart::key)
       .Field("gfx", &ArmorPart::gfx)
       .Field("destructionEffect", &ArmorPart::destructionEffect)
       .Field("isDestroyed", &ArmorPart::isDestroyed)
@@ -24,7 +25,7 @@ void ArmorPart::Describe(engine::TypeBuilder<ArmorPart>& t) {
 void ArmorPart::Awake() { boneRB = GetComponent<engine::Rigidbody>(); }
 
 void ArmorPart::DestroyArmor() {
-  if (DamageSystem::instance) DamageSystem::instance->DestroyPart(key);
+  DamageSystem::instance.With([this](DamageSystem& damage) { damage.DestroyPart(key); });
   if (gfx) {
     gfx->node().SetParent(nullptr, true);
     ApplyRandomizedForce(gfx);

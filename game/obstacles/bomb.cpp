@@ -11,7 +11,8 @@
 namespace game {
 
 void Bomb::Describe(engine::TypeBuilder<Bomb>& t) {
-  t.Field("collideWith", &Bomb::collideWith)
+  t.Needs<SFXController>()
+      .Field("collideWith", &Bomb::collideWith)
       .Between(0, 31)
       .Field("explosionForce", &Bomb::explosionForce)
       .AtLeast(0)
@@ -31,7 +32,7 @@ void Bomb::Explode(engine::Collider& other) {
   engine::Rigidbody* body = other.gameObject()->GetComponent<engine::Rigidbody>();
   if (!body || exploded) return;
   exploded = true;
-  if (SFXController::instance) SFXController::instance->Explosion();
+  SFXController::instance.With([](SFXController& sfx) { sfx.Explosion(); });
   body->AddForce(Direction(node().position(), other.node().position()) * explosionForce,
                  engine::ForceMode::Impulse);
   if (explosionEffectTemplate) {

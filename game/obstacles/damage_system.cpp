@@ -15,7 +15,10 @@
 namespace game {
 
 void DamageSystem::Describe(engine::TypeBuilder<DamageSystem>& t) {
-  t.Field("UINormalColor", &DamageSystem::UINormalColor)
+  t.Needs<GameManager>()
+      .Needs<GameplayLoop>()
+      .Needs<VibrationController>()
+      .Field("UINormalColor", &DamageSystem::UINormalColor)
       .Field("UIDamagedColor", &DamageSystem::UIDamagedColor)
       .Field("armorParts", &DamageSystem::armorParts)
       .Field("damageIndicatorAnimator", &DamageSystem::damageIndicatorAnimator)
@@ -33,18 +36,16 @@ DamageSystem::~DamageSystem() {
 void DamageSystem::Awake() { instance = this; }
 
 void DamageSystem::Start() {
-  if (GameManager::instance) {
-    engine::Weak<DamageSystem> self(this);
-    GameManager::instance->GetWinEvent().AddListener([self] {
+  GameManager::instance.With([self = engine::Weak<DamageSystem>(this)](GameManager& game) {
+    game.GetWinEvent().AddListener([self] {
       if (DamageSystem* d = self.alive()) d->WinEventTrigger();
     });
-  }
+  });
   if (playerArmorShowcase) playerArmorShowcase->gameObject()->SetActive(false);
 }
 
 void DamageSystem::DestroyPart(const std::string& key) {
-  if (!GameplayLoop::instance || GameplayLoop::instance->GetGameplayState() != GameplayState::Game)
-    return;
+  if (!IsRacing()) return;
   if (armorParts.empty()) return;
   auto found = std::find_if(armorParts.begin(), armorParts.end(),
                             [&key](const ArmorPartReference& r) { return r.key == key; });
@@ -58,7 +59,7 @@ void DamageSystem::DestroyPart(const std::string& key) {
   CheckForGameOver();
   if (damageIndicatorAnimator) damageIndicatorAnimator->SetTrigger("Damaged");
   if (dummyAnimator) dummyAnimator->SetTrigger("Damaged");
-  if (VibrationController::instance) VibrationController::instance->MediumVibration();
+  VibrationController::instance.With([](VibrationController& v) { v.MediumVibration(); });
 }
 
 int DamageSystem::PartsLeft() const {
@@ -67,7 +68,8 @@ int DamageSystem::PartsLeft() const {
 }
 
 void DamageSystem::CheckForGameOver() {
-  if (PartsLeft() == 0 && GameManager::instance) GameManager::instance->DelayGameOver(0.5f);
+  if (PartsLeft() == 0)
+    GameManager::instance.With([](GameManager& game) { game.DelayGameOver(0.5f); });
 }
 
 void DamageSystem::WinEventTrigger() {

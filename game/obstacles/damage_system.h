@@ -19,7 +19,7 @@ class PlayerArmorShowcase;
 /// the last one starts the delayed game over; on a win the showcase wears what is left.
 class DamageSystem : public engine::Component {
  public:
-  static inline DamageSystem* instance = nullptr;
+  static inline engine::Single<DamageSystem> instance;
   static void Describe(engine::TypeBuilder<DamageSystem>& t);
   ~DamageSystem() override;
 

@@ -11,7 +11,11 @@
 namespace game {
 
 void Gem::Describe(engine::TypeBuilder<Gem>& t) {
-  t.Field("collected", &Gem::collected)
+  t.Needs<SFXController>()
+      .Needs<UIManager>()
+      .Needs<MoneyManager>()
+      .Needs<VibrationController>()
+      .Field("collected", &Gem::collected)
       .State()
       .Field("playerLayer", &Gem::playerLayer)
       .Between(0, 31);
@@ -20,10 +24,10 @@ void Gem::Describe(engine::TypeBuilder<Gem>& t) {
 void Gem::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject()->layer() != playerLayer || collected) return;
   collected = true;
-  if (SFXController::instance) SFXController::instance->Collect();
-  if (UIManager::instance) UIManager::instance->Score();
-  if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(1, "gem");
-  if (VibrationController::instance) VibrationController::instance->RigidVibration();
+  SFXController::instance.With([](SFXController& sfx) { sfx.Collect(); });
+  UIManager::instance.With([](UIManager& ui) { ui.Score(); });
+  MoneyManager::instance.With([](MoneyManager& money) { money.ChangeMoneyFor(1, "gem"); });
+  VibrationController::instance.With([](VibrationController& v) { v.RigidVibration(); });
 }
 
 void Gem::WriteReport(engine::Report& report) const {

@@ -8,12 +8,12 @@
 namespace game {
 
 void Hazard::Describe(engine::TypeBuilder<Hazard>& t) {
-  t.Field("playerLayer", &Hazard::playerLayer).Between(0, 31);
+  t.Needs<GameManager>().Field("playerLayer", &Hazard::playerLayer).Between(0, 31);
 }
 
 void Hazard::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject()->layer() != playerLayer) return;
-  if (GameManager::instance) GameManager::instance->GameOver();
+  GameManager::instance.With([](GameManager& game) { game.GameOver(); });
 }
 
 }  // namespace game

@@ -29,7 +29,11 @@ constexpr const char* kFinishLineTag = "FinishLine";
 }  // namespace
 
 void Jetpack::Describe(engine::TypeBuilder<Jetpack>& t) {
-  t.Field("canMove", &Jetpack::canMove)
+  const auto player = [](const Jetpack& j) { return j.isPlayer; };
+  t.NeedsWhen<SFXController>(player)
+      .NeedsWhen<VibrationController>(player)
+      .NeedsWhen<JetpackUI>(player)
+      .Field("canMove", &Jetpack::canMove)
       .Field("bones", &Jetpack::bones)
       .Field("head", &Jetpack::head)
       .Field("midSpine", &Jetpack::midSpine)
@@ -102,12 +106,12 @@ void Jetpack::Activate() {
   } else {
     hasOverheated = true;
     everOverheated_ = true;
-    if (isPlayer && VibrationController::instance)
-      VibrationController::instance->WarningVibration();
+    if (isPlayer)
+      VibrationController::instance.With([](VibrationController& v) { v.WarningVibration(); });
   }
   highestHeat_ = std::max(highestHeat_, overheat);
   SetupOverheatingUI();
-  if (isPlayer && SFXController::instance) SFXController::instance->JetpackStart();
+  if (isPlayer) SFXController::instance.With([](SFXController& sfx) { sfx.JetpackStart(); });
 }
 
 void Jetpack::Stop() {
@@ -116,7 +120,7 @@ void Jetpack::Stop() {
                        overheatingTimer);
   if (overheat == 0.0f) hasOverheated = false;
   SetupOverheatingUI();
-  if (isPlayer && SFXController::instance) SFXController::instance->JetpackStopped();
+  if (isPlayer) SFXController::instance.With([](SFXController& sfx) { sfx.JetpackStopped(); });
 }
 
 void Jetpack::Enable(bool tof) { canMove = tof; }
@@ -162,8 +166,9 @@ void Jetpack::SetupOverheatingUI() {
     c.a = alpha;
     overlay->SetColor(c);
   }
-  if (JetpackUI::instance)
-    JetpackUI::instance->SetOverheatingInfo(overheat, overheatingTimer, hasOverheated);
+  JetpackUI::instance.With([this](JetpackUI& gauge) {
+    gauge.SetOverheatingInfo(overheat, overheatingTimer, hasOverheated);
+  });
 }
 
 void Jetpack::ShowWarning(bool show) {
@@ -174,7 +179,7 @@ void Jetpack::ShowWarning(bool show) {
                      .OnComplete([self] {
                        if (Jetpack* j = self.get()) j->warningTween = engine::TweenHandle();
                      });
-  if (show && SFXController::instance) SFXController::instance->Alarm();
+  if (show) SFXController::instance.With([](SFXController& sfx) { sfx.Alarm(); });
 }
 
 void Jetpack::WriteReport(engine::Report& report) const {

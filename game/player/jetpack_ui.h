@@ -12,7 +12,7 @@ namespace game {
 /// and turns to its overheated colour, with the danger icon shown, while the jetpack is locked.
 class JetpackUI : public engine::Component {
  public:
-  static inline JetpackUI* instance = nullptr;
+  static inline engine::Single<JetpackUI> instance;
   static void Describe(engine::TypeBuilder<JetpackUI>& t);
   ~JetpackUI() override;
 

@@ -8,7 +8,7 @@ namespace game {
 /// send its buffered events when the application quits.
 class AnalyticsManager : public engine::Component {
  public:
-  static inline AnalyticsManager* instance = nullptr;
+  static inline engine::Single<AnalyticsManager> instance;
   static void Describe(engine::TypeBuilder<AnalyticsManager>& t);
   ~AnalyticsManager() override;
 

@@ -10,7 +10,7 @@ namespace game {
 /// that a copy removed at creation never starts it.
 class MusicPlayer : public engine::Component {
  public:
-  static inline MusicPlayer* instance = nullptr;
+  static inline engine::Single<MusicPlayer> instance;
   static void Describe(engine::TypeBuilder<MusicPlayer>&) {}
   ~MusicPlayer() override;
 

@@ -10,7 +10,7 @@ namespace game {
 /// Published at creation, so every start step finds it ready.
 class SaveLoadManager : public engine::Component {
  public:
-  static inline SaveLoadManager* instance = nullptr;
+  static inline engine::Single<SaveLoadManager> instance;
   static void Describe(engine::TypeBuilder<SaveLoadManager>&) {}
   ~SaveLoadManager() override;
 

@@ -8,7 +8,7 @@ namespace game {
 /// the application comes back from the background.
 class SDKManager : public engine::Component {
  public:
-  static inline SDKManager* instance = nullptr;
+  static inline engine::Single<SDKManager> instance;
   static void Describe(engine::TypeBuilder<SDKManager>&) {}
   ~SDKManager() override;
 

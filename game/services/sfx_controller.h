@@ -12,7 +12,7 @@ namespace game {
 /// effects off ("SFXAllowed" not 1) no operation plays anything.
 class SFXController : public engine::Component {
  public:
-  static inline SFXController* instance = nullptr;
+  static inline engine::Single<SFXController> instance;
   static void Describe(engine::TypeBuilder<SFXController>& t);
   ~SFXController() override;
 

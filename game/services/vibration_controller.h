@@ -12,7 +12,7 @@ namespace game {
 /// and released when the controller is disabled.
 class VibrationController : public engine::Component {
  public:
-  static inline VibrationController* instance = nullptr;
+  static inline engine::Single<VibrationController> instance;
   static void Describe(engine::TypeBuilder<VibrationController>& t);
   ~VibrationController() override;
 

@@ -11,7 +11,8 @@
 namespace game {
 
 void LockedTapShake::Describe(engine::TypeBuilder<LockedTapShake>& t) {
-  t.Field("lockIcon", &LockedTapShake::lockIcon)
+  t.Needs<SFXController>()
+      .Field("lockIcon", &LockedTapShake::lockIcon)
       .Field("shakeDistance", &LockedTapShake::shakeDistance)
       .AtLeast(0)
       .Field("shakeTime", &LockedTapShake::shakeTime)
@@ -41,7 +42,7 @@ void LockedTapShake::Update() {
   if (locked && TappedThisFrame()) {
     if (!isShaking()) restX = node().localPosition().x;
     shakeLeft = shakeTime;
-    if (SFXController::instance) SFXController::instance->SFX();
+    SFXController::instance.With([](SFXController& sfx) { sfx.SFX(); });
   }
   if (!isShaking()) return;
   shakeLeft -= engine::Time::unscaledDeltaTime();

@@ -15,7 +15,9 @@ void ShowIcon(engine::Image* icon, bool on, engine::Sprite* onSprite, engine::Sp
 }  // namespace
 
 void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& t) {
-  t.Field("buttons", &SettingsMenu::buttons)
+  t.Needs<VibrationController>()
+      .Needs<SFXController>()
+      .Field("buttons", &SettingsMenu::buttons)
       .Field("gearIcon", &SettingsMenu::gearIcon)
       .Field("opened", &SettingsMenu::opened)
       .State()
@@ -36,14 +38,14 @@ void SettingsMenu::Start() {
 }
 
 void SettingsMenu::SetupVibration() {
-  if (VibrationController::instance)
-    ShowIcon(hapticsIcon, VibrationController::instance->AreHapticsAllowed(), hapticsOn,
-             hapticsOff);
+  VibrationController::instance.With([this](VibrationController& haptics) {
+    ShowIcon(hapticsIcon, haptics.AreHapticsAllowed(), hapticsOn, hapticsOff);
+  });
 }
 
 void SettingsMenu::SetupSFX() {
-  if (SFXController::instance)
-    ShowIcon(sfxIcon, SFXController::instance->AreSFXAllowed(), sfxOn, sfxOff);
+  SFXController::instance.With(
+      [this](SFXController& sfx) { ShowIcon(sfxIcon, sfx.AreSFXAllowed(), sfxOn, sfxOff); });
 }
 
 void SettingsMenu::ToggleMenu() {
@@ -53,13 +55,14 @@ void SettingsMenu::ToggleMenu() {
 }
 
 void SettingsMenu::ToggleVibration() {
-  if (VibrationController::instance)
-    ShowIcon(hapticsIcon, VibrationController::instance->ToggleHaptics(), hapticsOn, hapticsOff);
+  VibrationController::instance.With([this](VibrationController& haptics) {
+    ShowIcon(hapticsIcon, haptics.ToggleHaptics(), hapticsOn, hapticsOff);
+  });
 }
 
 void SettingsMenu::ToggleSFX() {
-  if (SFXController::instance)
-    ShowIcon(sfxIcon, SFXController::instance->ToggleSFX(), sfxOn, sfxOff);
+  SFXController::instance.With(
+      [this](SFXController& sfx) { ShowIcon(sfxIcon, sfx.ToggleSFX(), sfxOn, sfxOff); });
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 /// The win screen's confetti.
 class UIConfetti : public engine::Component {
  public:
-  static inline UIConfetti* instance = nullptr;
+  static inline engine::Single<UIConfetti> instance;
   static void Describe(engine::TypeBuilder<UIConfetti>& t);
   ~UIConfetti() override;
 

@@ -1,6 +1,7 @@
 #include "engine/data/internal/scene_needs.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/component.h"
@@ -24,28 +25,28 @@ std::string Listed(const std::vector<std::string>& names) {
 
 std::vector<MissingSingle> FindMissingSingles(const Engine& engine) {
   std::unordered_set<std::type_index> present;
-  std::vector<const ComponentType*> types;
-  for (const Component* c : engine.components()) {
-    if (!c || c->isDestroying()) continue;
-    const std::type_index kind(typeid(*c));
-    if (!present.insert(kind).second) continue;
-    if (const ComponentType* type = Registry::Get().Find(kind)) types.push_back(type);
-  }
+  for (const Component* c : engine.components())
+    if (c && !c->isDestroying()) present.insert(typeid(*c));
+  std::unordered_map<std::type_index, const ComponentType*> types;
+  for (std::type_index kind : present) types[kind] = Registry::Get().Find(kind);
   std::vector<Need> needs;
-  for (const ComponentType* type : types)
-    for (std::type_index kind : type->needs) {
-      if (present.count(kind)) continue;
-      auto it =
-          std::find_if(needs.begin(), needs.end(), [&](const Need& n) { return n.kind == kind; });
-      if (it == needs.end()) it = needs.insert(needs.end(), Need{kind, {}});
-      it->by.push_back(type->name);
+  for (Component* c : engine.components()) {
+    if (!c || c->isDestroying()) continue;
+    const ComponentType* type = types[typeid(*c)];
+    if (!type) continue;
+    for (const NeedInfo& need : type->needs) {
+      if (present.count(need.kind) || (need.when && !need.when(type->toOwner(c)))) continue;
+      auto it = std::find_if(needs.begin(), needs.end(),
+                             [&](const Need& n) { return n.kind == need.kind; });
+      if (it == needs.end()) it = needs.insert(needs.end(), Need{need.kind, {}});
+      if (std::find(it->by.begin(), it->by.end(), type->name) == it->by.end())
+        it->by.push_back(type->name);
     }
-  std::vector<MissingSingle> missing;
-  for (const Need& n : needs) {
-    const bool one = n.by.size() == 1;
-    missing.push_back({n.kind, "no " + Component::RegisteredName(n.kind) + " in the scene, which " +
-                                   Listed(n.by) + (one ? " needs" : " need")});
   }
+  std::vector<MissingSingle> missing;
+  for (const Need& n : needs)
+    missing.push_back({n.kind, "no " + Component::RegisteredName(n.kind) + " in the scene, which " +
+                                   Listed(n.by) + (n.by.size() == 1 ? " needs" : " need")});
   return missing;
 }
 

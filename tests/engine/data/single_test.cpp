@@ -7,6 +7,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
+#include "engine/data/project.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
 #include "tests/support/test_world.h"
@@ -17,9 +18,12 @@ namespace {
 // A manager that the workers reach through the run's single of its kind.
 class Boss : public Component {
  public:
+  static inline Single<Boss> instance;
   static void Describe(TypeBuilder<Boss>&) {}
-  ~Boss() override { Single<Boss>::Withdraw(this); }
-  void Awake() override { Single<Boss>::Publish(this); }
+  ~Boss() override {
+    if (instance == this) instance = nullptr;
+  }
+  void Awake() override { instance = this; }
   int orders = 0;
 };
 
@@ -29,10 +33,10 @@ class Worker : public Component {
     t.Needs<Boss>().Action("Report", &Worker::Report);
   }
   void Report() {
-    Single<Boss>::With([](Boss& boss) { ++boss.orders; });
+    Boss::instance.With([](Boss& boss) { ++boss.orders; });
   }
   int Orders() const {
-    return Single<Boss>::Ask(-1, [](Boss& boss) { return boss.orders; });
+    return Boss::instance.Ask(-1, [](Boss& boss) { return boss.orders; });
   }
 };
 
@@ -96,7 +100,10 @@ TEST_F(Singles, ACallThatTheLoadDidNotForeseeSaysOnceThatTheManagerIsMissing) {
 
 TEST_F(Singles, ALevelWithoutTheManagerItsComponentsNeedIsRefused) {
   const std::string dir = MakeTempDir("singles");
-  const std::string level = dir + "/level.json";
+  std::ofstream(dir + "/project.json") << R"({"scenes": ["level.json"]})";
+  std::string error;
+  ASSERT_TRUE(Project::Load(dir, error)) << error;
+  const std::string level = Project::Scenes().front();
   std::ofstream(level) << kWorkers;
   world.engine().SetBuildList({level});
   EXPECT_FALSE(world.engine().LoadSceneNow(level));
@@ -108,9 +115,9 @@ TEST_F(Singles, ALevelWithoutTheManagerItsComponentsNeedIsRefused) {
 
 TEST_F(Singles, EachEngineStartsWithoutAManager) {
   world.Load(R"({"objects": [{"name": "Boss", "components": [{"type": "TestBoss"}]}]})");
-  ASSERT_NE(Single<Boss>::Get(), nullptr);
+  ASSERT_NE(Boss::instance.get(), nullptr);
   TestWorld next;
-  EXPECT_EQ(Single<Boss>::Get(), nullptr) << "no hand reset between runs";
+  EXPECT_EQ(Boss::instance.get(), nullptr) << "no hand reset between runs";
 }
 
 }  // namespace

@@ -114,6 +114,28 @@ TEST_F(Hazards, AHazardEndsTheRunAtOnceForThePlayerAndLetsABotPass) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
+TEST(HazardWithoutGameManager, TheLoadSaysOnceThatTheGameManagerIsMissingAndAHitDoesNothingMore) {
+  GameWorld game{engine::Time::kFixedDeltaTime};
+  engine::Debug::ClearCaptured();
+  game.Load(R"({"objects": [
+    {"name": "Saw", "components": [
+      {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
+      {"type": "Hazard", "playerLayer": 9}]},
+    {"name": "Blade", "components": [{"type": "Hazard", "playerLayer": 9}]},
+    )" + Ball("Player", kPlayer, -1.0f) +
+            "]}");
+  game.Frames(30);
+  int lines = 0;
+  for (const std::string& line : engine::Debug::Captured())
+    lines += line.find("GameManager") != std::string::npos;
+  EXPECT_EQ(lines, 1) << "one line for the scene, none for the hit";
+  EXPECT_EQ(engine::Debug::CountCaptured(
+                "test-scene: no GameManager in the scene, which Hazard needs; calls on it do "
+                "nothing"),
+            1);
+  EXPECT_GT(game.Find("Player")->node().position().z, 1.0f) << "the ball went through the saw";
+}
+
 TEST_F(Hazards, ABombEnteredBySeveralBonesInOneStepGoesOffOnceAndRemovesItself) {
   // The real ragdoll stands inside the bomb: every bone enters it in the first step. The robot
   // hand joint on the same object logs each entry.
