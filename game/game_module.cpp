@@ -58,6 +58,7 @@
 #include "game/obstacles/trigger_animator_on_collision.h"
 #include "game/obstacles/up_down_motion.h"
 #include "game/obstacles/waypoint_movement.h"
+#include "game/player/best_run_ghost.h"
 #include "game/player/bot_ai.h"
 #include "game/player/detector.h"
 #include "game/player/jetpack.h"
@@ -179,6 +180,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<RagdollSetup>("RagdollSetup", kAfterJetpack);
     r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+    r.Register<BestRunGhost>("BestRunGhost", kDefault);
     r.Register<PhysicsHealthWatch>("PhysicsHealthWatch", kDefault);
     r.Register<Detector>("Detector", kDefault);
     r.Register<KeepOffset>("KeepOffset", kDefault);
