@@ -33,6 +33,7 @@
 #include "game/finish/randomize_final_mini_game.h"
 #include "game/finish/snap_to_finish_line.h"
 #include "game/finish/snap_to_opponents.h"
+#include "game/flow/back_key_quit.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
@@ -126,6 +127,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
     r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);
     r.Register<UIManager>("UIManager", kDefault);
+    r.Register<BackKeyQuit>("BackKeyQuit", kDefault);
 
     r.Register<MoneyManager>("MoneyManager", kLoadBalance);
     r.Register<ScoreManager>("ScoreManager", kDefault);

@@ -74,6 +74,14 @@ const GameScreen kScreens[] = {
      [](GameWorld& game) { return TapOn(game, "Level Select Button"); }},
     {"shop", {}, [](GameWorld& game) { return TapOn(game, "Shop Button"); }},
     {"settings", {}, [](GameWorld& game) { return TapOn(game, "Gear"); }},
+    {"back key once",
+     {},
+     [](GameWorld& game) {
+       engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
+       engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Escape));
+       game.Frames(2);
+       return std::string();
+     }},
     {"upgrades affordable", [] { engine::SettingsStore::Current().SetInt("Money", 123456); },
      [](GameWorld&) { return std::string(); }},
     {"race",
