@@ -37,6 +37,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/level_records.h"
 #include "game/flow/level_select_screen.h"
 #include "game/flow/slow_motion_manager.h"
 #include "game/flow/to_load_level_checker.h"
@@ -77,6 +78,7 @@
 #include "game/services/vibration_controller.h"
 #include "game/ui/confetti_burst.h"
 #include "game/ui/hide_on_tap.h"
+#include "game/ui/level_button_record.h"
 #include "game/ui/locked_tap_shake.h"
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
@@ -126,6 +128,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<SaveLoadManager>("SaveLoadManager", kDefault);
     r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
     r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);
+    r.Register<LevelRecords>("LevelRecords", kDefault);
     r.Register<UIManager>("UIManager", kDefault);
     r.Register<BackKeyQuit>("BackKeyQuit", kDefault);
 
@@ -151,6 +154,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<ShowStars>("ShowStars", kDefault);
     r.Register<HideOnTap>("HideOnTap", kDefault);
     r.Register<LockedTapShake>("LockedTapShake", kDefault);
+    r.Register<LevelButtonRecord>("LevelButtonRecord", kDefault);
     r.Register<WinHeading>("WinHeading", kDefault);
     r.Register<RewardCountUp>("RewardCountUp", kDefault);
     r.Register<ConfettiBurst>("ConfettiBurst", kDefault);
