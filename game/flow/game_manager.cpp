@@ -74,10 +74,6 @@ void GameManager::Start() {
 void GameManager::Update() {
   if (Input::GetMouseButtonDown(0) && gameState == GameState::Start && !IsOverUI()) StartGame();
   if (Input::developerShortcuts() && Input::GetMouseButtonDown(1)) Win();
-  // The back key on the start screen, with no panel open to close, leaves the game.
-  if (Input::GetKeyDown(engine::Key::Escape) && gameState == GameState::Start &&
-      !engine::ModalPanel::BackTakenThisFrame() && !engine::ModalPanel::TopMostOpen())
-    engine::Engine::Get().RequestQuit(0);
 }
 
 bool GameManager::IsOverUI() const {

@@ -6,14 +6,18 @@
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/ui/ui.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/level_records.h"
 #include "game/flow/ui_manager.h"
 #include "game/services/save_load_manager.h"
+#include "game/ui/level_button_record.h"
 
 namespace game {
 
 void LevelSelectScreen::Describe(engine::TypeBuilder<LevelSelectScreen>& t) {
   t.Needs<SaveLoadManager>()
       .Needs<UIManager>()
+      .Needs<LevelManager>()
       .Field("levelButtonsHolder", &LevelSelectScreen::levelButtonsHolder)
       .Field("levelButtonsHolderMaxY", &LevelSelectScreen::levelButtonsHolderMaxY)
       .State();
@@ -45,6 +49,8 @@ void LevelSelectScreen::OnEnable() {
   if (!levelButtonsHolder) return;
   const int reached = SaveLoadManager::instance.Ask(
       0, [](SaveLoadManager& store) { return store.Load("ReachedLevel", 0); });
+  const int current =
+      LevelManager::instance.Ask(-1, [](LevelManager& levels) { return levels.GetCurrentLevel(); });
   const std::vector<engine::Node*>& children = levelButtonsHolder->node().children();
   for (size_t i = 0; i < children.size(); ++i) {
     const int index = static_cast<int>(i);
@@ -59,6 +65,9 @@ void LevelSelectScreen::OnEnable() {
     if (engine::Node* first = children[i]->GetChild(0))
       if (auto* label = first->gameObject()->GetComponent<engine::TextLabel>())
         label->SetText("Level\n" + std::to_string(index + 1));
+    if (auto* record = child->GetComponent<LevelButtonRecord>())
+      record->Show(LevelRecords::BestPlace(index), LevelRecords::BestStars(index), index <= reached,
+                   index == current);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/data/data.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/player/best_run_ghost.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
 
@@ -27,14 +28,19 @@ void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& t) {
       .Field("sfxIcon", &SettingsMenu::sfxIcon)
       .Field("sfxOn", &SettingsMenu::sfxOn)
       .Field("sfxOff", &SettingsMenu::sfxOff)
+      .Field("ghostIcon", &SettingsMenu::ghostIcon)
+      .Field("ghostOn", &SettingsMenu::ghostOn)
+      .Field("ghostOff", &SettingsMenu::ghostOff)
       .Action("ToggleMenu", &SettingsMenu::ToggleMenu)
       .Action("ToggleVibration", &SettingsMenu::ToggleVibration)
-      .Action("ToggleSFX", &SettingsMenu::ToggleSFX);
+      .Action("ToggleSFX", &SettingsMenu::ToggleSFX)
+      .Action("ToggleGhost", &SettingsMenu::ToggleGhost);
 }
 
 void SettingsMenu::Start() {
   SetupVibration();
   SetupSFX();
+  SetupGhost();
 }
 
 void SettingsMenu::SetupVibration() {
@@ -46,6 +52,12 @@ void SettingsMenu::SetupVibration() {
 void SettingsMenu::SetupSFX() {
   SFXController::instance.With(
       [this](SFXController& sfx) { ShowIcon(sfxIcon, sfx.AreSFXAllowed(), sfxOn, sfxOff); });
+}
+
+void SettingsMenu::SetupGhost() {
+  BestRunGhost::instance.With([this](BestRunGhost& ghost) {
+    ShowIcon(ghostIcon, ghost.IsGhostShown(), ghostOn, ghostOff);
+  });
 }
 
 void SettingsMenu::ToggleMenu() {
@@ -63,6 +75,11 @@ void SettingsMenu::ToggleVibration() {
 void SettingsMenu::ToggleSFX() {
   SFXController::instance.With(
       [this](SFXController& sfx) { ShowIcon(sfxIcon, sfx.ToggleSFX(), sfxOn, sfxOff); });
+}
+
+void SettingsMenu::ToggleGhost() {
+  BestRunGhost::instance.With(
+      [this](BestRunGhost& ghost) { ShowIcon(ghostIcon, ghost.ToggleGhost(), ghostOn, ghostOff); });
 }
 
 }  // namespace game

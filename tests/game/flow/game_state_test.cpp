@@ -374,11 +374,12 @@ namespace game::test {
 namespace {
 
 // The phone's back key: it closes the open panel first; only on the start screen with nothing
-// open does it leave the game, and never during a race.
+// open does it leave the game (at once when no second press is asked for), never during a race.
 TEST(BackKey, ClosesTheOpenPanelThenQuitsFromTheStartScreenOnly) {
   GameWorld game;
   game.Load(R"({"objects": [
-    {"name": "Managers", "components": [{"type": "GameManager", "startMenu": "#start"}]},
+    {"name": "Managers", "components": [{"type": "GameManager", "startMenu": "#start"},
+                                        {"type": "BackKeyQuit", "confirmSeconds": 0}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"id": "start", "name": "StartMenu"},
       {"name": "Shop", "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
@@ -394,12 +395,14 @@ TEST(BackKey, ClosesTheOpenPanelThenQuitsFromTheStartScreenOnly) {
   EXPECT_FALSE(game.engine().quitRequested()) << "and nothing more";
   GameManager::instance->StartGame();
   back();
+  back();
   EXPECT_FALSE(game.engine().quitRequested()) << "a race is not left by the back key";
 }
 
 TEST(BackKey, OnTheStartScreenWithNothingOpenQuits) {
   GameWorld game;
-  game.Load(R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"}]}]})");
+  game.Load(R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"},
+    {"type": "BackKeyQuit", "confirmSeconds": 0}]}]})");
   game.Frames(1);
   engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
   game.Frames(1);
