@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@ class SkinManager : public engine::Component {
   /// Publishes the instance; the skin-changed event starts empty.
   void Awake() override;
   /// Loads the selection and the unlocked skins, sets up the shop, fires the skin-changed
-  /// event and shows the attention icon when a skin can be afforded.
+  /// event and shows the attention icon when a skin can be afforded; from then on the buy
+  /// button follows every change of the balance.
   void Start() override;
+  void OnDestroy() override;
 
   /// Selects an unlocked skin (stored at once); a locked one is ignored.
   void SelectSkin(int index);
@@ -50,6 +53,8 @@ class SkinManager : public engine::Component {
   void RefreshOutlines();
   void SkinChanged();
   bool CanAffordSkin() const;
+  /// Makes the buy button and its label colours say whether the price is affordable.
+  void RefreshBuyButton();
 
   std::string skinKey = "Skin";
   std::string currentSkinKey = "CurrentSkin";
@@ -73,6 +78,8 @@ class SkinManager : public engine::Component {
   engine::Color dollarDisabled{1.0f};
   engine::GameObject* attentionIcon = nullptr;
   engine::Sprite* lockerImage = nullptr;
+
+  uint32_t balanceListener_ = 0;  // 0: not listening
 };
 
 }  // namespace game

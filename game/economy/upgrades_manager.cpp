@@ -62,8 +62,16 @@ void UpgradesManager::Describe(engine::TypeBuilder<UpgradesManager>& t) {
 void UpgradesManager::Start() {
   LoadUpgrade1();
   LoadUpgrade2();
+  if (MoneyManager::instance)
+    balanceListener_ = MoneyManager::instance->SubscribeToBalanceChange([this] { ShowBlockers(); });
   AwardOfflineEarnings();
   if (upgradeButton1) startScale = upgradeButton1->localScale().x;
+}
+
+void UpgradesManager::OnDestroy() {
+  if (balanceListener_ && MoneyManager::instance)
+    MoneyManager::instance->UnsubscribeFromBalanceChange(balanceListener_);
+  balanceListener_ = 0;
 }
 
 void UpgradesManager::LoadUpgrade1() {
@@ -81,6 +89,11 @@ void UpgradesManager::LoadUpgrade2() {
 void UpgradesManager::ShowBlocker(engine::Image* blocker, int price) {
   if (blocker && MoneyManager::instance)
     blocker->gameObject()->SetActive(!MoneyManager::instance->HasMoney(price));
+}
+
+void UpgradesManager::ShowBlockers() {
+  ShowBlocker(upgradeBlocker1, revenuePrice);
+  ShowBlocker(upgradeBlocker2, upgradePrice);
 }
 
 void UpgradesManager::RefreshUpgradeUI1() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/core.h"
@@ -18,8 +19,10 @@ class UpgradesManager : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<UpgradesManager>& t);
 
-  /// Loads both upgrades, pays the offline earnings, records the buttons' resting scale.
+  /// Loads both upgrades, pays the offline earnings, records the buttons' resting scale, and
+  /// from then on shows the blockers anew at every change of the balance.
   void Start() override;
+  void OnDestroy() override;
   /// Records the time at which the game was closed.
   void OnApplicationQuit() override;
 
@@ -44,6 +47,7 @@ class UpgradesManager : public engine::Component {
   void RecordLogIn();
   /// Shows `blocker` exactly while `price` is not affordable.
   static void ShowBlocker(engine::Image* blocker, int price);
+  void ShowBlockers();
 
   engine::Node* upgradeButton1 = nullptr;
   engine::Image* upgradeBlocker1 = nullptr;
@@ -71,6 +75,8 @@ class UpgradesManager : public engine::Component {
   engine::AnimationCurve upgradeButtonEffectEaseIn;
   engine::AnimationCurve upgradeButtonEffectEaseOut;
   float startScale = 0.0f;
+
+  uint32_t balanceListener_ = 0;  // 0: not listening
 };
 
 }  // namespace game

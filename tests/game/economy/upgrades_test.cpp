@@ -230,7 +230,8 @@ TEST_P(OfflineEarnings, PayWholeHoursUpToFifty) {
             1);
   EXPECT_EQ(Text("Message"), "You earned\n<color=yellow>$" + std::to_string(c.paid) +
                                  "</color>\nwhile you were\noffline");
-  EXPECT_TRUE(Shown("Blocker1")) << "the blockers keep the balance from before the payment";
+  const int revenuePrice = 10 + 5 * (c.revenueLevel - 1);
+  EXPECT_EQ(Shown("Blocker1"), c.paid < revenuePrice) << "the blockers follow the payment";
 }
 
 INSTANTIATE_TEST_SUITE_P(
