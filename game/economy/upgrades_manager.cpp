@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/core.h"
 #include "engine/data/data.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/money_text.h"
+#include "game/player/jetpack.h"
 #include "game/services/save_load_manager.h"
 
 namespace game {
@@ -23,6 +25,13 @@ int Price(int start, int increase, int level) {
   const long long price =
       static_cast<long long>(start) + static_cast<long long>(increase) * (level - 1LL);
   return std::max(0, SaturatingAdd(0, price));
+}
+
+// "2.5s": tenths of a second, as a thumb feels them.
+std::string FormatSeconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1fs", static_cast<double>(seconds));
+  return text;
 }
 
 // A stored upgrade level below 1 (a damaged or edited save) is level 1, said in one line.
@@ -50,6 +59,8 @@ void UpgradesManager::Describe(engine::TypeBuilder<UpgradesManager>& t) {
       .Field("upgradeStep", &UpgradesManager::upgradeStep)
       .Field("startUpgradePrice", &UpgradesManager::startUpgradePrice)
       .Field("upgradePriceIncrease", &UpgradesManager::upgradePriceIncrease)
+      .Field("upgradeJetpack", &UpgradesManager::upgradeJetpack)
+      .Field("heatCapacityPerLevel", &UpgradesManager::heatCapacityPerLevel)
       .Field("offlineEarningsPopUpMenu", &UpgradesManager::offlineEarningsPopUpMenu)
       .Field("offlineEarningsDisplay", &UpgradesManager::offlineEarningsDisplay)
       .Field("upgradeButtonEffectEaseIn", &UpgradesManager::upgradeButtonEffectEaseIn)
@@ -83,6 +94,8 @@ void UpgradesManager::LoadUpgrade1() {
 void UpgradesManager::LoadUpgrade2() {
   if (SaveLoadManager::instance)
     upgradeLevel = CheckedLevel(SaveLoadManager::instance->Load(upgradeKey2, 1), upgradeKey2);
+  if (upgradeJetpack)
+    upgradeJetpack->AddCapacity(heatCapacityPerLevel * static_cast<float>(upgradeLevel - 1));
   RefreshUpgradeUI2();
 }
 
@@ -108,26 +121,37 @@ void UpgradesManager::RefreshUpgradeUI1() {
 void UpgradesManager::RefreshUpgradeUI2() {
   upgradePrice = Price(startUpgradePrice, upgradePriceIncrease, upgradeLevel);
   if (priceDisplay2) priceDisplay2->SetText(FormatMoney(upgradePrice));
-  if (currentUpgradeInfo2)
-    currentUpgradeInfo2->SetText(
-        "Level " + std::to_string(static_cast<long long>(upgradeLevel) * upgradeStep));
+  if (currentUpgradeInfo2) currentUpgradeInfo2->SetText(UpgradeInfo2());
   ShowBlocker(upgradeBlocker2, upgradePrice);
+}
+
+std::string UpgradesManager::UpgradeInfo2() const {
+  if (heatCapacityPerLevel == 0.0f || !upgradeJetpack)
+    return "Level " + std::to_string(static_cast<long long>(upgradeLevel) * upgradeStep);
+  const float now = upgradeJetpack->Capacity();
+  return FormatSeconds(now) + " \xE2\x86\x92 " +
+         FormatSeconds(std::max(0.0f, now + heatCapacityPerLevel));
 }
 
 void UpgradesManager::Upgrade1() { Buy(revenueLevel, revenuePrice, upgradeKey1, upgradeButton1); }
 
-void UpgradesManager::Upgrade2() { Buy(upgradeLevel, upgradePrice, upgradeKey2, upgradeButton2); }
+void UpgradesManager::Upgrade2() {
+  if (!Buy(upgradeLevel, upgradePrice, upgradeKey2, upgradeButton2) || !upgradeJetpack) return;
+  upgradeJetpack->AddCapacity(heatCapacityPerLevel);
+  RefreshUpgradeUI2();
+}
 
-void UpgradesManager::Buy(int& level, int price, const std::string& key, engine::Node* button) {
+bool UpgradesManager::Buy(int& level, int price, const std::string& key, engine::Node* button) {
   // The top level is the last: one more would wrap to a negative level.
   if (level == INT_MAX || !MoneyManager::instance || !MoneyManager::instance->HasMoney(price))
-    return;
+    return false;
   ++level;
   MoneyManager::instance->ChangeMoneyFor(-price, "purchase");
   RefreshUpgradeUI1();
   RefreshUpgradeUI2();
   if (SaveLoadManager::instance) SaveLoadManager::instance->Save(key, level);
   UpgradeEffect(button);
+  return true;
 }
 
 void UpgradesManager::UpgradeEffect(engine::Node* upgradeButton) {
