@@ -34,6 +34,19 @@ std::string FormatSeconds(float seconds) {
   return text;
 }
 
+std::string Hours(long long hours) {
+  return std::to_string(hours) + (hours == 1 ? " hour" : " hours");
+}
+
+// How long the player was away, what it paid and at what rate; hours beyond the most paid are
+// named, so that a long absence does not look like a miscount.
+std::string TimeAwayMessage(long long hoursAway, int hoursPaid, int amount, long long perHour) {
+  std::string rate = "at " + FormatMoneyPerHour(perHour);
+  if (hoursAway > hoursPaid) rate = "for " + Hours(hoursPaid) + " " + rate;
+  return "Away for " + Hours(hoursAway) + "\nyou earned\n<color=yellow>" + FormatMoney(amount) +
+         "</color>\n" + rate;
+}
+
 // A stored upgrade level below 1 (a damaged or edited save) is level 1, said in one line.
 int CheckedLevel(int stored, const std::string& key) {
   if (stored >= 1) return stored;
@@ -63,6 +76,7 @@ void UpgradesManager::Describe(engine::TypeBuilder<UpgradesManager>& t) {
       .Field("heatCapacityPerLevel", &UpgradesManager::heatCapacityPerLevel)
       .Field("offlineEarningsPopUpMenu", &UpgradesManager::offlineEarningsPopUpMenu)
       .Field("offlineEarningsDisplay", &UpgradesManager::offlineEarningsDisplay)
+      .Field("offlineMessageShowsTime", &UpgradesManager::offlineMessageShowsTime)
       .Field("upgradeButtonEffectEaseIn", &UpgradesManager::upgradeButtonEffectEaseIn)
       .Field("upgradeButtonEffectEaseOut", &UpgradesManager::upgradeButtonEffectEaseOut)
       .Action("Upgrade1", &UpgradesManager::Upgrade1)
@@ -199,8 +213,9 @@ void UpgradesManager::AwardOfflineEarnings() {
   // the most that can be paid exactly and cannot overflow at the top level.
   const double earned = static_cast<double>(hoursPaid) * revenueLevel * revenueStep;
   const int amount = static_cast<int>(std::clamp(earned, 0.0, static_cast<double>(INT_MAX)));
+  const long long hoursAwayWhole = static_cast<long long>(std::trunc(hoursAway));
   engine::Debug::Log("Offline earnings: " + std::to_string(amount) + " (you were away for " +
-                     std::to_string(static_cast<long long>(std::trunc(hoursAway))) + " hours)");
+                     std::to_string(hoursAwayWhole) + " hours)");
   // Stored at once; the balance counts it up when the player collects it from the pop-up.
   if (MoneyManager::instance) {
     if (offlineEarningsPopUpMenu)
@@ -209,7 +224,12 @@ void UpgradesManager::AwardOfflineEarnings() {
       MoneyManager::instance->ChangeMoneyFor(amount, "offline");
   }
   if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(true);
-  if (offlineEarningsDisplay)
+  if (!offlineEarningsDisplay) return;
+  if (offlineMessageShowsTime)
+    offlineEarningsDisplay->SetText(
+        TimeAwayMessage(hoursAwayWhole, hoursPaid, amount,
+                        static_cast<long long>(revenueLevel) * std::max(0, revenueStep)));
+  else
     offlineEarningsDisplay->SetText("You earned\n<color=yellow>" + FormatMoney(amount) +
                                     "</color>\nwhile you were\noffline");
 }

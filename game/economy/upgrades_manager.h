@@ -80,6 +80,7 @@ class UpgradesManager : public engine::Component {
   float heatCapacityPerLevel = 0.0f;  // seconds of firing added per level above 1
   engine::GameObject* offlineEarningsPopUpMenu = nullptr;
   engine::TextLabel* offlineEarningsDisplay = nullptr;
+  bool offlineMessageShowsTime = false;  // the pop-up also says how long and at what rate
   std::string lastLogInKey = "LastLogIn";
   engine::AnimationCurve upgradeButtonEffectEaseIn;
   engine::AnimationCurve upgradeButtonEffectEaseOut;

@@ -245,6 +245,23 @@ INSTANTIATE_TEST_SUITE_P(
                       AwayCase{"ATimeInTheFuture", -5 * 3600, 1, 0, -1}),
     [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
 
+TEST_F(UpgradesTest, ThePopUpCanSayHowLongThePlayerWasAwayAndAtWhatRate) {
+  const struct {
+    long long secondsAway;
+    int revenueLevel;
+    const char* message;
+  } cases[] = {
+      {10 * 3600 + 120, 4, "Away for 10 hours\nyou earned\n<color=yellow>$40</color>\nat $4/hr"},
+      {80 * 3600, 1,
+       "Away for 80 hours\nyou earned\n<color=yellow>$50</color>\nfor 50 hours at $1/hr"},
+  };
+  for (const auto& c : cases) {
+    OpenAway(game, c.secondsAway, c.revenueLevel, false, {},
+             R"(, "offlineMessageShowsTime": true)");
+    EXPECT_EQ(Text("Message"), c.message);
+  }
+}
+
 TEST_F(UpgradesTest, ALastLogInThatIsNoDateIsReplacedAndPaysNothing) {
   SettingsStore::Current().SetString("LastLogIn", "Tuesday-ish");
   SettingsStore::Current().SetInt("Money", 100);
