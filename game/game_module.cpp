@@ -98,7 +98,8 @@ namespace {
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
 constexpr int kDefault = 0;
-// The level's palette is chosen once the level manager has read the level at its own start.
+// The level's palette, background and seeded scenery are chosen once the level manager has read
+// the level at its own start.
 constexpr int kAfterLevelRead = 10;
 // A character stands animated from its start: after its jetpack's start has freed the bones.
 constexpr int kAfterJetpack = 20;
@@ -159,12 +160,12 @@ class GameModule final : public engine::EngineModule {
     r.Register<SDKManager>("SDKManager", kDefault);
 
     r.Register<CameraController>("CameraController", kDefault);
-    r.Register<Background>("Background", kDefault);
-    r.Register<RandomizeBackgroundElements>("RandomizeBackgroundElements", kDefault);
+    r.Register<Background>("Background", kAfterLevelRead);
+    r.Register<RandomizeBackgroundElements>("RandomizeBackgroundElements", kAfterLevelRead);
     r.Register<RandomizeColors>("RandomizeColors", kAfterLevelRead);
-    r.Register<RandomizeEnableObject>("RandomizeEnableObject", kDefault);
+    r.Register<RandomizeEnableObject>("RandomizeEnableObject", kAfterLevelRead);
     r.Register<RandomizeSprite>("RandomizeSprite", kDefault);
-    r.Register<RandomizeXPosition>("RandomizeXPosition", kDefault);
+    r.Register<RandomizeXPosition>("RandomizeXPosition", kAfterLevelRead);
     r.Register<SetupCanvas>("SetupCanvas", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
     r.Register<MultiplierWallSection>("MultiplierWallSection", kDefault);
