@@ -79,6 +79,7 @@
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
 #include "game/ui/reward_count_up.h"
+#include "game/ui/rhythm_hint.h"
 #include "game/ui/scaling_target.h"
 #include "game/ui/settings_menu.h"
 #include "game/ui/show_stars.h"
@@ -150,6 +151,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<HideOnTap>("HideOnTap", kDefault);
     r.Register<LockedTapShake>("LockedTapShake", kDefault);
     r.Register<WinHeading>("WinHeading", kDefault);
+    r.Register<RhythmHint>("RhythmHint", kDefault);
     r.Register<RewardCountUp>("RewardCountUp", kDefault);
     r.Register<ConfettiBurst>("ConfettiBurst", kDefault);
 
