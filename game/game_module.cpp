@@ -99,8 +99,8 @@ namespace {
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
 constexpr int kDefault = 0;
-// The level's palette, background and seeded scenery are chosen once the level manager has read
-// the level at its own start.
+// The level's palette, background, seeded scenery and wall values are chosen once the level
+// manager has read the level at its own start.
 constexpr int kAfterLevelRead = 10;
 // A character stands animated from its start: after its jetpack's start has freed the bones.
 constexpr int kAfterJetpack = 20;
@@ -170,7 +170,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<RandomizeXPosition>("RandomizeXPosition", kAfterLevelRead);
     r.Register<SetupCanvas>("SetupCanvas", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
-    r.Register<MultiplierWallSection>("MultiplierWallSection", kDefault);
+    r.Register<MultiplierWallSection>("MultiplierWallSection", kAfterLevelRead);
     r.Register<FinishLine>("FinishLine", kDefault);
     r.Register<SnapToFinishLine>("SnapToFinishLine", kDefault);
     r.Register<SnapToOpponents>("SnapToOpponents", kDefault);

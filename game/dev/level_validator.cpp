@@ -287,8 +287,9 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
   bool failed = false;
   std::printf("Shots: %d aim heights across each set-up's range, followed for %.0f s\n",
               rules.aimHeights, static_cast<double>(AimArrow::kFlightSeconds));
-  std::printf("%-6s %-7s %-8s %-9s %-12s %s\n", "level", "set-up", "entered", "sections", "values",
-              "problem");
+  // The mean is what a tap at a random moment of the sweep pays before the place factor.
+  std::printf("%-6s %-7s %-8s %-9s %-12s %-8s %s\n", "level", "set-up", "entered", "sections",
+              "values", "mean", "problem");
   for (int level = 0; level < levels; ++level) {
     ChooseLevel(level);
     if (!engine.LoadSceneNow(scene)) {
@@ -298,7 +299,7 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
     engine.RunFrames(2);
     const LevelShots checked = CheckShots(engine, level, rules.aimHeights);
     if (checked.shots.empty()) {
-      std::printf("%-6d %-7s %-8s %-9s %-12s %s\n", level + 1, "-", "-", "-", "-",
+      std::printf("%-6d %-7s %-8s %-9s %-12s %-8s %s\n", level + 1, "-", "-", "-", "-", "-",
                   "no cannon, aim arrow or final set-ups to shoot at");
       failed = true;
       continue;
@@ -309,16 +310,21 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
       const std::vector<int>& sections = checked.sections[setUp];
       const std::string problem = ShotsProblem(list, sections);
       int entered = 0, low = 0, high = 0;
+      long long sum = 0;
       std::vector<bool> sectionEntered(sections.size(), false);
       for (const ShotCheck& s : list) {
         if (s.multiplier <= 0) continue;
         low = entered == 0 ? s.multiplier : std::min(low, s.multiplier);
         high = std::max(high, s.multiplier);
+        sum += s.multiplier;
         ++entered;
         if (s.section >= 0) sectionEntered[s.section] = true;
       }
       char range[32];
       std::snprintf(range, sizeof range, entered ? "$%d..$%d" : "-", low, high);
+      char mean[16];
+      std::snprintf(mean, sizeof mean, entered ? "$%.1f" : "-",
+                    entered ? static_cast<double>(sum) / entered : 0.0);
       char count[24];
       std::snprintf(count, sizeof count, "%d/%zu", entered, list.size());
       char reached[24];
@@ -326,8 +332,8 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
           reached, sizeof reached, "%d/%zu",
           static_cast<int>(std::count(sectionEntered.begin(), sectionEntered.end(), true)),
           sections.size());
-      std::printf("%-6d %-7s %-8s %-9s %-12s %s\n", level + 1, SetUpName(setUp).c_str(), count,
-                  reached, range, problem.empty() ? "ok" : problem.c_str());
+      std::printf("%-6d %-7s %-8s %-9s %-12s %-8s %s\n", level + 1, SetUpName(setUp).c_str(), count,
+                  reached, range, mean, problem.empty() ? "ok" : problem.c_str());
       if (!problem.empty()) failed = true;
     }
   }
