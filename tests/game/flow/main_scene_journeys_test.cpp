@@ -167,6 +167,7 @@ TEST_F(MainSceneJourney, ASkinBoughtInTheShopIsStillWornAfterARestart) {
   ASSERT_EQ(SkinManager::instance->GetCurrentSkinIndex(), 0);
   Press("Shop Button");
   Press("Buy Skin");
+  game.RunFor(4.0);  // the unlock's reveal lands on the new skin, which is then worn
   const int bought = SkinManager::instance->GetCurrentSkinIndex();
   EXPECT_NE(bought, 0);
   const int left = MoneyManager::instance->Money();
@@ -243,6 +244,7 @@ TEST_F(MainSceneJourney, MiddleRewardsBuyAnUpgradeAfterOneLevelAndASkinAfterFive
   Open();
   Press("Shop Button");
   Press("Buy Skin");
+  game.RunFor(4.0);  // the unlock's reveal
   EXPECT_NE(SkinManager::instance->GetCurrentSkinIndex(), 0) << "after five levels";
   const int spent = start + 5 * middle - MoneyManager::instance->Money();
   EXPECT_EQ(Text("Buy Skin Price"), FormatMoney(spent)) << "the price shown is paid";
