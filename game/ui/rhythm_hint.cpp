@@ -15,10 +15,15 @@ void RhythmHint::Describe(engine::TypeBuilder<RhythmHint>& t) {
       .Field("jetpack", &RhythmHint::jetpack)
       .Field("hipTag", &RhythmHint::hipTag)
       .Field("firstLevels", &RhythmHint::firstLevels)
+      .AtLeast(0)
       .Field("lyingHeight", &RhythmHint::lyingHeight)
+      .AtLeast(0)
       .Field("lyingSpeed", &RhythmHint::lyingSpeed)
+      .AtLeast(0)
       .Field("lyingSeconds", &RhythmHint::lyingSeconds)
+      .AtLeast(0)
       .Field("showSeconds", &RhythmHint::showSeconds)
+      .AtLeast(0)
       .Field("shownKey", &RhythmHint::shownKey)
       .Action("Show", &RhythmHint::Show);
 }
