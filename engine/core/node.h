@@ -33,6 +33,8 @@ class Node {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
+  // Every setter below refuses a value that is not finite (engine/core/check.h): the node stays
+  // where it was.
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
@@ -74,6 +76,8 @@ class Node {
   uint64_t poseVersion() const;
 
  private:
+  // Its object's name, for a refused call's message.
+  std::string objectName() const;
   friend class Engine;
   void MarkChanged();
   /// Brings the cached world values up to date; returns the pose version they belong to.
