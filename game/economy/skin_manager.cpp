@@ -71,6 +71,16 @@ void SkinManager::Start() {
   RefreshSkinShop();
   SkinChanged();
   if (attentionIcon) attentionIcon->SetActive(CanAffordSkin());
+  MoneyManager::instance.With([this](MoneyManager& money) {
+    balanceListener_ = money.SubscribeToBalanceChange([this] { RefreshBuyButton(); });
+  });
+}
+
+void SkinManager::OnDestroy() {
+  // The balance may go first as the scene unloads: nothing to leave then, and nothing to say.
+  if (MoneyManager* money = MoneyManager::instance.get(); money && balanceListener_)
+    money->UnsubscribeFromBalanceChange(balanceListener_);
+  balanceListener_ = 0;
 }
 
 bool SkinManager::CanAffordSkin() const {
@@ -185,11 +195,15 @@ void SkinManager::HighlightButton(int index) {
   }
 }
 
-void SkinManager::SkinShopOpen() {
+void SkinManager::RefreshBuyButton() {
   const bool canBuy = CanAffordSkin() && !IsRevealing();
   if (buySkinBtn) buySkinBtn->SetInteractable(canBuy);
   if (whiteText) whiteText->SetColor(canBuy ? whiteTextEnabled : whiteTextDisabled);
   if (dollarText) dollarText->SetColor(canBuy ? dollarEnabled : dollarDisabled);
+}
+
+void SkinManager::SkinShopOpen() {
+  RefreshBuyButton();
   RefreshOutlines();
   if (attentionIcon) attentionIcon->SetActive(false);
 }

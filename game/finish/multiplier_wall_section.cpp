@@ -1,20 +1,26 @@
 #include "game/finish/multiplier_wall_section.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
+#include "game/economy/money_manager.h"
 #include "game/economy/money_text.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 
 namespace game {
 
 void MultiplierWallSection::Describe(engine::TypeBuilder<MultiplierWallSection>& t) {
   t.Needs<CameraController>()
       .Needs<GameManager>()
+      .Needs<LevelManager>()
       .Field("hit", &MultiplierWallSection::hit)
       .State()
       .Field("multiplier", &MultiplierWallSection::multiplier)
@@ -45,7 +51,15 @@ void MultiplierWallSection::Start() {
   giveMaterial(wholeGFX);
   for (engine::Rigidbody* part : parts)
     if (part) giveMaterial(part->gameObject());
+  const float factor = LevelManager::instance.Ask(
+      1.0f, [](LevelManager& levels) { return levels.RewardFactor(levels.GetCurrentLevel()); });
+  if (factor != 1.0f)
+    multiplier =
+        std::max(1, SaturatingAdd(0, std::llround(static_cast<double>(multiplier) * factor)));
   if (multiplierDisplay) multiplierDisplay->SetText(FormatMoney(multiplier));
+  if (wholeGFX)
+    if (auto* written = wholeGFX->GetComponentInChildren<engine::WorldText>())
+      written->SetText(FormatMoney(multiplier));
 }
 
 void MultiplierWallSection::OnTriggerEnter(engine::Collider& other) {
