@@ -20,12 +20,16 @@ namespace {
 bool CheckNeeds(const Engine& engine, const std::string& label, std::string& error) {
   const std::vector<std::string>& levels = Project::Scenes();
   const bool level = std::find(levels.begin(), levels.end(), label) != levels.end();
-  for (const detail::MissingSingle& missing : detail::FindMissingSingles(engine)) {
+  std::vector<std::type_index> needed;
+  for (const detail::MissingSingle& missing : detail::FindMissingSingles(engine, &needed)) {
     if (level)
       error += (error.empty() ? "" : "\n") + label + ": " + missing.line;
     else if (detail::MarkMissingSaid(missing.kind))
       Debug::LogWarning(label + ": " + missing.line + "; calls on it do nothing");
   }
+  // One that is there but not yet awake (under an inactive parent) is no news when a call finds
+  // it unpublished: only a need nothing declared is said at the call.
+  for (std::type_index kind : needed) detail::MarkMissingSaid(kind);
   return error.empty();
 }
 }  // namespace

@@ -23,7 +23,8 @@ std::string Listed(const std::vector<std::string>& names) {
 }
 }  // namespace
 
-std::vector<MissingSingle> FindMissingSingles(const Engine& engine) {
+std::vector<MissingSingle> FindMissingSingles(const Engine& engine,
+                                              std::vector<std::type_index>* needed) {
   std::unordered_set<std::type_index> present;
   for (const Component* c : engine.components())
     if (c && !c->isDestroying()) present.insert(typeid(*c));
@@ -35,7 +36,10 @@ std::vector<MissingSingle> FindMissingSingles(const Engine& engine) {
     const ComponentType* type = types[typeid(*c)];
     if (!type) continue;
     for (const NeedInfo& need : type->needs) {
-      if (present.count(need.kind) || (need.when && !need.when(type->toOwner(c)))) continue;
+      if (need.when && !need.when(type->toOwner(c))) continue;
+      if (needed && std::find(needed->begin(), needed->end(), need.kind) == needed->end())
+        needed->push_back(need.kind);
+      if (present.count(need.kind)) continue;
       auto it = std::find_if(needs.begin(), needs.end(),
                              [&](const Need& n) { return n.kind == need.kind; });
       if (it == needs.end()) it = needs.insert(needs.end(), Need{need.kind, {}});

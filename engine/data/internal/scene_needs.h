@@ -18,6 +18,8 @@ struct MissingSingle {
 
 /// Each single that a live component's type needs (as declared where it is registered) and no
 /// live component is, in the order the needing types were made.
-std::vector<MissingSingle> FindMissingSingles(const Engine& engine);
+/// `needed` (when given) receives every kind that a live component needs, there or not.
+std::vector<MissingSingle> FindMissingSingles(const Engine& engine,
+                                              std::vector<std::type_index>* needed = nullptr);
 
 }  // namespace engine::detail

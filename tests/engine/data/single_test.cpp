@@ -71,8 +71,10 @@ TEST_F(Singles, ASceneWithTheManagerItsComponentsNeedSaysNothingAndTheyReachIt) 
     "components": [{"type": "TestBoss"}]}]})");
   world.Load(kWorkers);
   EXPECT_EQ(LinesWith("TestBoss"), 0) << "an inactive manager is there all the same";
-  roots[0]->SetActive(true);
   Worker* worker = GameObject::Find("A")->GetComponent<Worker>();
+  worker->Report();
+  EXPECT_EQ(LinesWith("TestBoss"), 0) << "not awake yet: the call does nothing and is no news";
+  roots[0]->SetActive(true);
   worker->Report();
   EXPECT_EQ(worker->Orders(), 1);
 }
