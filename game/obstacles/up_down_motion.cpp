@@ -7,7 +7,9 @@ namespace game {
 
 void UpDownMotion::Describe(engine::TypeBuilder<UpDownMotion>& t) {
   t.Field("motionSpeed", &UpDownMotion::motionSpeed)
+      .AtLeast(0)
       .Field("motionOffset", &UpDownMotion::motionOffset)
+      .AtLeast(0)
       .Field("maxY", &UpDownMotion::maxY)
       .State()
       .Field("minY", &UpDownMotion::minY)

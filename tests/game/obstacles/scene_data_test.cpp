@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/data/registry.h"
 #include "tests/game/support/game_world.h"
 
 namespace game::test {
@@ -25,6 +26,17 @@ TEST_P(RefusedObstacle, NamesTheFileTheObjectAndTheField) {
   const std::string error = game.world().LoadError(c.scene);
   EXPECT_NE(error.find(c.message), std::string::npos) << error;
   EXPECT_EQ(error.rfind("test-scene: ", 0), 0u) << error;
+}
+
+TEST(TypeListing, ShowsRunTimeStateApartFromTuningWithItsRangesAndTheManagersReached) {
+  GameWorld game;
+  const std::string listing = engine::Registry::Get().Describe();
+  for (const char* line :
+       {"  state overheat: float = 0\n", "  state hasOverheated: bool = false\n",
+        "  field overheatingTimer: float = 0 (more than 0)\n", "  state finished: bool = false\n",
+        "  field chanceToUseJetpack: int = 0 (from 0 to 100)\n", "  needs GameManager\n",
+        "  needs JetpackUI (some)\n"})
+    EXPECT_NE(listing.find(line), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
