@@ -278,7 +278,8 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
     return 2;
   }
   engine.RunFrames(2);
-  const int levels = LevelManager::instance ? LevelManager::instance->GetNumberOfLevels() : 0;
+  const int levels = LevelManager::instance.Ask(
+      0, [](LevelManager& manager) { return manager.GetNumberOfLevels(); });
   if (levels <= 0) {
     std::fprintf(stderr, "overheat: %s holds no level layouts\n", scene.c_str());
     RemoveFolder(scratch);

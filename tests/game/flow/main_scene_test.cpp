@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/data/project.h"
 #include "engine/input/input.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
@@ -366,6 +368,39 @@ TEST(MainSceneProgram, ANormalRunKeepsTheConsoleQuietAndTheLogWhole) {
   EXPECT_NE(verbose.output.find("social: initialising the SDK"), std::string::npos)
       << verbose.output;
   std::filesystem::remove_all(dir);
+}
+
+// The main scene is a level: its load is refused when a component lacks a manager it reaches.
+// Loaded with every layout of its list beside it, it finds each one.
+TEST(MainSceneNeeds, TheMainSceneAndEveryLayoutFindTheManagersTheirComponentsNeed) {
+  GameWorld game;
+  std::ifstream in(engine::test::SourcePath("assets/scenes/main.json"));
+  nlohmann::json scene = nlohmann::json::parse(in);
+  std::vector<std::string> layouts;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& j) {
+    if (j.is_object() && j.value("type", "") == "LevelManager")
+      layouts = j.at("levels").get<std::vector<std::string>>();
+    if (j.is_structured())
+      for (const auto& child : j) find(child);
+  };
+  find(scene);
+  ASSERT_FALSE(layouts.empty());
+  for (const std::string& layout : layouts)
+    scene["objects"].push_back({{"name", layout}, {"template", layout}});
+  const std::string dir = game.world().tempDir() + "/project";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/project.json") << R"({"scenes": ["every_layout.json"]})";
+  std::ofstream(dir + "/every_layout.json") << scene.dump();
+  std::string error;
+  ASSERT_TRUE(engine::Project::Load(dir, error)) << error;
+  engine::Debug::ClearCaptured();
+  game.engine().SetBuildList(engine::Project::Scenes());
+  ASSERT_TRUE(game.engine().LoadSceneNow(engine::Project::Scenes().front()));
+  size_t gems = 0;
+  for (const engine::Component* c : game.engine().components()) gems += c && c->typeName() == "Gem";
+  EXPECT_GE(gems, layouts.size()) << "the layouts, each with its gems, are in the scene";
+  for (const std::string& line : engine::Debug::Captured())
+    EXPECT_EQ(line.find(" in the scene"), std::string::npos) << line;
 }
 
 }  // namespace
