@@ -166,11 +166,11 @@ TEST_F(MainSceneJourney, ASkinBoughtInTheShopIsStillWornAfterARestart) {
   ASSERT_EQ(SkinManager::instance->GetCurrentSkinIndex(), 0);
   Press("Shop Button");
   Press("Buy Skin");
+  game.RunFor(3.0);  // the unlock's reveal lands on the new skin, which is then worn
   const int bought = SkinManager::instance->GetCurrentSkinIndex();
   EXPECT_NE(bought, 0);
   const int left = MoneyManager::instance->Money();
   EXPECT_LT(left, 100);
-  game.RunFor(1.0);  // the balance counts up to what is left
   EXPECT_EQ(Text("Money"), FormatMoney(left));
 
   Open();
@@ -213,6 +213,7 @@ TEST_F(MainSceneJourney, MiddleRewardsBuyAnUpgradeAfterOneLevelAndASkinAfterFive
   Open();
   Press("Shop Button");
   Press("Buy Skin");
+  game.RunFor(3.0);  // the unlock's reveal
   EXPECT_NE(SkinManager::instance->GetCurrentSkinIndex(), 0) << "after five levels";
   const int spent = start + 5 * middle - MoneyManager::instance->Money();
   EXPECT_EQ(Text("Buy Skin Price"), FormatMoney(spent)) << "the price shown is paid";
