@@ -10,6 +10,7 @@ void SkinItem::Describe(engine::RecordBuilder<SkinItem>& t) {
       .Field("image", &SkinItem::image)
       .Field("lockedImage", &SkinItem::lockedImage)
       .Field("unlocked", &SkinItem::unlocked)
+      .State()
       .Field("mainColor", &SkinItem::mainColor);
 }
 

@@ -18,12 +18,15 @@ namespace game {
 void SkinManager::Describe(engine::TypeBuilder<SkinManager>& t) {
   // The keys, the selection and the skin-changed event belong to the component.
   t.Field("skinPrice", &SkinManager::skinPrice)
+      .AtLeast(0)
       .Field("priceDisplay", &SkinManager::priceDisplay)
       .Field("skins", &SkinManager::skins)
       .Field("skinShopButtons", &SkinManager::skinShopButtons)
       .Field("skinShopOutlines", &SkinManager::skinShopOutlines)
       .Field("outlineEffectDistanceSelected", &SkinManager::outlineEffectDistanceSelected)
+      .AtLeast(0)
       .Field("outlineEffectDistanceNormal", &SkinManager::outlineEffectDistanceNormal)
+      .AtLeast(0)
       .Field("outlineEffectColorSelected", &SkinManager::outlineEffectColorSelected)
       .Field("outlineEffectColorNormal", &SkinManager::outlineEffectColorNormal)
       .Field("buySkinBtn", &SkinManager::buySkinBtn)

@@ -34,6 +34,7 @@ const char* GameStateName(GameManager::GameState state) {
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("gameState", &GameManager::gameState)
+      .State()
       .Field("gameOverMenu", &GameManager::gameOverMenu)
       .Field("winMenu", &GameManager::winMenu)
       .Field("startMenu", &GameManager::startMenu)

@@ -16,7 +16,8 @@ namespace game {
 
 void LevelSelectScreen::Describe(engine::TypeBuilder<LevelSelectScreen>& t) {
   t.Field("levelButtonsHolder", &LevelSelectScreen::levelButtonsHolder)
-      .Field("levelButtonsHolderMaxY", &LevelSelectScreen::levelButtonsHolderMaxY);
+      .Field("levelButtonsHolderMaxY", &LevelSelectScreen::levelButtonsHolderMaxY)
+      .State();
 }
 
 void LevelSelectScreen::Start() {

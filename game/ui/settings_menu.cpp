@@ -19,6 +19,7 @@ void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& t) {
   t.Field("buttons", &SettingsMenu::buttons)
       .Field("gearIcon", &SettingsMenu::gearIcon)
       .Field("opened", &SettingsMenu::opened)
+      .State()
       .Field("hapticsIcon", &SettingsMenu::hapticsIcon)
       .Field("hapticsOn", &SettingsMenu::hapticsOn)
       .Field("hapticsOff", &SettingsMenu::hapticsOff)

@@ -32,7 +32,7 @@ const char* kScene = R"({"objects": [
     {"type": "SFXController", "sfxPlayerTemplate": "tpl:test/sfx-player",
      "fail": "clip:sounds/fail.wav", "failVolume": 0.8},
     {"type": "VibrationController"}]},
-  {"name": "Wall", "components": [{"type": "MultiplierWall", "multiplier": 7}]},
+  {"name": "Wall", "components": [{"type": "MultiplierWall"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"id": "start", "name": "StartMenu", "children": [
       {"name": "ShopButton", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
@@ -53,6 +53,8 @@ class GameStateTest : public ::testing::Test {
     engine::Input::SetTouchSupported(false);
     game.PutTemplate("test/sfx-player", kSfxPlayer);
     roots = game.Load(kScene);
+    // The wall as a section hit of multiplier 7 leaves it.
+    engine::test::SetState(*roots[1]->GetComponent<MultiplierWall>(), "multiplier", "7");
     game.Frames(1);
     manager = GameManager::instance;
     ASSERT_NE(manager, nullptr);
