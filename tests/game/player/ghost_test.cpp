@@ -9,8 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/storage/settings_store.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
+#include "game/player/best_run_ghost.h"
 #include "game/player/ghost_track.h"
+#include "tests/game/support/game_world.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
@@ -92,6 +98,62 @@ TEST(GhostTrack, AMinuteOfRaceStaysSmall) {
   GhostTrack track(11, 0.1f);
   for (int i = 0; i < 600; ++i) track.AppendSample(std::vector<GhostTrack::BonePose>(11));
   EXPECT_LT(track.Encode().size(), 150u * 1024u);
+}
+
+// The main scene's race with a ghost kept for its first level: a straight flight along the track.
+class GhostInTheRace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GhostTrack track(11, 0.1f);
+    for (int i = 0; i < 100; ++i)
+      track.AppendSample(std::vector<GhostTrack::BonePose>(
+          11, {Vec3(0.0f, 1.0f, 0.5f * static_cast<float>(i)), Quat(1.0f, 0.0f, 0.0f, 0.0f)}));
+    track.SetFinishSeconds(9.9f);
+    std::string error;
+    ASSERT_TRUE(engine::SaveFile::Write(BestRunGhost::FileName(0), track.Encode(), error)) << error;
+    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+    game.Frames(2);
+    engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Space));
+    engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Space));
+    game.RunFor(2.0);
+  }
+  engine::GameObject* Figure() { return engine::GameObject::Find("Ghost Figure"); }
+
+  GameWorld game;
+};
+
+TEST_F(GhostInTheRace, FliesTheKeptRunBesideThePlayerAndTouchesNothing) {
+  ASSERT_NE(Figure(), nullptr) << "the ghost shows once the race starts";
+  const Vec3 hip = Figure()->node().Find("Hip")->position();
+  EXPECT_NEAR(hip.x, 1.5f, 1e-3f) << "a lane beside the player's";
+  EXPECT_NEAR(hip.z, 0.5f * 19.0f, 0.6f) << "where the kept run was two seconds in";
+  std::vector<engine::Node*> todo{&Figure()->node()};
+  while (!todo.empty()) {
+    engine::Node* n = todo.back();
+    todo.pop_back();
+    for (engine::Node* c : n->children()) todo.push_back(c);
+    EXPECT_EQ(n->gameObject()->GetComponent<engine::Collider>(), nullptr)
+        << n->gameObject()->name();
+    EXPECT_EQ(n->gameObject()->GetComponent<engine::Rigidbody>(), nullptr)
+        << n->gameObject()->name();
+    EXPECT_NE(n->gameObject()->tag(), "Bot") << n->gameObject()->name();
+  }
+  game.RunFor(8.5);
+  EXPECT_EQ(Figure(), nullptr) << "gone once the kept run reached its finish";
+}
+
+TEST_F(GhostInTheRace, ThePauseMenusSwitchHidesItAtOnce) {
+  ASSERT_NE(Figure(), nullptr);
+  for (const char* name : {"Pause Button", "Pause Ghost Button"}) {
+    engine::GameObject* button = engine::GameObject::Find(name);
+    engine::Vec2 corners[4];
+    ASSERT_TRUE(button && button->GetComponent<engine::RectTransform>()->GetScreenCorners(corners))
+        << name;
+    game.Tap((corners[0] + corners[2]) * 0.5f);
+    game.Frames(2);
+  }
+  EXPECT_EQ(Figure(), nullptr);
+  EXPECT_EQ(engine::SettingsStore::Current().GetInt("GhostShown", 1), 0);
 }
 
 // Races of the first level played by the built-in player on one save folder.
