@@ -162,17 +162,27 @@ class GhostRaces : public ::testing::Test {
   void SetUp() override { dir = engine::test::MakeTempDir("ghost-races"); }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  nlohmann::json Race(int seed, std::string* output = nullptr, const std::string& extra = "") {
+  nlohmann::json Race(int seed, std::string* output = nullptr) {
     const std::string report = dir + "/report.json";
     std::filesystem::remove(report);
     const engine::test::ProgramRun run = engine::test::RunOverheat(
         "--headless --autoplay --until-result --max-frames 6000 --seed " + std::to_string(seed) +
         " --assets " + engine::test::SourcePath("assets") + " --scene " +
         engine::test::SourcePath("assets/scenes/main.json") + " --data-dir " + dir +
-        "/data --report " + report + " " + extra);
+        "/data --report " + report);
     EXPECT_EQ(run.status, 0) << run.output;
     if (output) *output = run.output;
     return nlohmann::json::parse(engine::test::ReadTextFile(report), nullptr, false);
+  }
+  // The first of a few seeded races that the built-in player wins (the level's balance may make
+  // some seeds lose).
+  nlohmann::json FirstWin(std::string* output = nullptr) {
+    for (int seed = 1; seed <= 6; ++seed) {
+      nlohmann::json report = Race(seed, output);
+      if (report["game"]["state"] == "Win") return report;
+    }
+    ADD_FAILURE() << "the built-in player wins the first level with none of the seeds 1 to 6";
+    return nlohmann::json();
   }
   std::string GhostFile() const { return dir + "/data/ghost_level_1.bin"; }
 
@@ -180,7 +190,7 @@ class GhostRaces : public ::testing::Test {
 };
 
 TEST_F(GhostRaces, TheSecondRaceOfALevelFliesBesideTheFirstsGhost) {
-  const nlohmann::json first = Race(1);
+  const nlohmann::json first = FirstWin();
   ASSERT_EQ(first["game"]["state"], "Win");
   EXPECT_EQ(first["ghost"]["shown"], false);
   EXPECT_EQ(first["ghost"]["saved"], true);
@@ -189,7 +199,7 @@ TEST_F(GhostRaces, TheSecondRaceOfALevelFliesBesideTheFirstsGhost) {
   const auto bytes = std::filesystem::file_size(GhostFile());
   EXPECT_LT(bytes, 300u * 1024u);
 
-  const nlohmann::json second = Race(2);
+  const nlohmann::json second = Race(7);
   EXPECT_EQ(second["ghost"]["shown"], true);
   EXPECT_GT(second["ghost"]["frames"].get<int>(), 100);
   // The ghost is no racer: the same three bots count for the place.
@@ -203,7 +213,7 @@ TEST_F(GhostRaces, ADamagedGhostIsIgnoredWithOneLineAndTheNextFinishReplacesIt) 
   std::filesystem::create_directories(dir + "/data");
   std::ofstream(GhostFile(), std::ios::binary) << "OHGHOST\0 not what the game wrote";
   std::string output;
-  const nlohmann::json report = Race(1, &output);
+  const nlohmann::json report = FirstWin(&output);
   ASSERT_EQ(report["game"]["state"], "Win");
   EXPECT_EQ(report["ghost"]["shown"], false);
   EXPECT_EQ(report["ghost"]["saved"], true);
@@ -217,7 +227,7 @@ TEST_F(GhostRaces, ADamagedGhostIsIgnoredWithOneLineAndTheNextFinishReplacesIt) 
 }
 
 TEST_F(GhostRaces, SwitchedOffTheGhostStaysHiddenAndTheBestRunIsStillKept) {
-  Race(1);
+  ASSERT_EQ(FirstWin()["game"]["state"], "Win");
   {
     engine::SettingsStore store;  // as the settings menu leaves it
     ASSERT_TRUE(store.Open(dir + "/data"));

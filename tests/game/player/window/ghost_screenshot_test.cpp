@@ -21,9 +21,14 @@ TEST(GhostScreenshot, TheNextRaceDrawsTheFirstRunsGhost) {
   const std::string dir = MakeTempDir("ghost-shot");
   const std::string common = "--quiet --autoplay --frame-dt 0.05 --assets " + SourcePath("assets") +
                              " --scene " + SourcePath("assets/scenes/main.json");
-  const ProgramRun first = RunOverheat("--headless " + common + " --seed 2 --until-result " +
-                                       "--max-frames 6000 --data-dir " + dir + "/on");
-  ASSERT_EQ(first.status, 0) << first.output;
+  // A first win keeps the level's ghost (a seed or two may lose).
+  for (int seed = 2; seed <= 6 && !std::filesystem::exists(dir + "/on/ghost_level_1.bin"); ++seed) {
+    const ProgramRun first =
+        RunOverheat("--headless " + common + " --seed " + std::to_string(seed) +
+                    " --until-result " + "--max-frames 6000 --data-dir " + dir + "/on");
+    ASSERT_EQ(first.status, 0) << first.output;
+  }
+  ASSERT_TRUE(std::filesystem::exists(dir + "/on/ghost_level_1.bin")) << "no seed won";
   std::filesystem::copy(dir + "/on", dir + "/off");
   {
     SettingsStore store;
