@@ -104,8 +104,8 @@ class Node {
   mutable Vec3 worldScale_{1.0f};
   mutable Mat4 localToWorld_{1.0f};
   // What a PoseWatch keeps on the node (see there).
-  PoseWatch* watch_ = nullptr;   // the watch of the watched nodes at or below this one
-  uint32_t watchedBelow_ = 0;    // watched nodes at or below this one
+  PoseWatch* watch_ = nullptr;    // the watch of the watched nodes at or below this one
+  uint32_t watchedBelow_ = 0;     // watched nodes at or below this one
   uint32_t watchSlot_ = kNoSlot;  // in the watch's list of watched nodes; kNoSlot: not watched
   uint32_t watchKey_ = 0;         // what the watcher knows it by
   uint32_t movedSlot_ = kNoSlot;  // in the watch's list of moved nodes; kNoSlot: not listed

@@ -19,6 +19,13 @@ internal::BodyRec* Live(const Rigidbody& rb) {
   return world ? world->Body(rb) : nullptr;
 }
 
+// For reads: the body as built (a body never built is built), leaving other pending rebuilds to
+// the step.
+const internal::BodyRec* Built(const Rigidbody& rb) {
+  internal::WorldImpl* world = internal::CurrentWorld();
+  return world ? world->BuiltBody(rb) : nullptr;
+}
+
 void Apply(internal::BodyRec* rec) {
   if (rec)
     if (internal::WorldImpl* world = internal::CurrentWorld()) world->ApplySettings(*rec);
@@ -138,7 +145,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
 }
 
 Vec3 Rigidbody::velocity() const {
-  if (const internal::BodyRec* rec = Live(*this))
+  if (const internal::BodyRec* rec = Built(*this))
     return internal::ToVec3(rec->rigid()->getLinearVelocity());
   return velocity_;
 }
@@ -154,7 +161,7 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  if (const internal::BodyRec* rec = Live(*this))
+  if (const internal::BodyRec* rec = Built(*this))
     return internal::ToVec3(rec->rigid()->getAngularVelocity());
   return angularVelocity_;
 }
@@ -170,7 +177,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& angularVelocity) {
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
-  if (const internal::BodyRec* rec = Live(*this))
+  if (const internal::BodyRec* rec = Built(*this))
     return internal::ToVec3(rec->rigid()->getCenterOfMassPosition());
   return gameObject() ? node().position() : Vec3(0.0f);
 }
@@ -256,7 +263,7 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
 }
 
 bool Rigidbody::IsSleeping() const {
-  const internal::BodyRec* rec = Live(*this);
+  const internal::BodyRec* rec = Built(*this);
   return rec && !rec->kinematic && !rec->rigid()->isActive();
 }
 
