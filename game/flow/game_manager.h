@@ -24,7 +24,8 @@ class GameManager : public engine::Component {
   void Start() override;
   /// The tap that starts the game; the secondary button wins at once (a developer shortcut,
   /// only while Input::developerShortcuts); the back key on the start screen with no panel open
-  /// quits.
+  /// quits. Keeps the screen awake (engine::Screen::SetKeepAwake) while the race plays with time
+  /// running.
   void Update() override;
 
   GameState CurrentGameState() const { return gameState; }
