@@ -48,9 +48,10 @@ class Game {
   }
 
   // A fresh phone with its own storage. `beforeLoad` runs in the page before any of its scripts;
-  // `prepare(page)` before the page is opened (to emulate a device's traits).
-  async open(options, {files = {}, beforeLoad = null, prepare = null} = {}) {
-    this.context = await this.browser.newContext(kPhone);
+  // `prepare(page)` before the page is opened (to emulate a device's traits); `device` is the
+  // phone unless given.
+  async open(options, {files = {}, beforeLoad = null, prepare = null, device = kPhone} = {}) {
+    this.context = await this.browser.newContext(device);
     const page = await this.context.newPage();
     this.watch(page);
     // Files the run needs, put in place once the saves are read and before main starts; a file
@@ -671,6 +672,28 @@ const cases = {
             `(images in ${kWork})`);
   },
 
+  // On a wide screen the page beside the game's column shows the level's sky, as the game tells
+  // it, not black.
+  async 'a wide screen shows the level\'s sky beside the column'(browser, game) {
+    await game.open({...kRepeatable, 'max-frames': '12'}, {device: kDesktop});
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const box = await game.page.locator('#canvas').boundingBox();
+    assert.ok(box.width < 0.5 * kDesktop.viewport.width, 'the column fills the width');
+    const shown = await game.page.screenshot();
+    fs.writeFileSync(path.join(kWork, 'backdrop-1280x800.png'), shown);
+    const told = await game.page.evaluate(
+        () => getComputedStyle(document.documentElement).getPropertyValue('--sky-top').trim());
+    const [skyTop, beside] = await pixelsOf(browser, shown, [
+      {x: Math.round(box.x + 2), y: 2},
+      {x: Math.round(box.x / 2), y: Math.round(box.height / 2)}
+    ]);
+    const toldRgb = told.match(/\d+/g).map(Number);
+    assert.ok(
+        toldRgb.every((c, i) => Math.abs(c - skyTop[i]) <= 3),
+        `the backdrop's sky ${told} is not the game's, rgb(${skyTop})`);
+    assert.ok(beside.slice(0, 3).reduce((a, b) => a + b) > 60, `beside the column: rgb(${beside})`);
+  },
+
   // The screen stays on while the race runs, and may dim on the pause menu and while the page is
   // hidden; it stays on again when the race goes on.
   async 'the wake lock is held in a race and released on pause'(browser, game) {
@@ -724,6 +747,26 @@ const cases = {
     }
   },
 };
+
+// A desktop's window, or a tablet held sideways.
+const kDesktop = {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1};
+
+// The colours (red, green, blue, alpha: 0..255) of `points` ({x, y}) of a PNG.
+async function pixelsOf(browser, png, points) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([base64, at]) => {
+      const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
+      const bitmap = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return at.map((p) => Array.from(context.getImageData(p.x, p.y, 1, 1).data));
+    }, [png.toString('base64'), points]);
+  } finally {
+    await page.close();
+  }
+}
 
 // Where the race's pause button and the pause menu's resume button are at 390x844.
 const kPauseButton = {x: 42, y: 132};
