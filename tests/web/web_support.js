@@ -27,7 +27,8 @@ function chromiumPath() {
 // Debian's chromium on PATH, headless, drawing WebGL2 through SwiftShader and, as on phones,
 // playing no sound before a gesture.
 const kChromiumArgs = [
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--autoplay-policy=user-gesture-required'
 ];
 function launchChromium() {
   return chromium.launch({executablePath: chromiumPath(), args: kChromiumArgs});
@@ -54,11 +55,12 @@ const kTypes = {
 // to /collect are an analytics collector: each body is kept in collector.posts with the status it
 // was answered with, collector.status (200 to begin with). network.paths lists the paths asked
 // for; while network.off is true every request is cut off unanswered, as with no signal, and
-// counted in network.refused.
+// counted in network.refused. network.rewrite(path, body), when set, changes what is served (a
+// new build on the server).
 function servePage(root) {
   const base = path.resolve(root);
   const collector = {status: 200, posts: []};
-  const network = {off: false, refused: 0, paths: []};
+  const network = {off: false, refused: 0, paths: [], rewrite: null};
   const server = http.createServer((request, response) => {
     if (network.off) {
       ++network.refused;
@@ -92,7 +94,7 @@ function servePage(root) {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
       });
-      response.end(body);
+      response.end(network.rewrite ? network.rewrite(name, body) : body);
     });
   });
   return new Promise((resolve) => {

@@ -505,7 +505,8 @@ const cases = {
   // service worker keeps the whole build. Then, with the network gone, the page opens again and
   // the race sample plays to its reward.
   async 'installable, and after one visit a race plays with no network'(browser, game) {
-    game.context = await launchChromiumWithProfile(fs.mkdtempSync(path.join(kWork, 'profile-')), kPhone);
+    game.context =
+        await launchChromiumWithProfile(fs.mkdtempSync(path.join(kWork, 'profile-')), kPhone);
     const page = game.context.pages()[0] || await game.context.newPage();
     game.watch(page);
     await page.addInitScript(() => {
@@ -519,12 +520,9 @@ const cases = {
     });
     const client = await game.context.newCDPSession(page);
     await client.send('Network.enable');
-    await client.send('Network.emulateNetworkConditions', {
-      offline: false,
-      latency: 20,
-      downloadThroughput: 12 * 1024 * 1024,
-      uploadThroughput: -1
-    });
+    await client.send(
+        'Network.emulateNetworkConditions',
+        {offline: false, latency: 20, downloadThroughput: 12 * 1024 * 1024, uploadThroughput: -1});
     await page.goto(game.server.url);
     await game.waitFrames(5);
     const widths = (await page.evaluate(() => window.overheatBarWidths)).map(parseFloat);
@@ -532,13 +530,15 @@ const cases = {
         widths.length >= 5 && widths[widths.length - 1] === 100 &&
             widths.every((w, i) => i === 0 || w >= widths[i - 1]),
         'the loading bar did not fill step by step: ' + JSON.stringify(widths));
-    await client.send('Network.emulateNetworkConditions',
-                      {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await client.send(
+        'Network.emulateNetworkConditions',
+        {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
 
     const manifest = await client.send('Page.getAppManifest');
     assert.deepStrictEqual(manifest.errors, [], 'the manifest has errors');
     const installable = await client.send('Page.getInstallabilityErrors');
-    assert.deepStrictEqual(installable.installabilityErrors, [], 'the browser would not install it');
+    assert.deepStrictEqual(
+        installable.installabilityErrors, [], 'the browser would not install it');
     const declared = JSON.parse(fs.readFileSync(path.join(kWebBuild, 'manifest.webmanifest')));
     assert.strictEqual(declared.display, 'standalone');
     assert.strictEqual(declared.orientation, 'portrait');
@@ -551,29 +551,29 @@ const cases = {
         declared.icons.map((i) => i.sizes + ' ' + i.purpose).sort(),
         ['192x192 any', '512x512 any', '512x512 maskable']);
 
+    await workerState(page, 'active', 'activated', 'the service worker did not take the build');
     const kept = await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.ready;
-      while (registration.active.state !== 'activated')
-        await new Promise((done) => setTimeout(done, 50));
       const names = await caches.keys();
       const cache = await caches.open(names[0]);
       return {names, files: (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1))};
     });
-    const built = ['index.html', 'index.js', 'index.wasm', 'index.data', 'start.js',
-                   'manifest.webmanifest', ...declared.icons.map((i) => i.src)];
+    const built = [
+      'index.html', 'index.js', 'index.wasm', 'index.data', 'start.js', 'manifest.webmanifest',
+      ...declared.icons.map((i) => i.src)
+    ];
     assert.strictEqual(kept.names.length, 1, 'more than one build kept: ' + kept.names);
     for (const file of built) assert.ok(kept.files.includes(file), file + ' is not kept offline');
 
     game.server.network.off = true;
     try {
       await page.goto(game.server.url + 'index.html' + query({
-        ...kRepeatable,
-        scene: 'assets/samples/race.json',
-        'max-frames': '3000',
-        'frames-per-paint': '20',
-        'until-result': '',
-        report: '/tmp/report.json'
-      }));
+                        ...kRepeatable,
+                        scene: 'assets/samples/race.json',
+                        'max-frames': '3000',
+                        'frames-per-paint': '20',
+                        'until-result': '',
+                        report: '/tmp/report.json'
+                      }));
       assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
     } finally {
       game.server.network.off = false;
@@ -581,6 +581,48 @@ const cases = {
     const report = JSON.parse((await game.readFile('/tmp/report.json')).toString());
     assert.strictEqual(report.game.state, 'Win', JSON.stringify(report.game));
     assert.ok(report.game.lastReward > 0, 'no reward: ' + JSON.stringify(report.game));
+
+    // A new build on the server, found while the game runs, waits: the game goes on under the
+    // build it started with. The next start (the game's page closed and opened again) plays the
+    // new one, which lets the old one go.
+    await page.goto(game.server.url);
+    await game.waitFrames(5);
+    game.server.network.rewrite = (name, body) => name !== '/service-worker.js' ?
+        body :
+        Buffer.from(
+            body.toString().replace(/const kVersion = '[^']*'/, 'const kVersion = \'next\''));
+    try {
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await workerState(page, 'waiting', 'installed', 'the new build did not come in');
+      const waiting = await page.evaluate(async () => {
+        return {
+          caches: (await caches.keys()).sort(),
+          controlled: !!navigator.serviceWorker.controller
+        };
+      });
+      assert.deepStrictEqual(
+          waiting, {caches: ['overheat-next', kept.names[0]].sort(), controlled: true});
+      const running = await frames(game);
+      await game.waitFrames(running + 10);
+      assert.strictEqual(await page.evaluate(() => Module.overheatStatus), undefined);
+      await page.close();
+      game.watch(await game.context.newPage());
+      await game.page.goto(game.server.url);
+      await game.waitFrames(5);
+      await game.page
+          .waitForFunction(
+              async () => {
+                const names = await caches.keys();
+                return names.length === 1 && names[0] === 'overheat-next';
+              },
+              null, {timeout: 30000, polling: 100})
+          .catch(
+              async () => assert.fail(
+                  'the next start did not take the new build: ' +
+                  await game.page.evaluate(() => caches.keys())));
+    } finally {
+      game.server.network.rewrite = null;
+    }
   },
 
   // A second tab of the game does not start it: it says the game is open elsewhere and leaves
@@ -593,7 +635,8 @@ const cases = {
         path.join(seed, 'settings.db'),
         'CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);' +
             'INSERT INTO settings VALUES(\'Money\', 0, 100);');
-    await game.open({}, {files: {'/saves/settings.db': fs.readFileSync(path.join(seed, 'settings.db'))}});
+    await game.open(
+        {}, {files: {'/saves/settings.db': fs.readFileSync(path.join(seed, 'settings.db'))}});
     const first = game.page;
     await game.waitFrames(30);
     await first.touchscreen.tap(90, 700);  // the offline earnings upgrade, 10$
@@ -628,10 +671,19 @@ const cases = {
       document.dispatchEvent(new Event('visibilitychange'));
     });
     await first.waitForTimeout(500);
-    assert.strictEqual(await first.evaluate(() => Module.overheatFrames), stoppedAt,
-                       'the first tab runs on');
+    assert.strictEqual(
+        await first.evaluate(() => Module.overheatFrames), stoppedAt, 'the first tab runs on');
     assert.deepStrictEqual(
         await storedSave(second, 'settings.db'), handedOver, 'the stopped tab wrote the save');
+
+    // A tab waiting behind the notice starts by itself once the tab that plays is closed.
+    const third = await game.context.newPage();
+    await third.goto(game.server.url);
+    await third.waitForSelector('#notice[data-kind="open-elsewhere"]:not([hidden])');
+    await second.close();
+    game.watch(third);
+    await game.waitFrames(5);
+    assert.ok(await third.locator('#notice').isHidden(), 'the notice stayed over the game');
   },
 
   // Phones with a notch and a home bar: the game's column keeps clear of the safe-area insets
@@ -684,8 +736,7 @@ const cases = {
     const told = await game.page.evaluate(
         () => getComputedStyle(document.documentElement).getPropertyValue('--sky-top').trim());
     const [skyTop, beside] = await pixelsOf(browser, shown, [
-      {x: Math.round(box.x + 2), y: 2},
-      {x: Math.round(box.x / 2), y: Math.round(box.height / 2)}
+      {x: Math.round(box.x + 2), y: 2}, {x: Math.round(box.x / 2), y: Math.round(box.height / 2)}
     ]);
     const toldRgb = told.match(/\d+/g).map(Number);
     assert.ok(
@@ -695,7 +746,7 @@ const cases = {
   },
 
   // The screen stays on while the race runs, and may dim on the pause menu and while the page is
-  // hidden; it stays on again when the race goes on.
+  // hidden; it stays on again when the race goes on. The first tap took the whole screen.
   async 'the wake lock is held in a race and released on pause'(browser, game) {
     await game.open(kRepeatable);
     await game.waitFrames(30);
@@ -709,6 +760,9 @@ const cases = {
     assert.strictEqual(await held(), false, 'held on the start screen');
     await game.page.touchscreen.tap(195, 450);  // "tap to start"
     await waitHeld(true, 'not held in the race');
+    assert.ok(
+        await game.page.evaluate(() => document.fullscreenElement === document.documentElement),
+        'the first tap did not take the phone\'s whole screen');
     await game.page.touchscreen.tap(kPauseButton.x, kPauseButton.y);
     await waitHeld(false, 'still held on the pause menu');
     await game.page.touchscreen.tap(kResumeButton.x, kResumeButton.y);
@@ -729,9 +783,9 @@ const cases = {
       },
       'WebGL 2': () => {
         const getContext = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
-          return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
-        };
+        HTMLCanvasElement.prototype.getContext = function(
+            kind,
+            ...rest) { return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest); };
       }
     };
     for (const [feature, remove] of Object.entries(lacks)) {
@@ -748,8 +802,24 @@ const cases = {
   },
 };
 
+// Waits until the page's service worker registration has a `which` worker ("active",
+// "waiting") in `state`.
+async function workerState(page, which, state, why) {
+  await page
+      .waitForFunction(
+          async ([w, s]) => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration && registration[w] && registration[w].state === s;
+          },
+          [which, state], {timeout: 60000, polling: 100})
+      .catch(() => assert.fail(why));
+}
+
 // A desktop's window, or a tablet held sideways.
-const kDesktop = {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1};
+const kDesktop = {
+  viewport: {width: 1280, height: 800},
+  deviceScaleFactor: 1
+};
 
 // The colours (red, green, blue, alpha: 0..255) of `points` ({x, y}) of a PNG.
 async function pixelsOf(browser, png, points) {
@@ -769,25 +839,34 @@ async function pixelsOf(browser, png, points) {
 }
 
 // Where the race's pause button and the pause menu's resume button are at 390x844.
-const kPauseButton = {x: 42, y: 132};
-const kResumeButton = {x: 195, y: 367};
+const kPauseButton = {
+  x: 42,
+  y: 132
+};
+const kResumeButton = {
+  x: 195,
+  y: 367
+};
 
 // A save file as the browser keeps it in IndexedDB (the saves folder's store), or null.
 async function storedSave(page, name) {
-  return page.evaluate((file) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/saves');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
-      get.onerror = () => reject(get.error);
-      get.onsuccess = () => {
-        db.close();
-        const entry = get.result;
-        resolve(entry ? {time: Number(entry.timestamp), bytes: Array.from(entry.contents)} : null);
-      };
-    };
-  }), '/saves/' + name);
+  return page.evaluate(
+      (file) => new Promise((resolve, reject) => {
+        const open = indexedDB.open('/saves');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+          get.onerror = () => reject(get.error);
+          get.onsuccess = () => {
+            db.close();
+            const entry = get.result;
+            resolve(
+                entry ? {time: Number(entry.timestamp), bytes: Array.from(entry.contents)} : null);
+          };
+        };
+      }),
+      '/saves/' + name);
 }
 
 async function waitUntil(condition, why) {

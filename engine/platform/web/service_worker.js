@@ -1,10 +1,11 @@
 // The page's service worker: every file of one build in a cache named by that build, so that a
 // second visit starts with no network. A new build is fetched whole in the background and waits
-// (no skipWaiting here): the page hands over to it when it starts next, never under a running game.
+// (no skipWaiting) until no page of the game is open: the next start plays it, and a running game
+// never has its files changed under it.
 // The build step fills in the version and the file list.
 'use strict';
 const kVersion = '@OVERHEAT_BUILD_VERSION@';
-const kFiles = [@OVERHEAT_BUILD_FILES@];
+const kFiles = '@OVERHEAT_BUILD_FILES@'.split(' ');
 const kCache = 'overheat-' + kVersion;
 
 self.addEventListener('install', (event) => {
@@ -18,11 +19,6 @@ self.addEventListener('activate', (event) => {
     if (name.startsWith('overheat-') && name !== kCache) return caches.delete(name);
     return null;
   }))));
-});
-
-// The page asks a waiting build to take over when it starts (see web_start.js).
-self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
 });
 
 // The build's own files come from the cache; the page's address (with its options) is the cached

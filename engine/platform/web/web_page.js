@@ -65,7 +65,7 @@
 
   // Browsers start sound only from a user's gesture; a touch's end is one on every phone.
   function resumeSound() {
-    if (typeof AL === 'undefined' || !AL.contexts) return;
+    if (Module.overheatStopped || typeof AL === 'undefined' || !AL.contexts) return;
     for (var id in AL.contexts) {
       var context = AL.contexts[id];
       if (context && context.audioCtx && context.audioCtx.state === 'suspended')
