@@ -21,8 +21,8 @@ async function main() {
     const phone = await browser.newContext(kPhone);
     const page = await phone.newPage();
     const client = await phone.newCDPSession(page);
-    await client.send('Emulation.setSafeAreaInsetsOverride',
-                      {insets: {top: 47, right: 0, bottom: 34, left: 0}});
+    await client.send(
+        'Emulation.setSafeAreaInsetsOverride', {insets: {top: 47, right: 0, bottom: 34, left: 0}});
     await page.goto(server.url + kRepeatable);
     await firstFrames(page, 30);
     const docs = path.join(kRoot, 'docs');
