@@ -34,6 +34,7 @@ const char* GameStateName(GameManager::GameState state) {
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("gameState", &GameManager::gameState)
+      .State()
       .Field("gameOverMenu", &GameManager::gameOverMenu)
       .Field("winMenu", &GameManager::winMenu)
       .Field("startMenu", &GameManager::startMenu)
@@ -68,10 +69,6 @@ void GameManager::Update() {
   // may dim again on the pause menu (time stopped) and the other menus.
   engine::Screen::SetKeepAwake(gameState == GameState::Play && Time::timeScale() > 0.0f);
   if (Input::developerShortcuts() && Input::GetMouseButtonDown(1)) Win();
-  // The back key on the start screen, with no panel open to close, leaves the game.
-  if (Input::GetKeyDown(engine::Key::Escape) && gameState == GameState::Start &&
-      !engine::ModalPanel::BackTakenThisFrame() && !engine::ModalPanel::TopMostOpen())
-    engine::Engine::Get().RequestQuit(0);
 }
 
 bool GameManager::IsOverUI() const {

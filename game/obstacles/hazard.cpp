@@ -8,7 +8,7 @@
 namespace game {
 
 void Hazard::Describe(engine::TypeBuilder<Hazard>& t) {
-  t.Field("playerLayer", &Hazard::playerLayer);
+  t.Field("playerLayer", &Hazard::playerLayer).Between(0, 31);
 }
 
 void Hazard::OnTriggerEnter(engine::Collider& other) {

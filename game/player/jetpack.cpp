@@ -1,6 +1,7 @@
 #include "game/player/jetpack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/core.h"
@@ -35,20 +36,30 @@ void Jetpack::Describe(engine::TypeBuilder<Jetpack>& t) {
       .Field("midSpine", &Jetpack::midSpine)
       .Field("jetpackForceVector", &Jetpack::jetpackForceVector)
       .Field("jetpackForce", &Jetpack::jetpackForce)
+      .AtLeast(0)
       .Field("reducedJetpackForce", &Jetpack::reducedJetpackForce)
+      .AtLeast(0)
       .Field("jetpackForceInUse", &Jetpack::jetpackForceInUse)
+      .State()
       .Field("startPushForce", &Jetpack::startPushForce)
+      .AtLeast(0)
       .Field("maxJetpackPosY", &Jetpack::maxJetpackPosY)
       .Field("maxY", &Jetpack::maxY)
+      .State()
       .Field("overheatingTimer", &Jetpack::overheatingTimer)
+      .Positive()
       .Field("overheatingCooldownSpeed", &Jetpack::overheatingCooldownSpeed)
+      .AtLeast(0)
       .Field("overheat", &Jetpack::overheat)
+      .State()
       .Field("hasOverheated", &Jetpack::hasOverheated)
+      .State()
       .Field("thrustR", &Jetpack::thrustR)
       .Field("thrustL", &Jetpack::thrustL)
       .Field("isPlayer", &Jetpack::isPlayer)
       .Field("overheatingGradient", &Jetpack::overheatingGradient)
       .Field("overheatingGradientMaxAlpha", &Jetpack::overheatingGradientMaxAlpha)
+      .Between(0, 255)
       .Field("warningPopUp", &Jetpack::warningPopUp)
       .Action("Activate", &Jetpack::Activate)
       .Action("Stop", &Jetpack::Stop)
@@ -110,6 +121,11 @@ void Jetpack::Stop() {
 }
 
 void Jetpack::Enable(bool tof) { canMove = tof; }
+
+void Jetpack::AddCapacity(float seconds) {
+  if (!std::isfinite(seconds)) return;
+  overheatingTimer = std::max(0.0f, overheatingTimer + seconds);
+}
 
 void Jetpack::ClearRagdollVelocity() {
   for (engine::Rigidbody* bone : bones)
