@@ -234,7 +234,7 @@ void UpgradesManager::AwardOfflineEarnings() {
   // Stored at once; the balance counts it up when the player collects it from the pop-up.
   MoneyManager::instance.With([this, amount](MoneyManager& money) {
     if (offlineEarningsPopUpMenu)
-      money.ChangeMoneyShownLater(amount);
+      money.ChangeMoneyShownLater(amount, "offline");
     else
       money.ChangeMoneyFor(amount, "offline");
   });

@@ -12,7 +12,7 @@ void BackKeyQuit::Describe(engine::TypeBuilder<BackKeyQuit>& t) {
   t.Needs<GameManager>()
       .Field("hint", &BackKeyQuit::hint)
       .Field("confirmSeconds", &BackKeyQuit::confirmSeconds)
-      .AtLeast(0);
+      .AtLeast(0.0);
 }
 
 void BackKeyQuit::Start() { ShowHint(false); }

@@ -73,6 +73,9 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (Input::GetMouseButtonDown(0) && gameState == GameState::Start && !IsOverUI()) StartGame();
+  // A race is watched, not touched, for long stretches: the screen stays on while it runs, and
+  // may dim again on the pause menu (time stopped) and the other menus.
+  engine::Screen::SetKeepAwake(gameState == GameState::Play && Time::timeScale() > 0.0f);
   if (Input::developerShortcuts() && Input::GetMouseButtonDown(1)) Win();
 }
 
@@ -130,11 +133,19 @@ void GameManager::Win() {
   SetupMenus();
   UIConfetti::instance.With([](UIConfetti& confetti) { confetti.PlayConfetti(); });
   MultiplierWall::instance.With([this](MultiplierWall& wall) {
-    const int reward = wall.GetMultiplier();
+    const int section = wall.GetMultiplier();
+    const float placeFactor = 1.0f;
+    const int reward = section;
     lastReward_ = reward;
-    UIManager::instance.With([reward](UIManager& ui) { ui.SetCoinReward(reward); });
-    MoneyManager::instance.With(
-        [reward](MoneyManager& money) { money.ChangeMoneyFor(reward, "reward"); });
+    UIManager* ui = UIManager::instance.Checked();
+    // Stored at once; a win screen that tells the reward counts it into the balance at the end.
+    MoneyManager::instance.With([ui, reward](MoneyManager& money) {
+      if (ui && ui->CountsRewardIntoBalance())
+        money.ChangeMoneyShownLater(reward, "reward");
+      else
+        money.ChangeMoneyFor(reward, "reward");
+    });
+    if (ui) ui->TellReward(section, placeFactor, reward);
   });
   VibrationController::instance.With([](VibrationController& v) { v.SuccessVibration(); });
   const std::optional<int> level = CurrentLevelNumber();

@@ -21,7 +21,9 @@ void BestRunGhost::Describe(engine::TypeBuilder<BestRunGhost>& t) {
       .Field("offset", &BestRunGhost::offset)
       .Field("sampleSteps", &BestRunGhost::sampleSteps)
       .AtLeast(1)
-      .Field("ghostShownKey", &BestRunGhost::ghostShownKey);
+      .Field("ghostShownKey", &BestRunGhost::ghostShownKey)
+      .Field("ghostShown", &BestRunGhost::ghostShown)
+      .State();
 }
 
 BestRunGhost::~BestRunGhost() {
@@ -31,11 +33,6 @@ BestRunGhost::~BestRunGhost() {
 void BestRunGhost::Awake() {
   instance = this;
   ghostShown = engine::SettingsStore::Current().GetInt(ghostShownKey, 1) == 1;
-  if (sampleSteps < 1) {
-    engine::Debug::Warn("game", "BestRunGhost: sampleSteps is " + std::to_string(sampleSteps) +
-                                    "; sampling every physics step");
-    sampleSteps = 1;
-  }
 }
 
 void BestRunGhost::Start() { ShowFigure(false); }
