@@ -35,6 +35,8 @@ class Node {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
+  // Every setter below refuses a value that is not finite (engine/core/check.h): the node stays
+  // where it was.
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
@@ -76,6 +78,8 @@ class Node {
   uint64_t poseVersion() const;
 
  private:
+  // Its object's name, for a refused call's message.
+  std::string objectName() const;
   friend class Engine;
   friend class PoseWatch;
   static constexpr uint32_t kNoSlot = UINT32_MAX;

@@ -40,8 +40,11 @@ void SkinManager::Describe(engine::TypeBuilder<SkinManager>& t) {
       .Field("lockerImage", &SkinManager::lockerImage)
       .Field("wornMark", &SkinManager::wornMark)
       .Field("revealHops", &SkinManager::revealHops)
+      .AtLeast(0)
       .Field("revealFirstStep", &SkinManager::revealFirstStep)
+      .AtLeast(0.0)
       .Field("revealLastStep", &SkinManager::revealLastStep)
+      .AtLeast(0.0)
       .Field("revealHighlightColor", &SkinManager::revealHighlightColor)
       .Action("SelectSkin", &SkinManager::SelectSkin)
       .Action("UnlockNewSkin", &SkinManager::UnlockNewSkin)
@@ -64,6 +67,15 @@ void SkinManager::Start() {
   RefreshSkinShop();
   SkinChanged();
   if (attentionIcon) attentionIcon->SetActive(CanAffordSkin());
+  if (MoneyManager::instance)
+    balanceListener_ =
+        MoneyManager::instance->SubscribeToBalanceChange([this] { RefreshBuyButton(); });
+}
+
+void SkinManager::OnDestroy() {
+  if (balanceListener_ && MoneyManager::instance)
+    MoneyManager::instance->UnsubscribeFromBalanceChange(balanceListener_);
+  balanceListener_ = 0;
 }
 
 bool SkinManager::CanAffordSkin() const {
@@ -172,11 +184,15 @@ void SkinManager::HighlightButton(int index) {
   }
 }
 
-void SkinManager::SkinShopOpen() {
+void SkinManager::RefreshBuyButton() {
   const bool canBuy = CanAffordSkin() && !IsRevealing();
   if (buySkinBtn) buySkinBtn->SetInteractable(canBuy);
   if (whiteText) whiteText->SetColor(canBuy ? whiteTextEnabled : whiteTextDisabled);
   if (dollarText) dollarText->SetColor(canBuy ? dollarEnabled : dollarDisabled);
+}
+
+void SkinManager::SkinShopOpen() {
+  RefreshBuyButton();
   RefreshOutlines();
   if (attentionIcon) attentionIcon->SetActive(false);
 }
