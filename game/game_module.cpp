@@ -35,6 +35,7 @@
 #include "game/finish/snap_to_opponents.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
+#include "game/flow/level_layout.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_select_screen.h"
 #include "game/flow/slow_motion_manager.h"
@@ -97,6 +98,8 @@ namespace {
 // test and change it at their own start; a pop-up is placed at random before it records its path.
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
+// The level's layout is made and its finish placed before anything measures the track.
+constexpr int kPlaceLevel = -50;
 constexpr int kDefault = 0;
 // The level's palette is chosen once the level manager has read the level at its own start.
 constexpr int kAfterLevelRead = 10;
@@ -120,7 +123,8 @@ class GameModule final : public engine::EngineModule {
     r.Register<GameManager>("GameManager", kDefault);
     r.Register<GameplayLoop>("GameplayLoop", kDefault);
     r.Register<SlowMotionManager>("SlowMotionManager", kDefault);
-    r.Register<LevelManager>("LevelManager", kDefault);
+    r.Register<LevelManager>("LevelManager", kPlaceLevel);
+    r.Register<LevelLayout>("LevelLayout", kDefault);
     r.Register<SaveLoadManager>("SaveLoadManager", kDefault);
     r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
     r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);

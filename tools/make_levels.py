@@ -2,13 +2,13 @@
 """Builds the level layouts assets/templates/level_1.json ... level_N.json from the short
 descriptions in LEVELS below.
 
-A layout is the track from the start line (z 0) to the main scene's finish line (the object
-tagged "FinishLine" in assets/scenes/main.json, read here; the finish, the door and the cannon
-stay in the main scene): the ground, the rails and the obstacles made from the templates under
-assets/templates/.
+A layout is the track from the start line (z 0) to its own finish line: the ground, the rails
+and the obstacles made from the templates under assets/templates/. Its root carries a
+LevelLayout with the level's data: `finishZ`, the length, to which LevelManager moves the main
+scene's finish area (the finish line, the door, the cannon and the walls).
 
-Each level names the random seed of its placement and its mix: how often each kind of stretch
-comes up. The stretches are spaced `gap` metres apart (closer on harder levels) and
+Each level names its length, the random seed of its placement and its mix: how often each kind
+of stretch comes up. The stretches are spaced `gap` metres apart (closer on harder levels) and
 each one leaves a way through at some height over the middle of the track, since a character
 cannot steer sideways: it flies over what stands on the ground and under what hangs high.
 Every level holds gems first and then each kind of obstacle at least once (REQUIRED); the rest
@@ -24,8 +24,6 @@ import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "templates")
-MAIN_SCENE = os.path.join(ROOT, "assets", "scenes", "main.json")
-DEFAULT_FINISH_Z = 270.0  # where the main scene's finish line stands when it has none yet
 
 TRACK_WIDTH = 9.0
 RUN_UP = 12.0  # track behind the start line
@@ -41,23 +39,23 @@ REQUIRED = [("breaker_low", "breaker_high"), ("hazard_floor", "hazard_side"), ("
             ("glass",), ("wall",), ("treadmill",), ("spinner",), ("bobbing",), ("mover",)]
 
 LEVELS = [
-    # placement seed, gap range between stretches in metres, weights of the mix
-    dict(name="Warm-up", seed=17, gap=(17, 21),
+    # length in metres, placement seed, gap range between stretches in metres, weights of the mix
+    dict(name="Warm-up", length=300, seed=17, gap=(17, 21),
          mix=dict(gems=4, glass=3, treadmill=3, breaker_low=2, wall=2)),
-    dict(name="Low Blocks", seed=23, gap=(16, 20),
+    dict(name="Low Blocks", length=315, seed=23, gap=(16, 20),
          mix=dict(gems=3, breaker_low=4, treadmill=2, bobbing=2, glass=2)),
-    dict(name="Ceiling Spikes", seed=37, gap=(15, 19),
+    dict(name="Ceiling Spikes", length=330, seed=37, gap=(15, 19),
          mix=dict(gems=3, breaker_high=4, breaker_low=2, wall=2, bomb=2)),
-    dict(name="Hot Floor", seed=41, gap=(14, 18),
+    dict(name="Hot Floor", length=350, seed=41, gap=(14, 18),
          mix=dict(gems=3, hazard_floor=4, hazard_side=2, treadmill=2, glass=2)),
-    dict(name="Bomb Alley", seed=53, gap=(13, 17),
+    dict(name="Bomb Alley", length=365, seed=53, gap=(13, 17),
          mix=dict(gems=3, bomb=5, mover=2, breaker_high=2, spinner=2)),
-    dict(name="Spin Cycle", seed=67, gap=(12, 16),
+    dict(name="Spin Cycle", length=385, seed=67, gap=(12, 16),
          mix=dict(gems=3, spinner=4, bobbing=3, mover=2, hazard_floor=2, wall=1)),
-    dict(name="Gauntlet", seed=79, gap=(11, 15),
+    dict(name="Gauntlet", length=400, seed=79, gap=(11, 15),
          mix=dict(gems=3, breaker_low=3, breaker_high=3, hazard_floor=3, bomb=2, mover=2,
                   spinner=2)),
-    dict(name="Overheat", seed=97, gap=(10, 14),
+    dict(name="Overheat", length=420, seed=97, gap=(10, 14),
          mix=dict(gems=3, hazard_floor=4, breaker_high=3, bomb=3, spinner=3, bobbing=2,
                   mover=2, hazard_side=2)),
 ]
@@ -145,21 +143,9 @@ def stretch(kind, z, rng, n):
     raise ValueError("unknown kind of stretch: " + kind)
 
 
-def finish_z():
-    """The z of the main scene's finish line."""
-    with open(MAIN_SCENE) as f:
-        scene = json.load(f)
-    stack = list(scene.get("objects", []))
-    while stack:
-        obj = stack.pop()
-        if obj.get("tag") == "FinishLine":
-            return float(obj.get("position", [0, 0, 0])[2])
-        stack += obj.get("children", [])
-    return DEFAULT_FINISH_Z
-
-
-def level(index, spec, length):
+def level(index, spec):
     rng = random.Random(spec["seed"])
+    length = spec["length"]
     mix = spec["mix"]
     for kind in mix:
         if kind not in KINDS:
@@ -198,18 +184,19 @@ def level(index, spec, length):
     comment = ("Level %d, %s: %d m from the start line to the finish; %s. Made by "
                "tools/make_levels.py." % (index + 1, spec["name"], length,
                                          ", ".join("%d %s" % (counts[k], k) for k in KINDS)))
+    data = {"type": "LevelLayout", "finishZ": length}
     return {"comment": comment,
-            "object": {"name": "Level %d Layout" % (index + 1), "children": children}}
+            "object": {"name": "Level %d Layout" % (index + 1), "components": [data],
+                       "children": children}}
 
 
 def main(argv):
     """Writes the layouts; with --check only compares them with the files (exit 1 when stale)."""
     check = "--check" in argv[1:]
-    length = finish_z()
     stale = []
     for i, spec in enumerate(LEVELS):
         path = os.path.join(OUT, "level_%d.json" % (i + 1))
-        text = json.dumps(level(i, spec, length), indent=1) + "\n"
+        text = json.dumps(level(i, spec), indent=1) + "\n"
         if check:
             try:
                 with open(path) as f:

@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/flow/level_layout.h"
 #include "game/flow/to_load_level_checker.h"
 #include "game/services/save_load_manager.h"
 
@@ -19,6 +20,7 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
       .Field("currentLevelRef", &LevelManager::currentLevelRef)
       .Field("testing", &LevelManager::testing)
       .Field("testLevel", &LevelManager::testLevel)
+      .Field("finishArea", &LevelManager::finishArea)
       .Action("NextLevel", &LevelManager::NextLevel);
 }
 
@@ -35,6 +37,11 @@ void LevelManager::Start() {
   else
     LoadLevel();
   SpawnLevel();
+}
+
+int LevelManager::LapOf(int level) const {
+  if (numberOfLevels <= 0 || level < 0) return 0;
+  return level / numberOfLevels;
 }
 
 int LevelManager::Reduced(int level) const {
@@ -62,13 +69,16 @@ void LevelManager::LoadLevel() {
   reachedLevel = store->Load(reachedLevelKey, 0);
   ToLoadLevelChecker* checker = ToLoadLevelChecker::instance;
   if (!checker || !checker->loadLevelSet) {
-    currentLevel = Reduced(store->Load(levelKey, 0));
+    const int stored = store->Load(levelKey, 0);
+    currentLevel = Reduced(stored);
+    lap_ = LapOf(stored);
     ShowLevelNumber();
     if (toLoadLevelChecker) toLoadLevelChecker->Instantiate();
     return;
   }
   currentLevel = checker->toLoad;
   SaveLevel();
+  lap_ = LapOf(currentLevel);
   currentLevel = Reduced(currentLevel);
   ShowLevelNumber();
   checker->loadLevelSet = false;
@@ -96,10 +106,26 @@ void LevelManager::SpawnLevel() {
     return;
   }
   currentLevelRef = levels[currentLevel]->Instantiate(engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+  layout_ = currentLevelRef ? currentLevelRef->GetComponent<LevelLayout>() : nullptr;
+  PlaceFinishArea();
+}
+
+void LevelManager::PlaceFinishArea() {
+  if (!layout_ || layout_->FinishZ() <= 0.0f) return;
+  if (!finishArea) {
+    engine::Debug::Warn("game", "LevelManager on " + gameObject()->name() +
+                                    ": no finishArea to move to the layout's finish line");
+    return;
+  }
+  engine::Vec3 at = finishArea->position();
+  at.z = layout_->FinishZ();
+  finishArea->SetPosition(at);
 }
 
 void LevelManager::WriteReport(engine::Report& report) const {
   report.Set("game", "level", static_cast<long long>(currentLevel));
+  report.Set("game", "lap", static_cast<long long>(lap_));
+  if (layout_) report.Set("game", "finishZ", static_cast<double>(layout_->FinishZ()));
 }
 
 }  // namespace game

@@ -11,9 +11,12 @@ class TextLabel;
 
 namespace game {
 
+class LevelLayout;
+
 /// Decides at start which level to play (the stored level modulo the number of layouts, or the
 /// level chosen on the level-select screen), shows its number and creates its layout at the
-/// origin. Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored.
+/// origin, and moves the finish area to where the layout's `LevelLayout` puts the finish line.
+/// Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored.
 class LevelManager : public engine::Component {
  public:
   static inline LevelManager* instance = nullptr;
@@ -29,6 +32,11 @@ class LevelManager : public engine::Component {
   int GetLevelReached() const { return reachedLevel; }
   int GetNumberOfLevels() const { return numberOfLevels; }
   void SetNumberOfLevels(int nol) { numberOfLevels = nol; }
+  /// The data of the layout created at start; null without one.
+  const LevelLayout* CurrentLayout() const { return layout_; }
+  /// How many times the player has gone round the levels before this one (0 on the first
+  /// pass, 1 from level 9 on with eight layouts).
+  int Lap() const { return lap_; }
   /// Advances the level and stores it; it is played after the next scene load.
   void NextLevel();
 
@@ -38,8 +46,11 @@ class LevelManager : public engine::Component {
   void LoadLevel();
   void SaveLevel();
   void SpawnLevel();
+  void PlaceFinishArea();
   /// `level` reduced modulo the number of layouts (unchanged when there are none).
   int Reduced(int level) const;
+  /// How many whole passes through the layouts a stored `level` has made.
+  int LapOf(int level) const;
   void ShowLevelNumber();
 
   int numberOfLevels = 1;
@@ -53,6 +64,10 @@ class LevelManager : public engine::Component {
   engine::GameObject* currentLevelRef = nullptr;
   bool testing = false;
   int testLevel = 0;
+  engine::Node* finishArea = nullptr;
+
+  const LevelLayout* layout_ = nullptr;
+  int lap_ = 0;
 };
 
 }  // namespace game
