@@ -60,6 +60,7 @@
 #include "game/obstacles/up_down_motion.h"
 #include "game/obstacles/waypoint_movement.h"
 #include "game/player/bot_ai.h"
+#include "game/player/bot_skill.h"
 #include "game/player/detector.h"
 #include "game/player/jetpack.h"
 #include "game/player/jetpack_ui.h"
@@ -117,6 +118,7 @@ class GameModule final : public engine::EngineModule {
     r.RegisterRecord<SkinItem>("SkinItem");
     r.RegisterRecord<ArmorPartReference>("ArmorPartReference");
     r.RegisterRecord<FinalMiniGames>("FinalMiniGames");
+    r.RegisterRecord<BotSkill>("BotSkill");
     r.RegisterRecord<PositionTarget>("PositionTarget");
     r.RegisterRecord<ScalingTarget>("ScalingTarget");
 

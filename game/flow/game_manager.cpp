@@ -1,16 +1,21 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
+#include "game/finish/finish_line.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/show_stars.h"
 #include "game/ui/ui_confetti.h"
 
 namespace game {
@@ -41,6 +46,13 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
       .Field("gameStartedEvent", &GameManager::gameStartedEvent)
       .Field("winEvent", &GameManager::winEvent)
       .Field("gameOverEvent", &GameManager::gameOverEvent)
+      .Field("placeFactors", &GameManager::placeFactors)
+      .AtLeast(0.0)
+      .Field("minimumReward", &GameManager::minimumReward)
+      .AtLeast(0.0)
+      .Field("starsForPlace", &GameManager::starsForPlace)
+      .AtLeast(0.0)
+      .Field("resultStars", &GameManager::resultStars)
       .Action("StartGame", &GameManager::StartGame)
       .Action("Win", &GameManager::Win)
       .Action("GameOver", &GameManager::GameOver)
@@ -122,8 +134,11 @@ void GameManager::Win() {
   TriggerEvent(winEvent);
   SetupMenus();
   if (UIConfetti::instance) UIConfetti::instance->PlayConfetti();
+  const int place = PlaceAtFinish();
+  lastStars_ = StarsFor(place);
+  if (resultStars && lastStars_ >= 0) resultStars->SetStars(lastStars_);
   if (MultiplierWall::instance) {
-    const int reward = MultiplierWall::instance->GetMultiplier();
+    const int reward = RewardFor(MultiplierWall::instance->GetMultiplier(), place);
     lastReward_ = reward;
     if (UIManager::instance) UIManager::instance->SetCoinReward(reward);
     if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(reward, "reward");
@@ -131,6 +146,27 @@ void GameManager::Win() {
   if (VibrationController::instance) VibrationController::instance->SuccessVibration();
   const std::optional<int> level = CurrentLevelNumber();
   if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelEnd(*level, true);
+}
+
+int GameManager::PlaceAtFinish() const {
+  engine::GameObject* line = engine::GameObject::FindWithTag("FinishLine");
+  const FinishLine* finish = line ? line->GetComponent<FinishLine>() : nullptr;
+  return finish ? std::max(1, finish->PlaceAtFinish()) : 1;
+}
+
+int GameManager::RewardFor(int multiplier, int place) const {
+  float factor = 1.0f;
+  if (!placeFactors.empty())
+    factor = placeFactors[std::clamp<size_t>(static_cast<size_t>(std::max(place, 1)) - 1, 0,
+                                             placeFactors.size() - 1)];
+  const int reward = static_cast<int>(std::lround(static_cast<double>(multiplier) * factor));
+  return std::max(reward, minimumReward);
+}
+
+int GameManager::StarsFor(int place) const {
+  if (starsForPlace.empty()) return -1;
+  return starsForPlace[std::clamp<size_t>(static_cast<size_t>(std::max(place, 1)) - 1, 0,
+                                          starsForPlace.size() - 1)];
 }
 
 void GameManager::GameOver() { GameOverFor(""); }
@@ -172,6 +208,7 @@ void GameManager::WriteReport(engine::Report& report) const {
   report.Set("game", "state", std::string(GameStateName(gameState)));
   report.Set("game", "lastReward", static_cast<long long>(lastReward_));
   if (!gameOverReason_.empty()) report.Set("game", "gameOverReason", gameOverReason_);
+  if (lastStars_ >= 0) report.Set("game", "stars", static_cast<long long>(lastStars_));
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 namespace game {
 
 void LevelLayout::Describe(engine::TypeBuilder<LevelLayout>& t) {
-  t.Field("finishZ", &LevelLayout::finishZ).AtLeast(0.0);
+  t.Field("finishZ", &LevelLayout::finishZ)
+      .AtLeast(0.0)
+      .Field("botSkills", &LevelLayout::botSkills);
 }
 
 }  // namespace game

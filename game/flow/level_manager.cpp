@@ -21,6 +21,8 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
       .Field("testing", &LevelManager::testing)
       .Field("testLevel", &LevelManager::testLevel)
       .Field("finishArea", &LevelManager::finishArea)
+      .Field("harderBotsPerLap", &LevelManager::harderBotsPerLap)
+      .Between(0.0, 1.0)
       .Action("NextLevel", &LevelManager::NextLevel);
 }
 

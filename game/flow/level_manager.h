@@ -37,6 +37,8 @@ class LevelManager : public engine::Component {
   /// How many times the player has gone round the levels before this one (0 on the first
   /// pass, 1 from level 9 on with eight layouts).
   int Lap() const { return lap_; }
+  /// How much better the bots fly with each lap (0..1; 0: the same bots every lap).
+  float HarderBotsPerLap() const { return harderBotsPerLap; }
   /// Advances the level and stores it; it is played after the next scene load.
   void NextLevel();
 
@@ -65,6 +67,7 @@ class LevelManager : public engine::Component {
   bool testing = false;
   int testLevel = 0;
   engine::Node* finishArea = nullptr;
+  float harderBotsPerLap = 0.0f;
 
   const LevelLayout* layout_ = nullptr;
   int lap_ = 0;
