@@ -33,10 +33,12 @@
 #include "game/finish/randomize_final_mini_game.h"
 #include "game/finish/snap_to_finish_line.h"
 #include "game/finish/snap_to_opponents.h"
+#include "game/flow/back_key_quit.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_layout.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/level_records.h"
 #include "game/flow/level_select_screen.h"
 #include "game/flow/slow_motion_manager.h"
 #include "game/flow/to_load_level_checker.h"
@@ -59,6 +61,7 @@
 #include "game/obstacles/trigger_animator_on_collision.h"
 #include "game/obstacles/up_down_motion.h"
 #include "game/obstacles/waypoint_movement.h"
+#include "game/player/best_run_ghost.h"
 #include "game/player/bot_ai.h"
 #include "game/player/bot_skill.h"
 #include "game/player/detector.h"
@@ -77,10 +80,12 @@
 #include "game/services/vibration_controller.h"
 #include "game/ui/confetti_burst.h"
 #include "game/ui/hide_on_tap.h"
+#include "game/ui/level_button_record.h"
 #include "game/ui/locked_tap_shake.h"
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
 #include "game/ui/reward_count_up.h"
+#include "game/ui/rhythm_hint.h"
 #include "game/ui/scaling_target.h"
 #include "game/ui/settings_menu.h"
 #include "game/ui/show_stars.h"
@@ -102,7 +107,8 @@ constexpr int kPlacePopUp = -10;
 // The level's layout is made and its finish placed before anything measures the track.
 constexpr int kPlaceLevel = -50;
 constexpr int kDefault = 0;
-// The level's palette is chosen once the level manager has read the level at its own start.
+// The level's palette, background, seeded scenery and wall values are chosen once the level
+// manager has read the level at its own start.
 constexpr int kAfterLevelRead = 10;
 // A character stands animated from its start: after its jetpack's start has freed the bones.
 constexpr int kAfterJetpack = 20;
@@ -130,7 +136,9 @@ class GameModule final : public engine::EngineModule {
     r.Register<SaveLoadManager>("SaveLoadManager", kDefault);
     r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
     r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);
+    r.Register<LevelRecords>("LevelRecords", kDefault);
     r.Register<UIManager>("UIManager", kDefault);
+    r.Register<BackKeyQuit>("BackKeyQuit", kDefault);
 
     r.Register<MoneyManager>("MoneyManager", kLoadBalance);
     r.Register<ScoreManager>("ScoreManager", kDefault);
@@ -154,7 +162,9 @@ class GameModule final : public engine::EngineModule {
     r.Register<ShowStars>("ShowStars", kDefault);
     r.Register<HideOnTap>("HideOnTap", kDefault);
     r.Register<LockedTapShake>("LockedTapShake", kDefault);
+    r.Register<LevelButtonRecord>("LevelButtonRecord", kDefault);
     r.Register<WinHeading>("WinHeading", kDefault);
+    r.Register<RhythmHint>("RhythmHint", kDefault);
     r.Register<RewardCountUp>("RewardCountUp", kDefault);
     r.Register<ConfettiBurst>("ConfettiBurst", kDefault);
 
@@ -165,15 +175,15 @@ class GameModule final : public engine::EngineModule {
     r.Register<SDKManager>("SDKManager", kDefault);
 
     r.Register<CameraController>("CameraController", kDefault);
-    r.Register<Background>("Background", kDefault);
-    r.Register<RandomizeBackgroundElements>("RandomizeBackgroundElements", kDefault);
+    r.Register<Background>("Background", kAfterLevelRead);
+    r.Register<RandomizeBackgroundElements>("RandomizeBackgroundElements", kAfterLevelRead);
     r.Register<RandomizeColors>("RandomizeColors", kAfterLevelRead);
-    r.Register<RandomizeEnableObject>("RandomizeEnableObject", kDefault);
+    r.Register<RandomizeEnableObject>("RandomizeEnableObject", kAfterLevelRead);
     r.Register<RandomizeSprite>("RandomizeSprite", kDefault);
-    r.Register<RandomizeXPosition>("RandomizeXPosition", kDefault);
+    r.Register<RandomizeXPosition>("RandomizeXPosition", kAfterLevelRead);
     r.Register<SetupCanvas>("SetupCanvas", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
-    r.Register<MultiplierWallSection>("MultiplierWallSection", kDefault);
+    r.Register<MultiplierWallSection>("MultiplierWallSection", kAfterLevelRead);
     r.Register<FinishLine>("FinishLine", kDefault);
     r.Register<SnapToFinishLine>("SnapToFinishLine", kDefault);
     r.Register<SnapToOpponents>("SnapToOpponents", kDefault);
@@ -185,6 +195,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<RagdollSetup>("RagdollSetup", kAfterJetpack);
     r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+    r.Register<BestRunGhost>("BestRunGhost", kDefault);
     r.Register<PhysicsHealthWatch>("PhysicsHealthWatch", kDefault);
     r.Register<Detector>("Detector", kDefault);
     r.Register<KeepOffset>("KeepOffset", kDefault);

@@ -22,8 +22,10 @@ int SaturatingAdd(int a, long long b) {
 void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& t) {
   t.Field("moneyKey", &MoneyManager::moneyKey)
       .Field("money", &MoneyManager::money)
+      .State()
       .Field("moneyDisplay", &MoneyManager::moneyDisplay)
       .Field("countUpSeconds", &MoneyManager::countUpSeconds)
+      .AtLeast(0)
       .Action("ChangeMoney", &MoneyManager::ChangeMoney)
       .Action("CountUpHeldMoney", &MoneyManager::CountUpHeldMoney);
 }
@@ -62,7 +64,6 @@ void MoneyManager::LogChange(int amount, const std::string& cause) const {
 void MoneyManager::ChangeMoneyFor(int amount, const std::string& cause) {
   money = SaturatingAdd(money, amount);
   LogChange(amount, cause);
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
   if (amount > 0) {
     CountTowardsBalance();
   } else {
@@ -71,15 +72,27 @@ void MoneyManager::ChangeMoneyFor(int amount, const std::string& cause) {
     countTime_ = -1.0f;
     RefreshUI();
   }
+  Changed();
 }
 
-void MoneyManager::ChangeMoneyShownLater(int amount) {
+void MoneyManager::ChangeMoneyShownLater(int amount, const std::string& cause) {
   const int before = money;
   money = SaturatingAdd(money, amount);
-  LogChange(amount, "offline");
+  LogChange(amount, cause);
   held_ += money - before;
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
+  Changed();
 }
+
+void MoneyManager::Changed() {
+  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
+  balanceChanged_.Invoke();
+}
+
+uint32_t MoneyManager::SubscribeToBalanceChange(std::function<void()> listener) {
+  return balanceChanged_.AddListener(std::move(listener));
+}
+
+void MoneyManager::UnsubscribeFromBalanceChange(uint32_t id) { balanceChanged_.RemoveListener(id); }
 
 void MoneyManager::CountUpHeldMoney() {
   if (held_ == 0) return;

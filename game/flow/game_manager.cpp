@@ -39,6 +39,7 @@ const char* GameStateName(GameManager::GameState state) {
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("gameState", &GameManager::gameState)
+      .State()
       .Field("gameOverMenu", &GameManager::gameOverMenu)
       .Field("winMenu", &GameManager::winMenu)
       .Field("startMenu", &GameManager::startMenu)
@@ -76,11 +77,10 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (Input::GetMouseButtonDown(0) && gameState == GameState::Start && !IsOverUI()) StartGame();
+  // A race is watched, not touched, for long stretches: the screen stays on while it runs, and
+  // may dim again on the pause menu (time stopped) and the other menus.
+  engine::Screen::SetKeepAwake(gameState == GameState::Play && Time::timeScale() > 0.0f);
   if (Input::developerShortcuts() && Input::GetMouseButtonDown(1)) Win();
-  // The back key on the start screen, with no panel open to close, leaves the game.
-  if (Input::GetKeyDown(engine::Key::Escape) && gameState == GameState::Start &&
-      !engine::ModalPanel::BackTakenThisFrame() && !engine::ModalPanel::TopMostOpen())
-    engine::Engine::Get().RequestQuit(0);
 }
 
 bool GameManager::IsOverUI() const {
@@ -131,17 +131,26 @@ void GameManager::Win() {
   if (gameState == GameState::Win || gameState == GameState::GameOver) return;
   gameState = GameState::Win;
   Time::SetTimeScale(0.0f);
-  TriggerEvent(winEvent);
-  SetupMenus();
-  if (UIConfetti::instance) UIConfetti::instance->PlayConfetti();
+  // The stars first: what listens to the win (the level's records) reads them.
   const int place = PlaceAtFinish();
   lastStars_ = StarsFor(place);
   if (resultStars && lastStars_ >= 0) resultStars->SetStars(lastStars_);
+  TriggerEvent(winEvent);
+  SetupMenus();
+  if (UIConfetti::instance) UIConfetti::instance->PlayConfetti();
   if (MultiplierWall::instance) {
-    const int reward = RewardFor(MultiplierWall::instance->GetMultiplier(), place);
+    const int section = MultiplierWall::instance->GetMultiplier();
+    const float placeFactor = PlaceFactor(place);
+    const int reward = RewardFor(section, place);
     lastReward_ = reward;
-    if (UIManager::instance) UIManager::instance->SetCoinReward(reward);
-    if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(reward, "reward");
+    // Stored at once; a win screen that tells the reward counts it into the balance at the end.
+    if (MoneyManager::instance) {
+      if (UIManager::instance && UIManager::instance->CountsRewardIntoBalance())
+        MoneyManager::instance->ChangeMoneyShownLater(reward, "reward");
+      else
+        MoneyManager::instance->ChangeMoneyFor(reward, "reward");
+    }
+    if (UIManager::instance) UIManager::instance->TellReward(section, placeFactor, reward);
   }
   if (VibrationController::instance) VibrationController::instance->SuccessVibration();
   const std::optional<int> level = CurrentLevelNumber();
@@ -154,11 +163,14 @@ int GameManager::PlaceAtFinish() const {
   return finish ? std::max(1, finish->PlaceAtFinish()) : 1;
 }
 
+float GameManager::PlaceFactor(int place) const {
+  if (placeFactors.empty()) return 1.0f;
+  return placeFactors[std::clamp<size_t>(static_cast<size_t>(std::max(place, 1)) - 1, 0,
+                                         placeFactors.size() - 1)];
+}
+
 int GameManager::RewardFor(int multiplier, int place) const {
-  float factor = 1.0f;
-  if (!placeFactors.empty())
-    factor = placeFactors[std::clamp<size_t>(static_cast<size_t>(std::max(place, 1)) - 1, 0,
-                                             placeFactors.size() - 1)];
+  const double factor = PlaceFactor(place);
   const int reward = static_cast<int>(std::lround(static_cast<double>(multiplier) * factor));
   return std::max(reward, minimumReward);
 }

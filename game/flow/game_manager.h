@@ -27,8 +27,9 @@ class GameManager : public engine::Component {
   /// Time scale 1, then the start menu.
   void Start() override;
   /// The tap that starts the game; the secondary button wins at once (a developer shortcut,
-  /// only while Input::developerShortcuts); the back key on the start screen with no panel open
-  /// quits.
+  /// only while Input::developerShortcuts). The back key on the start screen is BackKeyQuit's.
+  /// Keeps the screen awake (engine::Screen::SetKeepAwake) while the race plays with time
+  /// running.
   void Update() override;
 
   GameState CurrentGameState() const { return gameState; }
@@ -39,9 +40,11 @@ class GameManager : public engine::Component {
   /// confetti, the reward (the wall's multiplier times the place's factor) shown and paid, the
   /// place's stars, haptics, the report.
   void Win();
-  /// What a win pays for the wall's `multiplier` at `place` (1 for first): the multiplier times
-  /// the place's factor (the last factor for places past the list; 1 with no factors), rounded,
-  /// and at least `minimumReward`.
+  /// The share of the wall's value a win at `place` (1 for first) pays: its entry of
+  /// `placeFactors`, the last one for places past the list, 1 with none.
+  float PlaceFactor(int place) const;
+  /// What a win pays for the wall's `multiplier` at `place`: the multiplier times the place's
+  /// factor, rounded, and at least `minimumReward`.
   int RewardFor(int multiplier, int place) const;
   /// The stars a win at `place` earns (the last entry for places past the list; -1 with none,
   /// leaving the stars to scene data).

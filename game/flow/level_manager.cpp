@@ -1,5 +1,7 @@
 #include "game/flow/level_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "game/flow/level_layout.h"
@@ -10,16 +12,23 @@ namespace game {
 
 void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
   t.Field("numberOfLevels", &LevelManager::numberOfLevels)
+      .State()
       .Field("levelKey", &LevelManager::levelKey)
       .Field("currentLevel", &LevelManager::currentLevel)
+      .State()
       .Field("reachedLevelKey", &LevelManager::reachedLevelKey)
       .Field("reachedLevel", &LevelManager::reachedLevel)
+      .State()
       .Field("toLoadLevelChecker", &LevelManager::toLoadLevelChecker)
       .Field("levelCounterDisplay", &LevelManager::levelCounterDisplay)
       .Field("levels", &LevelManager::levels)
       .Field("currentLevelRef", &LevelManager::currentLevelRef)
+      .State()
       .Field("testing", &LevelManager::testing)
       .Field("testLevel", &LevelManager::testLevel)
+      .AtLeast(0)
+      .Field("rewardGrowthPerLevel", &LevelManager::rewardGrowthPerLevel)
+      .AtLeast(0)
       .Field("finishArea", &LevelManager::finishArea)
       .Field("harderBotsPerLap", &LevelManager::harderBotsPerLap)
       .Between(0.0, 1.0)
@@ -39,6 +48,10 @@ void LevelManager::Start() {
   else
     LoadLevel();
   SpawnLevel();
+}
+
+float LevelManager::RewardFactor(int level) const {
+  return std::max(0.0f, 1.0f + rewardGrowthPerLevel * static_cast<float>(std::max(0, level)));
 }
 
 int LevelManager::LapOf(int level) const {

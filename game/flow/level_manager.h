@@ -16,7 +16,9 @@ class LevelLayout;
 /// Decides at start which level to play (the stored level modulo the number of layouts, or the
 /// level chosen on the level-select screen), shows its number and creates its layout at the
 /// origin, and moves the finish area to where the layout's `LevelLayout` puts the finish line.
-/// Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored.
+/// Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored. Rewards
+/// grow with the level: the wall's values are multiplied by 1 + rewardGrowthPerLevel x the level
+/// index (0 keeps every level's values as set).
 class LevelManager : public engine::Component {
  public:
   static inline LevelManager* instance = nullptr;
@@ -28,6 +30,8 @@ class LevelManager : public engine::Component {
 
   /// Zero-based index of the level being played.
   int GetCurrentLevel() const { return currentLevel; }
+  /// What the wall's values are multiplied by on the level with index `level` (at least 0).
+  float RewardFactor(int level) const;
   /// The reached level read at start.
   int GetLevelReached() const { return reachedLevel; }
   int GetNumberOfLevels() const { return numberOfLevels; }
@@ -68,6 +72,7 @@ class LevelManager : public engine::Component {
   int testLevel = 0;
   engine::Node* finishArea = nullptr;
   float harderBotsPerLap = 0.0f;
+  float rewardGrowthPerLevel = 0.0f;
 
   const LevelLayout* layout_ = nullptr;
   int lap_ = 0;

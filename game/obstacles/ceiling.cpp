@@ -8,6 +8,7 @@ namespace game {
 void Ceiling::Describe(engine::TypeBuilder<Ceiling>& t) {
   t.Field("finishLineTag", &Ceiling::finishLineTag)
       .Field("verticalSpace", &Ceiling::verticalSpace)
+      .AtLeast(0)
       .Field("spanCourse", &Ceiling::spanCourse);
 }
 

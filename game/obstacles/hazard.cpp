@@ -8,7 +8,9 @@
 namespace game {
 
 void Hazard::Describe(engine::TypeBuilder<Hazard>& t) {
-  t.Field("playerLayer", &Hazard::playerLayer).Field("gameOverReason", &Hazard::gameOverReason);
+  t.Field("playerLayer", &Hazard::playerLayer)
+      .Between(0, 31)
+      .Field("gameOverReason", &Hazard::gameOverReason);
 }
 
 void Hazard::OnTriggerEnter(engine::Collider& other) {

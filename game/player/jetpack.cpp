@@ -36,20 +36,30 @@ void Jetpack::Describe(engine::TypeBuilder<Jetpack>& t) {
       .Field("midSpine", &Jetpack::midSpine)
       .Field("jetpackForceVector", &Jetpack::jetpackForceVector)
       .Field("jetpackForce", &Jetpack::jetpackForce)
+      .AtLeast(0)
       .Field("reducedJetpackForce", &Jetpack::reducedJetpackForce)
+      .AtLeast(0)
       .Field("jetpackForceInUse", &Jetpack::jetpackForceInUse)
+      .State()
       .Field("startPushForce", &Jetpack::startPushForce)
+      .AtLeast(0)
       .Field("maxJetpackPosY", &Jetpack::maxJetpackPosY)
       .Field("maxY", &Jetpack::maxY)
+      .State()
       .Field("overheatingTimer", &Jetpack::overheatingTimer)
+      .Positive()
       .Field("overheatingCooldownSpeed", &Jetpack::overheatingCooldownSpeed)
+      .AtLeast(0)
       .Field("overheat", &Jetpack::overheat)
+      .State()
       .Field("hasOverheated", &Jetpack::hasOverheated)
+      .State()
       .Field("thrustR", &Jetpack::thrustR)
       .Field("thrustL", &Jetpack::thrustL)
       .Field("isPlayer", &Jetpack::isPlayer)
       .Field("overheatingGradient", &Jetpack::overheatingGradient)
       .Field("overheatingGradientMaxAlpha", &Jetpack::overheatingGradientMaxAlpha)
+      .Between(0, 255)
       .Field("warningPopUp", &Jetpack::warningPopUp)
       .Field("uprightTorque", &Jetpack::uprightTorque)
       .AtLeast(0.0)
@@ -131,6 +141,11 @@ void Jetpack::KeepUpright() {
   // damps it, so that it settles instead of swinging.
   const engine::Vec3 towardsUp = glm::cross(midSpine->node().up(), engine::kUp);
   midSpine->AddTorque((towardsUp - midSpine->angularVelocity() * 0.2f) * uprightTorque);
+}
+
+void Jetpack::AddCapacity(float seconds) {
+  if (!std::isfinite(seconds)) return;
+  overheatingTimer = std::max(0.0f, overheatingTimer + seconds);
 }
 
 void Jetpack::ClearRagdollVelocity() {

@@ -100,7 +100,10 @@ TEST_P(EachLayout, RunsToTheFinishAndHoldsEveryKindOfObstacle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EachLayout, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Levels, EachLayout, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Layout" + std::to_string(info.param);
+                         });
 
 // On every level the finish line stands at the layout's finish, the cannon and the walls follow
 // it, and a shot player who drops in front of a wall's sections or past its side lands on ground.

@@ -2,8 +2,11 @@
 // win and game over once per run, and the delayed win and game over on real time.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/audio.h"
 #include "engine/core/debug.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/services/haptics.h"
@@ -32,7 +35,7 @@ const char* kScene = R"({"objects": [
     {"type": "SFXController", "sfxPlayerTemplate": "tpl:test/sfx-player",
      "fail": "clip:sounds/fail.wav", "failVolume": 0.8},
     {"type": "VibrationController"}]},
-  {"name": "Wall", "components": [{"type": "MultiplierWall", "multiplier": 7}]},
+  {"name": "Wall", "components": [{"type": "MultiplierWall"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"id": "start", "name": "StartMenu", "children": [
       {"name": "ShopButton", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
@@ -53,6 +56,8 @@ class GameStateTest : public ::testing::Test {
     engine::Input::SetTouchSupported(false);
     game.PutTemplate("test/sfx-player", kSfxPlayer);
     roots = game.Load(kScene);
+    // The wall as a section hit of multiplier 7 leaves it.
+    engine::test::SetState(*roots[1]->GetComponent<MultiplierWall>(), "multiplier", "7");
     game.Frames(1);
     manager = GameManager::instance;
     ASSERT_NE(manager, nullptr);
@@ -304,6 +309,29 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
+// The screen stays on only while the race plays: not on the start screen, on the pause menu
+// (time stopped) or after the result.
+TEST_F(GameStateTest, TheScreenStaysAwakeWhileTheRacePlays) {
+  struct Moment {
+    const char* what;
+    std::function<void()> act;
+    bool awake;
+  };
+  const std::vector<Moment> moments = {
+      {"the start screen", [] {}, false},
+      {"the race", [&] { game.Tap(kOffInterface); }, true},
+      {"the pause menu", [&] { manager->Pause(); }, false},
+      {"the race resumed", [&] { manager->Continue(); }, true},
+      {"half-speed slow motion", [&] { manager->SlowMotionHalfSpeed(); }, true},
+      {"the win", [&] { manager->Win(); }, false},
+  };
+  for (const Moment& m : moments) {
+    m.act();
+    game.Frames(2);
+    EXPECT_EQ(engine::Screen::keepAwake(), m.awake) << m.what;
+  }
+}
+
 TEST_F(GameStateTest, DelayedWinWaitsRealTimeWhileTimeIsFrozen) {
   manager->Pause();
   manager->DelayWin(1.0f);
@@ -372,11 +400,12 @@ namespace game::test {
 namespace {
 
 // The phone's back key: it closes the open panel first; only on the start screen with nothing
-// open does it leave the game, and never during a race.
+// open does it leave the game (at once when no second press is asked for), never during a race.
 TEST(BackKey, ClosesTheOpenPanelThenQuitsFromTheStartScreenOnly) {
   GameWorld game;
   game.Load(R"({"objects": [
-    {"name": "Managers", "components": [{"type": "GameManager", "startMenu": "#start"}]},
+    {"name": "Managers", "components": [{"type": "GameManager", "startMenu": "#start"},
+                                        {"type": "BackKeyQuit", "confirmSeconds": 0}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"id": "start", "name": "StartMenu"},
       {"name": "Shop", "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
@@ -392,12 +421,14 @@ TEST(BackKey, ClosesTheOpenPanelThenQuitsFromTheStartScreenOnly) {
   EXPECT_FALSE(game.engine().quitRequested()) << "and nothing more";
   GameManager::instance->StartGame();
   back();
+  back();
   EXPECT_FALSE(game.engine().quitRequested()) << "a race is not left by the back key";
 }
 
 TEST(BackKey, OnTheStartScreenWithNothingOpenQuits) {
   GameWorld game;
-  game.Load(R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"}]}]})");
+  game.Load(R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"},
+    {"type": "BackKeyQuit", "confirmSeconds": 0}]}]})");
   game.Frames(1);
   engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
   game.Frames(1);

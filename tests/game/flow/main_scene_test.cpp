@@ -95,6 +95,7 @@ TEST_F(MainScene, ATapStartsTheRaceAndTheDeveloperWinPaysTheWall) {
   game.Frames(1);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  game.RunFor(3.0);  // the win screen tells the reward
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(), "$1");
   EXPECT_EQ(MoneyManager::instance->Money(), 6);
   EXPECT_EQ(std::get<long long>(Reported("money")), 6);
@@ -142,10 +143,10 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   const int place = finish->PlaceAtFinish();
   const int reward = GameManager::instance->RewardFor(multiplier, place);
   EXPECT_EQ(MoneyManager::instance->Money(), before + reward + GemsTaken());
+  EXPECT_NE(engine::GameObject::Find("Armor Showcase"), nullptr);
+  game.RunFor(3.0);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(),
             "$" + std::to_string(reward));
-  EXPECT_NE(engine::GameObject::Find("Armor Showcase"), nullptr);
-  game.RunFor(1.0);
   const int stars = GameManager::instance->StarsFor(place);
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(game.Find("Star " + std::to_string(i + 1))->node().localScale().x,
@@ -206,10 +207,10 @@ TEST_F(MainScene, AFourthPlacePaysTheFourthFactorAndShowsOneStar) {
   const int multiplier = MultiplierWall::instance->GetMultiplier();
   const int reward = std::max(1, static_cast<int>(std::lround(multiplier * 0.3)));
   EXPECT_EQ(std::get<long long>(Reported("lastReward")), reward);
+  EXPECT_EQ(std::get<long long>(Reported("stars")), 1);
+  game.RunFor(3.0);  // the win screen tells the reward in turn
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(),
             "$" + std::to_string(reward));
-  EXPECT_EQ(std::get<long long>(Reported("stars")), 1);
-  game.RunFor(1.0);
   EXPECT_NEAR(game.Find("Star 1")->node().localScale().x, 1.0f, 0.01f);
   EXPECT_NEAR(game.Find("Star 2")->node().localScale().x, 0.0f, 0.01f);
   EXPECT_NEAR(game.Find("Star 3")->node().localScale().x, 0.0f, 0.01f);
@@ -415,11 +416,12 @@ TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
   std::filesystem::remove_all(dir);
 }
 
-// The back key on the start screen leaves the game as closing its window does: the last frame
-// ends, the quit moment stores the time of leaving, and the program exits 0.
-TEST(MainSceneProgram, TheBackKeyOnTheStartScreenQuitsThroughTheQuitMoment) {
+// The back key pressed twice on the start screen leaves the game as closing its window does: the
+// last frame ends, the quit moment stores the time of leaving, and the program exits 0.
+TEST(MainSceneProgram, TheBackKeyTwiceOnTheStartScreenQuitsThroughTheQuitMoment) {
   const std::string dir = engine::test::MakeTempDir("main-scene-back");
-  std::ofstream(dir + "/input.txt") << "20 key-down Escape\n21 key-up Escape\n";
+  std::ofstream(dir + "/input.txt") << "10 key-down Escape\n10 key-up Escape\n"
+                                       "20 key-down Escape\n21 key-up Escape\n";
   const engine::test::ProgramRun run = engine::test::RunOverheat(
       "--headless --quiet --max-frames 600 --assets " + engine::test::SourcePath("assets") +
       " --data-dir " + dir + " --replay " + dir + "/input.txt --report " + dir + "/r.json");
