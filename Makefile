@@ -85,11 +85,10 @@ fuzz:
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit $$?; \
 	done
 
-# The game's table comes last, under xvfb-run where there is no display, for its windowed figures.
-XVFB := $(if $(DISPLAY),,$(shell command -v xvfb-run >/dev/null 2>&1 && echo xvfb-run -a))
+# Every benchmark, the game's table last (under xvfb-run where there is no display), then the
+# lines that missed their goal.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ "$$b" = $(BUILD)/bench/bench_game ] || "$$b" || exit $$?; done
-	@$(XVFB) $(BUILD)/bench/bench_game
+	@bash scripts/bench $(BUILD)
 
 # A thousand seeded runs of the game on one save, each checked (tools/soak says what).
 soak: build
