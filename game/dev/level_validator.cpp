@@ -258,6 +258,8 @@ std::string ShotsProblem(const std::vector<ShotCheck>& shots, const std::vector<
   return missed + " entered by no aim";
 }
 
+// Long because it is the check's whole course in order: the shots of every final set-up, the
+// autoplayed runs in parallel, then the table; its parts are the helpers above.
 int ValidateLevels(const std::string& program, const engine::RunOptions& options,
                    engine::Engine& engine, const LevelCheckRules& rules) {
   std::string scene = options.scene;
