@@ -50,7 +50,8 @@ check-clang: configure
 # tests get a larger stack: a tree of objects nested 10,000 deep needs 4 to 8 MB in a normal build.
 # The soak and the level check are left to the normal run: they play whole levels many times over
 # (slow under the sanitizers), and the sanitizer's quarantine of freed memory makes the soak's
-# memory-growth check meaningless; the crash-safety run still plays the program under them.
+# memory-growth check meaningless; the crash-safety run still plays the program under them. The
+# skin pictures' check compares assets, which the sanitizers have nothing to say about.
 ASAN_BUILD ?= build-asan
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERHEAT_SANITIZE=ON \
@@ -60,7 +61,7 @@ test-asan: setup
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
-	  ctest --output-on-failure --progress -j $(JOBS) -E '^(soak_thirty_runs|validate_levels)$$'
+	  ctest --output-on-failure --progress -j $(JOBS) -E '^(soak_thirty_runs|validate_levels|skin_pictures_up_to_date)$$'
 
 # Each fuzz target for FUZZ_SECONDS, from its seeds in fuzz/corpus/NAME/ (left as committed; what
 # the fuzzer learns goes to the build folder). A crash, leak or hang stops the run and is saved
