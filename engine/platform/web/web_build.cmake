@@ -15,11 +15,13 @@ set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
 
-# Exceptions carry a bad scene file's message to the page instead of aborting.
-add_compile_options(-fexceptions)
+# Exceptions carry a bad scene file's message to the page instead of aborting. WebAssembly's own
+# exceptions cost nothing until one is thrown; Emscripten's older ones sent every call that might
+# unwind through JavaScript, which made the game's frame several times slower than natively.
+add_compile_options(-fwasm-exceptions)
 # libc++ 13 has coroutines only under std::experimental, which our coroutine header takes.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 set(GLM_INCLUDE ${OVERHEAT_WEB_DEPS}/include CACHE PATH "GLM headers for the web build" FORCE)
 
