@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/quoted.h"
 #include "engine/core/run_state.h"
 
 namespace engine {
@@ -24,7 +25,9 @@ enum class Level { Info, Warning, Error };
 // (or a fuzzer feeding a reader that warns) would otherwise grow without end.
 constexpr size_t kCapturedLines = 10000;
 
-void Write(const std::string& line, Level level) {
+void Write(const std::string& text, Level level) {
+  // Whatever a message quotes from a file, it stays one readable line.
+  const std::string line = PrintableLine(text);
   LogState& s = State();
   const bool shown = level == Level::Error || (!s.quiet && (level == Level::Warning || s.verbose));
   if (shown) std::fprintf(stderr, "%s\n", line.c_str());
