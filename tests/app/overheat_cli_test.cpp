@@ -1,5 +1,6 @@
 // The overheat program run as a user runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,24 @@ TEST_F(Program, AMissingSceneFileExitsTwo) {
   const ProgramRun run = RunOverheat("--headless --scene " + dir + "/none.json --data-dir " + dir);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("cannot be opened"), std::string::npos) << run.output;
+}
+
+// A scene that is not a file is refused before a byte is read (a device never ends, a pipe
+// never opens); the one line names it.
+TEST_F(Program, ASceneThatIsNotAFileExitsTwoNamingIt) {
+  ASSERT_EQ(mkfifo((dir + "/pipe.json").c_str(), 0600), 0);
+  const struct {
+    std::string scene;
+    std::string says;
+  } cases[] = {{"/dev/zero", "/dev/zero: the scene file is a device, not a file"},
+               {dir + "/pipe.json", dir + "/pipe.json: the scene file is a pipe, not a file"},
+               {dir, dir + ": the scene file is a folder, not a file"}};
+  for (const auto& c : cases) {
+    const ProgramRun run =
+        RunOverheat("--headless --quiet --scene " + c.scene + " --data-dir " + dir);
+    EXPECT_EQ(run.status, 2) << c.scene;
+    EXPECT_EQ(run.output, c.says + "\n") << c.scene;
+  }
 }
 
 // Run from another folder, the game's assets are not where it looks by default.
