@@ -25,6 +25,12 @@ bool InputSystem::Record(const std::string& path) {
   std::fprintf(record_, "# overheat input recording: frame, then the event\n");
   // A run with the developer shortcuts replays with them, or it would not be the same run.
   if (Input::developerShortcuts()) std::fprintf(record_, "%s\n", kDeveloperShortcutsLine);
+  // A file that takes no bytes (a full disk) is found now, not after the run.
+  if (std::fflush(record_) != 0 || std::ferror(record_)) {
+    std::fclose(record_);
+    record_ = nullptr;
+    return false;
+  }
   return true;
 }
 
