@@ -13,7 +13,11 @@ void RandomizeFinalMiniGame::Describe(engine::TypeBuilder<RandomizeFinalMiniGame
       .Field("finalMiniGames", &RandomizeFinalMiniGame::finalMiniGames)
       .Field("aimArrow", &RandomizeFinalMiniGame::aimArrow)
       .Field("test", &RandomizeFinalMiniGame::test)
-      .Field("testIndex", &RandomizeFinalMiniGame::testIndex);
+      .Field("testIndex", &RandomizeFinalMiniGame::testIndex)
+      .Require(
+          "finalMiniGames",
+          [](const RandomizeFinalMiniGame& r) { return !r.finalMiniGames.empty(); },
+          "needs at least one final set-up (the list is empty): the run could never end");
 }
 
 int RandomizeFinalMiniGame::PickIndex() const {

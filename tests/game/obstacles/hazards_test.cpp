@@ -318,5 +318,18 @@ TEST_F(Hazards, TheRobotHandJointLogsWhatEntersAndConnectsOnlyToTheSpine) {
             (std::vector<std::string>{"Trigger Enter Arm", "Trigger Enter Spine", "Connected"}));
 }
 
+// A hazard on a layer no object of the project can be on would never end a run.
+TEST(Hazard, ALayerOutsideTheLayerTableIsRefusedAtLoad) {
+  for (const char* layer : {"32", "-1", "40"}) {
+    GameWorld game;
+    EXPECT_EQ(game.world().LoadError(std::string(R"({"objects": [{"name": "Saw", "components": [
+                {"type": "Hazard", "playerLayer": )") +
+                                     layer + "}]}]}"),
+              "test-scene: Saw: Hazard.playerLayer: is not a layer of the project's layer table: "
+              "the hazard could never meet the player")
+        << layer;
+  }
+}
+
 }  // namespace
 }  // namespace game::test
