@@ -39,9 +39,15 @@ class GameplayLoop : public engine::Component {
 
   void WriteReport(engine::Report& report) const override;
 
+  /// Real seconds an ending may go without a result while no aim waits for the player's tap:
+  /// far past its longest sequence (the finish line's, then the shot's flight and the win's
+  /// delay). Past them the run ends with an error, so that nothing waits on it forever.
+  static constexpr double kEndingWatchSeconds = 60.0;
+
  private:
   void GameStart();
   void FindBots();
+  engine::Coroutine WatchEnding();
 
   GameplayState gameplayState = GameplayState::Not_Started;
   std::vector<engine::Weak<BotAI>> bots;  // collected at start
@@ -49,6 +55,7 @@ class GameplayLoop : public engine::Component {
   Jetpack* jetpack = nullptr;
   engine::Animator* robotHandAnimator = nullptr;
   engine::GameObject* ceiling = nullptr;
+  std::string endingError;  // why the ending was given up, for the report
 };
 
 }  // namespace game
