@@ -12,6 +12,8 @@ class Jetpack;
 class BotAI : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<BotAI>& t);
+  /// Bots one scene or template may hold.
+  static constexpr int kMostBots = 16;
 
   /// Varies the interval and the chance by up to `randomizeBy` either way.
   void Start() override;
