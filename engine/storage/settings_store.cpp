@@ -176,6 +176,15 @@ struct SettingsStore::Impl {
       return false;
     }
     OpenedDatabase opened = OpenDatabase(path, kSchema, kReadAll);
+    bool read = opened.state == FileState::kWritable && ReadAll(opened.db);
+    if (opened.state == FileState::kWritable && !read &&
+        FailureOf(opened.db) == FileState::kDamaged) {
+      // Pages that the integrity check passed but a read of the rows did not.
+      opened.cause = sqlite3_errmsg(opened.db);
+      sqlite3_close(opened.db);
+      opened.db = nullptr;
+      opened.state = FileState::kDamaged;
+    }
     if (opened.state == FileState::kDamaged) {
       // Not a settings database: keep it for inspection, start again from defaults.
       const std::string aside = MoveDatabaseAside(path);
@@ -187,10 +196,11 @@ struct SettingsStore::Impl {
       Warn("the settings file " + path + " was damaged (" + opened.cause + "); moved it to " +
            aside + " and started from defaults");
       opened = OpenDatabase(path, kSchema, kReadAll);
+      read = opened.state == FileState::kWritable && ReadAll(opened.db);
     }
     switch (opened.state) {
       case FileState::kWritable:
-        if (ReadAll(opened.db)) {
+        if (read) {
           db = opened.db;
           stamp = StampOf(path);
           return true;

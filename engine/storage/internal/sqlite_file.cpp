@@ -72,7 +72,10 @@ FileState CheckPages(sqlite3* db, std::string& cause) {
     }
   } else {
     cause = sqlite3_errmsg(db);
-    state = StateOf(sqlite3_extended_errcode(db));
+    // A plain error on a file that opened (an unsupported file format, a schema it cannot
+    // read) is the file's own: it cannot be read as a database.
+    const int code = sqlite3_extended_errcode(db);
+    state = code == SQLITE_ERROR ? FileState::kDamaged : StateOf(code);
   }
   sqlite3_finalize(st);
   return state;

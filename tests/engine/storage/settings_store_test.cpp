@@ -129,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    << "this is not a database at all, just text";
                              }},
                       Damage{"truncated", [](const std::string& f) { fs::resize_file(f, 5000); }},
+                      // A header naming a schema format that no SQLite reads.
+                      Damage{"unsupported format",
+                             [](const std::string& f) {
+                               std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+                               io.seekp(47);
+                               io.put('\x09');
+                             }},
                       Damage{"overwritten pages", [](const std::string& f) {
                                std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
                                io.seekp(4096);
@@ -596,6 +603,27 @@ TEST(SettingsStoreLock, ALockTakenWhileTheGameRunsStallsNoWriteAndTheChangesWait
   ASSERT_TRUE(next.Open(dir));
   EXPECT_EQ(next.GetInt("Money", 5), 27);
   EXPECT_EQ(next.GetInt("Upgrade1", 1), 3);
+  fs::remove_all(dir);
+}
+
+// A lock that outlasts the session: the quit waits a little for it, then says what is lost.
+TEST(SettingsStoreLock, ChangesStillWaitingAtQuitAreSaidInALine) {
+  const std::string dir = FolderWithProgress("settings-quit-lock");
+  LockHolder holder(dir + "/settings.db", -1, kWriterLock);
+  ASSERT_TRUE(holder.locked());
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetInt("Money", 18);
+    Debug::ClearCaptured();
+  }
+  EXPECT_EQ(LinesWith("stayed locked by another program; 1 changes of this session were not "
+                      "saved"),
+            1);
+  holder.Release();
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(dir));
+  EXPECT_EQ(next.GetInt("Money", 5), 17) << "the file was left as it was";
   fs::remove_all(dir);
 }
 
