@@ -7,8 +7,18 @@ ARGS ?=
 ifneq ($(origin CXX),default)
 COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
 endif
+# WERROR=1 makes every warning fail the build (CI sets it). Off by default: a newer compiler on a
+# newcomer's machine may warn where ours does not, and should not stop `make play`.
+WERROR ?= 0
+ifeq ($(WERROR),1)
+WARNINGS := -DOVERHEAT_WERROR=ON
+else
+WARNINGS := -DOVERHEAT_WERROR=OFF
+endif
+# Builds show their warnings, their progress and one closing line (scripts/quiet-build).
+QUIET_BUILD := python3 scripts/quiet-build
 
-.PHONY: all setup configure build play test test-asan fuzz bench soak clean
+.PHONY: all setup configure build play test test-asan check-clang fuzz bench soak clean
 
 all: build
 
@@ -16,20 +26,24 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER) > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER) $(WARNINGS) > /dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(QUIET_BUILD) build cmake --build $(BUILD) -j $(JOBS)
 
-# Quiet when there is nothing to build, so that the game's own lines (such as the one about a
-# missing display) are what shows; what was built, and any build error, still show.
 play: configure
-	@out=$$(cmake --build $(BUILD) -j $(JOBS) --target overheat 2>&1) || { printf '%s\n' "$$out"; exit 1; }; \
-	  printf '%s\n' "$$out" | grep -vE '^\[ *[0-9]+%\] Built target |^Consolidate compiler generated|^g?make\[[0-9]+\]: (Entering|Leaving) directory|^$$' || true
+	@$(QUIET_BUILD) build cmake --build $(BUILD) -j $(JOBS) --target overheat
 	@$(BUILD)/overheat $(ARGS)
 
+# On a terminal the tests' progress is one line; what fails shows its output.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --progress -j $(JOBS)
+
+# Every native source once more through clang++ with warnings as errors, without generating code:
+# clang warns where g++ does not (CI runs it; it takes a fraction of a second build).
+check-clang: configure
+	@bash scripts/setup --clang
+	@python3 tools/check_clang_warnings.py --build $(BUILD) --jobs $(JOBS)
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
 # own; the first error fails the run. Its guarded stack frames are several times larger, so the
@@ -39,13 +53,14 @@ test: build
 # memory-growth check meaningless; the crash-safety run still plays the program under them.
 ASAN_BUILD ?= build-asan
 test-asan: setup
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERHEAT_SANITIZE=ON > /dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERHEAT_SANITIZE=ON \
+	  $(WARNINGS) > /dev/null
+	@$(QUIET_BUILD) "sanitizer build" cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ulimit -s 262144 && \
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
-	  ctest --output-on-failure -j $(JOBS) -E '^(soak_thirty_runs|validate_levels)$$'
+	  ctest --output-on-failure --progress -j $(JOBS) -E '^(soak_thirty_runs|validate_levels)$$'
 
 # Each fuzz target for FUZZ_SECONDS, from its seeds in fuzz/corpus/NAME/ (left as committed; what
 # the fuzzer learns goes to the build folder). A crash, leak or hang stops the run and is saved
@@ -96,8 +111,8 @@ setup-web:
 
 web: setup-web
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DOVERHEAT_WEB_DEPS=$(WEB_DEPS) > /dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target overheat
+	  -DOVERHEAT_WEB_DEPS=$(WEB_DEPS) $(WARNINGS) > /dev/null
+	@$(WEB_ENV) $(QUIET_BUILD) web cmake --build $(WEB_BUILD) -j $(JOBS) --target overheat
 	@echo "web: $(WEB_BUILD)/index.html"
 
 serve-web: web

@@ -5,7 +5,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <variant>
 
 #include "app/modules.h"
 #include "app/options.h"
@@ -14,22 +13,21 @@
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "game/dev/level_validator.h"
+#include "game/flow/game_manager.h"
 
 namespace {
 // Frames run on after a win or a game over under --until-result, so that what the result starts
 // (its menu, its report lines) is in the run.
 constexpr long kFramesAfterResult = 10;
 
-// True once the game reports a win or a game over.
-bool HasResult(const engine::Engine& engine) {
-  engine::Report report;
-  engine.WriteReport(report);
-  const auto game = report.sections().find("game");
-  if (game == report.sections().end()) return false;
-  const auto state = game->second.find("state");
-  if (state == game->second.end()) return false;
-  const std::string* name = std::get_if<std::string>(&state->second);
-  return name && (*name == "Win" || *name == "GameOver");
+// True once the run is won or lost. Asked of the game itself on every frame: a whole run report
+// a frame would cost more than the frame.
+bool HasResult() {
+  const game::GameManager* manager = game::GameManager::instance;
+  if (!manager) return false;
+  const game::GameManager::GameState state = manager->CurrentGameState();
+  return state == game::GameManager::GameState::Win ||
+         state == game::GameManager::GameState::GameOver;
 }
 
 // The project's developer switch ("developer": {"shortcuts": true}) turns the shortcuts on as
@@ -207,7 +205,7 @@ int main(int argc, char** argv) {
             e.frameCount() + 1 >= program->resultFrame + kFramesAfterResult)
           e.RequestQuit();
         e.Frame();
-        if (options.untilResult && program->resultFrame < 0 && HasResult(e))
+        if (options.untilResult && program->resultFrame < 0 && HasResult())
           program->resultFrame = e.frameCount();
         return true;
       },

@@ -33,9 +33,11 @@
 #include "game/finish/randomize_final_mini_game.h"
 #include "game/finish/snap_to_finish_line.h"
 #include "game/finish/snap_to_opponents.h"
+#include "game/flow/back_key_quit.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/level_records.h"
 #include "game/flow/level_select_screen.h"
 #include "game/flow/slow_motion_manager.h"
 #include "game/flow/to_load_level_checker.h"
@@ -58,6 +60,7 @@
 #include "game/obstacles/trigger_animator_on_collision.h"
 #include "game/obstacles/up_down_motion.h"
 #include "game/obstacles/waypoint_movement.h"
+#include "game/player/best_run_ghost.h"
 #include "game/player/bot_ai.h"
 #include "game/player/detector.h"
 #include "game/player/jetpack.h"
@@ -75,6 +78,7 @@
 #include "game/services/vibration_controller.h"
 #include "game/ui/confetti_burst.h"
 #include "game/ui/hide_on_tap.h"
+#include "game/ui/level_button_record.h"
 #include "game/ui/locked_tap_shake.h"
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
@@ -124,7 +128,9 @@ class GameModule final : public engine::EngineModule {
     r.Register<SaveLoadManager>("SaveLoadManager", kDefault);
     r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
     r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);
+    r.Register<LevelRecords>("LevelRecords", kDefault);
     r.Register<UIManager>("UIManager", kDefault);
+    r.Register<BackKeyQuit>("BackKeyQuit", kDefault);
 
     r.Register<MoneyManager>("MoneyManager", kLoadBalance);
     r.Register<ScoreManager>("ScoreManager", kDefault);
@@ -148,6 +154,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<ShowStars>("ShowStars", kDefault);
     r.Register<HideOnTap>("HideOnTap", kDefault);
     r.Register<LockedTapShake>("LockedTapShake", kDefault);
+    r.Register<LevelButtonRecord>("LevelButtonRecord", kDefault);
     r.Register<WinHeading>("WinHeading", kDefault);
     r.Register<RewardCountUp>("RewardCountUp", kDefault);
     r.Register<ConfettiBurst>("ConfettiBurst", kDefault);
@@ -179,6 +186,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<RagdollSetup>("RagdollSetup", kAfterJetpack);
     r.Register<PhysicsFollowAnimation>("PhysicsFollowAnimation", kDefault);
     r.Register<BotAI>("BotAI", kDefault);
+    r.Register<BestRunGhost>("BestRunGhost", kDefault);
     r.Register<PhysicsHealthWatch>("PhysicsHealthWatch", kDefault);
     r.Register<Detector>("Detector", kDefault);
     r.Register<KeepOffset>("KeepOffset", kDefault);

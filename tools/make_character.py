@@ -12,6 +12,9 @@ else on the bones with the figure, and writes:
                                  the others off until SkinSetup shows the selected one); the
                                  spine's looks carry the skin's trail behind the jetpack
   templates/bot_ragdoll.json     the same bones dressed as a robot in the bots' colours
+  templates/ghost.json           the best run's ghost: the bones' tree (same ids) with no bodies,
+                                 colliders, joints, tags or flames, dressed in the see-through
+                                 ghost materials, so that it touches nothing and is no racer
 The player's and the bots' figures also carry an idle Animator on their root (off until a
 RagdollSetup turns it on) that stands them up and breathes while they wait for the race.
 Colours come from tools/make_materials.py (run it first when they change).
@@ -159,6 +162,24 @@ def dress(obj, style):
     obj["children"] = shared_parts(bone, robot) + dressed + kept
 
 
+GHOST_TRIM = "mat:materials/skin_ghost_trim.json"
+
+
+def ghost(obj):
+    """The bones under obj with nothing but their names, ids and poses, dressed in the ghost's
+    see-through suit; everything else (bodies, colliders, joints, tags, flames) is left out."""
+    bone = obj.get("id")
+    parts = []
+    if bone in BONE_NAMES:
+        parts = shared_parts(bone, False)
+        for part in parts:
+            part["components"][0]["material"] = GHOST_TRIM
+        parts += looks(bone, "ghost_suit", "ghost_trim", False)
+    out = {k: obj[k] for k in ("id", "name", "position", "rotation") if k in obj}
+    out["children"] = parts + [ghost(c) for c in obj.get("children", []) if c.get("id") in BONE_NAMES]
+    return out
+
+
 # The standing pose before the race: arms lowered from the bones' spread rest pose, elbows a
 # little bent. The joints take their frames from the pose the bones are in when the physics
 # first builds them, which is the rest pose (the idle's stand-up clip starts there), so the
@@ -252,6 +273,14 @@ def main():
           dressed(source, "robot", "The bots' ragdoll: the bones, joints, colliders, ids and "
                   "flames of ragdoll.json, dressed by tools/make_character.py as a robot in the "
                   "bots' own colours (no skins). " + IDLE + JETPACK, idle=True))
+    figure = ghost(source["object"])
+    figure["name"] = "Ghost Figure"
+    write(os.path.join(TEMPLATES, "ghost.json"),
+          {"comment": "The best run's ghost, made from ragdoll.json's bones by "
+                      "tools/make_character.py: the bones' tree with the same ids and poses but "
+                      "no bodies, colliders, joints, tags or flames, dressed in the see-through "
+                      "ghost materials. A BestRunGhost poses its bones.",
+           "object": figure})
 
 
 if __name__ == "__main__":

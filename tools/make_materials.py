@@ -7,6 +7,8 @@ agree:
   skin_bot_suit.json, skin_bot_trim.json  the bots' own suit and trim
   skin_face.json, skin_eye.json, skin_boot.json, skin_jetpack.json, skin_nozzle.json
                                            the parts every figure shares
+  skin_ghost_suit.json, skin_ghost_trim.json  the best run's ghost: see-through, drawn after the
+                                           solid objects
 The trail colours of the skins live in the same table (SKINS) and are read by make_character.py.
 Run from the repository: python3 tools/make_materials.py
 """
@@ -27,6 +29,9 @@ SKINS = [
     ("Guard", (0.45, 0.48, 0.52), (0.18, 0.62, 0.28), (0.5, 0.9, 0.55)),
     ("Champion", (0.68, 0.08, 0.16), (1.0, 0.78, 0.15), (1.0, 0.85, 0.3)),
 ]
+# The ghost's suit and trim with their opacity: pale enough to read as no racer, solid enough to
+# be followed over the track's colours.
+GHOST = {"suit": ((0.62, 0.9, 1.0), 0.38), "trim": ((0.9, 0.98, 1.0), 0.55)}
 BOT = ("Bot", (0.26, 0.28, 0.34), (0.62, 0.92, 0.2), (0.7, 0.95, 0.4))
 SHARED = {
     "face": ((1.0, 0.8, 0.64), "the face and hands"),
@@ -37,9 +42,12 @@ SHARED = {
 }
 
 
-def write(name, color, comment):
+def write(name, color, comment, alpha=1):
+    material = {"comment": comment, "color": [round(c, 3) for c in color] + [alpha]}
+    if alpha < 1:
+        material["transparent"] = True
     with open(os.path.join(OUT, "skin_" + name + ".json"), "w") as f:
-        json.dump({"comment": comment, "color": [round(c, 3) for c in color] + [1]}, f)
+        json.dump(material, f)
         f.write("\n")
 
 
@@ -51,6 +59,8 @@ def main():
     write("bot_trim", BOT[2], "The bots' trim.")
     for name, (color, what) in SHARED.items():
         write(name, color, "The figure's " + what + ", the same for every skin.")
+    for part, (color, alpha) in GHOST.items():
+        write("ghost_" + part, color, "The %s of the best run's ghost, see-through." % part, alpha)
 
 
 if __name__ == "__main__":

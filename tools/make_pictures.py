@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 """Makes the pictures of the game shown in the README: docs/<screen>_<W>x<H>.png.
 
-Six screens (the start menu, the shop, the race, the cannon's aim, the win and the game over),
-each at 540x960 and at 540x1170, drawn by the built program in a window under Xvfb on the
-virtual clock with a fixed seed, so that the same program makes the same pictures.
+Eight screens (the start menu, the shop, the level select, the race, the race beside the best
+run's ghost, the cannon's aim, the win and the game over), each at 540x960 and at 540x1170, drawn
+by the built program in a window under Xvfb on the virtual clock with a fixed seed, so that the
+same program makes the same pictures.
 
 - The start menu: the game left alone for a moment.
-- The shop: tools/pictures/shop_<W>x<H>.replay presses the start menu's "Skins" button.
+- The shop: tools/pictures/shop_<W>x<H>.replay presses the start menu's "Skins" button, on a
+  save where a few skins are unlocked and one of them is worn (the others show their
+  silhouettes).
+- The level select: tools/pictures/levels_<W>x<H>.replay presses the start menu's "Levels"
+  button, on a save where four levels are reached, three of them won with their best places and
+  stars, and the fourth is the one to play.
+- The ghost: the built-in player wins the first level once with another seed, which keeps its
+  run; the picture is taken in the race that follows, the ghost of that run flying beside it.
 - The race, the cannon's aim and the win: the built-in player plays the first level once,
   headless, and its presses are recorded to find the moments of the pictures; it then plays the
   same seeded run again in the window, cut short where each picture is taken (the race some
@@ -26,6 +34,7 @@ import argparse
 import json
 import os
 import shutil
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -48,6 +57,13 @@ AIM_FRAMES_BEFORE_SHOT = 2
 WIN_SECONDS = 1.45         # the win menu once its reward has counted up, confetti still falling
 GAME_OVER_LEVEL = 3        # the level index game_over.replay is made for
 GAME_OVER_SECONDS = 1.0
+GHOST_SEED = 2             # the seed of the run whose ghost flies in the ghost picture
+GHOST_SECONDS = 9.0        # the ghost picture this long after the start tap
+# What the saves hold for the shop's and the level select's pictures (stored settings).
+SHOP_SAVE = {"Money": 45, "Skin2": 1, "Skin4": 1, "Skin5": 1, "CurrentSkin": 4}
+LEVELS_SAVE = {"Money": 45, "ReachedLevel": 3, "Level": 3,
+               "LevelBestPlace0": 1, "LevelBestStars0": 3, "LevelBestPlace1": 2,
+               "LevelBestStars1": 2, "LevelBestPlace2": 3, "LevelBestStars2": 1}
 RESULT_TAIL = 10           # frames the program runs on after a result under --until-result
 LARGEST_PICTURE = 200 * 1024
 
@@ -62,13 +78,17 @@ class Game:
         self.scratch = scratch
         self.runs = 0
 
-    def run(self, args, window=False):
-        """The report of a run of the program with `args`."""
+    def run(self, args, window=False, save=None, data=None, seed=SEED):
+        """The report of a run of the program with `args`, on saves of its own that hold the
+        stored settings `save`, or in the saves folder `data` that another run left."""
         self.runs += 1
-        data = os.path.join(self.scratch, "run%d" % self.runs)
-        os.mkdir(data)
+        if data is None:
+            data = os.path.join(self.scratch, "run%d" % self.runs)
+            os.mkdir(data)
+        if save:
+            store_settings(data, save)
         report = os.path.join(data, "report.json")
-        command = [self.program, "--quiet", "--data-dir", data, "--seed", str(SEED),
+        command = [self.program, "--quiet", "--data-dir", data, "--seed", str(seed),
                    "--frame-dt", FRAME_DT, "--width", str(self.width), "--height", str(self.height),
                    "--report", report] + args
         if window:
@@ -82,15 +102,25 @@ class Game:
         with open(report) as f:
             return json.load(f)
 
-    def screenshot(self, name, args, expect):
+    def screenshot(self, name, args, expect, save=None, data=None):
         """Draws the frame that `args` end on in a window; stops when the run's report does not
         show what `expect` (a check of the report) says it must."""
         shot = os.path.join(self.scratch, "%s.png" % name)
-        report = self.run(args + ["--screenshot", shot], window=True)
+        report = self.run(args + ["--screenshot", shot], window=True, save=save, data=data)
         problem = expect(report)
         if problem:
             raise SystemExit("%s at %dx%d: %s" % (name, self.width, self.height, problem))
         return shot
+
+
+def store_settings(data, values):
+    """Writes integer settings into the saves folder's settings.db as the game keeps them."""
+    db = sqlite3.connect(os.path.join(data, "settings.db"))
+    with db:
+        db.execute("CREATE TABLE IF NOT EXISTS settings("
+                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")
+        db.executemany("INSERT OR REPLACE INTO settings VALUES (?, 0, ?)", sorted(values.items()))
+    db.close()
 
 
 def game_state(*states, **fields):
@@ -137,7 +167,7 @@ def pictures_of_one_run(game):
         raise SystemExit("the recording of the built-in player holds no start tap and shot")
     start_tap, shot = presses[0], presses[-1]  # after the finish, the only press is the shot
     fps = 1.0 / float(FRAME_DT)
-    return [
+    return start_tap, [
         ("race", game.screenshot("race", ["--autoplay", "--max-frames",
                                           str(start_tap + int(RACE_SECONDS * fps))],
                                  game_state("Play", gameplayState="Game"))),
@@ -148,6 +178,25 @@ def pictures_of_one_run(game):
                                         str(result_frame + int(WIN_SECONDS * fps))],
                                 game_state("Win", lastReward=report["game"]["lastReward"]))),
     ]
+
+
+def ghost_picture(game, start_tap):
+    """The race of the first level beside the ghost of an earlier win of it."""
+    data = os.path.join(game.scratch, "ghost")
+    os.mkdir(data)
+    first = game.run(["--autoplay", "--until-result"], data=data, seed=GHOST_SEED)
+    if not first.get("ghost", {}).get("saved"):
+        raise SystemExit("the built-in player's win with seed %d kept no ghost at %dx%d"
+                         % (GHOST_SEED, game.width, game.height))
+    fps = 1.0 / float(FRAME_DT)
+
+    def ghost_shown(report):
+        if not report.get("ghost", {}).get("shown"):
+            return "the ghost of the first run does not show"
+        return game_state("Play", gameplayState="Game")(report)
+    return game.screenshot("ghost", ["--autoplay", "--max-frames",
+                                     str(start_tap + int(GHOST_SECONDS * fps))],
+                           ghost_shown, data=data)
 
 
 def game_over_picture(game):
@@ -219,13 +268,19 @@ def main():
             os.mkdir(folder)
             game = Game(args.program, width, height, folder)
             shop = os.path.join(REPLAYS, "shop_%dx%d.replay" % (width, height))
+            levels = os.path.join(REPLAYS, "levels_%dx%d.replay" % (width, height))
             shots = [
                 ("start_menu", game.screenshot("start_menu", ["--max-frames", str(START_FRAME)],
                                                game_state("Start"))),
                 ("shop", game.screenshot("shop", ["--replay", shop, "--max-frames",
-                                                  str(SHOP_FRAME)], clicked)),
+                                                  str(SHOP_FRAME)], clicked, save=SHOP_SAVE)),
+                ("level_select", game.screenshot("level_select", ["--replay", levels,
+                                                                  "--max-frames", str(SHOP_FRAME)],
+                                                 clicked, save=LEVELS_SAVE)),
             ]
-            shots += pictures_of_one_run(game)
+            start_tap, race_shots = pictures_of_one_run(game)
+            shots += race_shots
+            shots.append(("ghost", ghost_picture(game, start_tap)))
             shots.append(("game_over", game_over_picture(game)))
             for name, shot in shots:
                 target = os.path.join(args.out, "%s_%dx%d.png" % (name, width, height))

@@ -5,7 +5,9 @@ Writes assets/samples/skins.json, a scene with the player's figure nine times in
 in one skin (its bones held still), lit and seen from the front and a little above before a flat
 backdrop; runs the game on it under Xvfb with --screenshot; cuts the picture into the nine cells,
 keys out the backdrop, scales each cell down onto a rounded badge and writes
-assets/sprites/skin_<i>.png.
+assets/sprites/skin_<i>.png, and beside it skin_<i>_locked.png: the same figure as a dark
+silhouette on a dimmed badge, which the shop shows while the skin is locked (--silhouettes-only
+makes only these again, from the pictures there are, with no program or display).
 Needs the built program (build/overheat, or --program) and xvfb-run.
 Run from the repository: python3 tools/make_skin_pictures.py
 """
@@ -33,6 +35,11 @@ ARMS_DOWN = 68  # degrees the arms hang from the ragdoll's T-pose
 BACKDROP = (0.0, 1.0, 0.0)  # drawn nowhere on the figure, keyed out afterwards
 BADGE_TOP = (0.4, 0.47, 0.72)
 BADGE_BOTTOM = (0.2, 0.23, 0.42)
+LOCKED_BADGE_TOP = (0.2, 0.22, 0.34)
+LOCKED_BADGE_BOTTOM = (0.1, 0.11, 0.2)
+SILHOUETTE = (8, 8, 18)
+SILHOUETTE_GLINT = 0.12  # of the figure's own colour left in its silhouette
+SILHOUETTE_EDGE = 40.0  # how far off the badge's colour a pixel is wholly figure
 
 
 def figure(i):
@@ -132,7 +139,7 @@ def keyed(p):
     return (r, min(g, max(r, b) + 10) if spill > 0 else g, b, 255)
 
 
-def badge(x, y):
+def badge(x, y, top_color=BADGE_TOP, bottom_color=BADGE_BOTTOM):
     """The badge behind the figure at sprite pixel (x, y): its colour and coverage (a rounded
     square, lighter at the top), so that the picture reads as a tile and the shop's outline
     rings the whole tile."""
@@ -146,7 +153,7 @@ def badge(x, y):
             if (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius:
                 hits += 1
     t = y / SPRITE
-    color = [255 * (top + (bottom - top) * t) for top, bottom in zip(BADGE_TOP, BADGE_BOTTOM)]
+    color = [255 * (top + (bottom - top) * t) for top, bottom in zip(top_color, bottom_color)]
     return color, hits / (samples * samples)
 
 
@@ -181,10 +188,41 @@ def cell(rows, i):
     return out
 
 
+def silhouette(rows):
+    """A picture's figure darkened to a silhouette on the dimmed badge, keeping a glint of its own
+    colours so that each locked skin hints at its look: a pixel is figure as far as its colour
+    stands off the badge's own (the badge is drawn by badge(), so it is known)."""
+    out = []
+    for y, row in enumerate(rows):
+        line = []
+        for x, (r, g, b, a) in enumerate(row):
+            back, _ = badge(x, y)
+            off = max(abs(r - back[0]), abs(g - back[1]), abs(b - back[2]))
+            figure = min(1.0, off / SILHOUETTE_EDGE) if a == 255 else 0.0
+            dim, _ = badge(x, y, LOCKED_BADGE_TOP, LOCKED_BADGE_BOTTOM)
+            shade = [k + c * SILHOUETTE_GLINT for k, c in zip(SILHOUETTE, (r, g, b))]
+            rgb = [s * figure + d * (1 - figure) for s, d in zip(shade, dim)]
+            line.append(tuple(int(round(c)) for c in rgb) + (a,))
+        out.append(line)
+    return out
+
+
+def write_silhouettes():
+    for i in range(len(SKINS)):
+        _, _, rows = read_png(os.path.join(SPRITES, "skin_%d.png" % i))
+        write_png(os.path.join(SPRITES, "skin_%d_locked.png" % i), SPRITE, silhouette(rows))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "overheat"))
+    parser.add_argument("--silhouettes-only", action="store_true",
+                        help="only make the locked pictures again from the pictures there are")
     args = parser.parse_args()
+    if args.silhouettes_only:
+        write_silhouettes()
+        print("wrote %d silhouettes in %s" % (len(SKINS), os.path.relpath(SPRITES, ROOT)))
+        return
     if not os.path.isfile(args.program):
         raise SystemExit("no game program at %s: build it first (make build)" % args.program)
     if not shutil.which("xvfb-run"):
@@ -203,7 +241,8 @@ def main():
             raise SystemExit("the screenshot is %dx%d, not %dx%d" % (width, height, 3 * CELL, 3 * CELL))
         for i in range(len(SKINS)):
             write_png(os.path.join(SPRITES, "skin_%d.png" % i), SPRITE, cell(rows, i))
-    print("wrote %s and %d pictures in %s" % (os.path.relpath(SCENE, ROOT), len(SKINS),
+    write_silhouettes()
+    print("wrote %s and %d pictures with their silhouettes in %s" % (os.path.relpath(SCENE, ROOT), len(SKINS),
                                                os.path.relpath(SPRITES, ROOT)))
 
 

@@ -8,11 +8,14 @@ ones get a settings file beside them (NAME.png.json) with the border that a slic
   bar.png     a pill-shaped bar, for horizontal gauges
   ring.png    a ring, for radial gauges
   circle.png  a filled circle
+  vibration_on.png, vibration_off.png, ghost_on.png, ghost_off.png
+              the settings' switch icons (off: slashed)
   edge_left.png, edge_right.png, edge_top.png, edge_bottom.png
               a glow that fades from one edge inwards, for the screen-edge heat overlays
 Run from the repository: python3 tools/make_sprites.py
 """
 import json
+import math
 import os
 import struct
 import zlib
@@ -75,13 +78,31 @@ def phone_vibrating(vibrating):
                 if abs(d - r) <= 3 and side * (px - cx) > 0 and abs(py - 64) <= r * 0.45:
                     return True
         return False
-    def slash(px, py):
-        # A band from the upper left to the lower right, 8 pixels wide.
-        return abs((px - 20) - (py - 20)) <= 6 and 16 <= px <= 112
     def inside(px, py):
         if vibrating:
             return body(px, py) or waves(px, py)
         return body(px, py) or slash(px, py)
+    return inside
+
+
+def slash(px, py):
+    """A band from the upper left to the lower right, 8 pixels wide."""
+    return abs((px - 20) - (py - 20)) <= 6 and 16 <= px <= 112
+
+
+def ghost(shown):
+    # A little ghost: a dome, straight sides and a hem of three scallops, with two eyes cut out;
+    # switched off, slashed.
+    def body(px, py):
+        if not 30 <= px <= 98:
+            return False
+        dome = (px - 64) ** 2 + (py - 56) ** 2 <= 34 ** 2
+        scallop = abs(math.sin(math.pi * (px - 30) / (68 / 3)))
+        side = 56 <= py <= 92 + 10 * scallop
+        eyes = any((px - ex) ** 2 + (py - 56) ** 2 <= 7.5 ** 2 for ex in (51, 77))
+        return (dome or side) and not eyes
+    def inside(px, py):
+        return body(px, py) or (not shown and slash(px, py))
     return inside
 
 
@@ -113,6 +134,8 @@ def main():
         "circle.png": (128, 128, lambda px, py: (px - 64) ** 2 + (py - 64) ** 2 <= 63 ** 2, None, None),
         "vibration_on.png": (128, 128, phone_vibrating(True), None, None),
         "vibration_off.png": (128, 128, phone_vibrating(False), None, None),
+        "ghost_on.png": (128, 128, ghost(True), None, None),
+        "ghost_off.png": (128, 128, ghost(False), None, None),
     }
     for side in ("left", "right", "top", "bottom"):
         w, h = (64, 8) if side in ("left", "right") else (8, 64)

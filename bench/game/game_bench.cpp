@@ -63,7 +63,7 @@
 #include "engine/data/prefab.h"
 #include "engine/data/project.h"
 #include "engine/data/scene_loader.h"
-#include "engine/physics/internal/world_impl.h"
+#include "engine/physics/physics_probe.h"
 #include "engine/physics/physics_world.h"
 #include "engine/storage/settings_store.h"
 #include "game/flow/ui_manager.h"
@@ -232,8 +232,9 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
       Fail("the race of " + scene + " has not started by frame " +
            std::to_string(kLatestRaceStart) + " (the game is in \"" + GameState(engine) +
            "\"): nothing plays it");
-    engine::PhysicsWorld::instance->impl().Flush();
-    bench::BareWorld bare(engine::PhysicsWorld::instance->impl().dynamicsWorld());
+    engine::PhysicsProbe probe(*engine::PhysicsWorld::instance);
+    probe.Flush();
+    bench::BareWorld bare(probe.bulletWorld());
     figures.bareBodies = bare.bodies();
     figures.bareJoints = bare.joints();
     recorder.bare = &bare;
@@ -244,10 +245,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
       engine.Frame();
       figures.frameMs.push_back(bench::ThreadCpuMs() - start - (recorder.ownMs - recorded));
       if (engine.frameCount() % kBareTurn == 0) {
-        figures.manifolds += engine::PhysicsWorld::instance->impl()
-                                 .dynamicsWorld()
-                                 .getDispatcher()
-                                 ->getNumManifolds();
+        figures.manifolds += probe.bulletWorld().getDispatcher()->getNumManifolds();
         ++figures.manifoldSamples;
         figures.bareMs += bare.RunRecorded();
         figures.result = GameState(engine);

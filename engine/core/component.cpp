@@ -23,6 +23,11 @@ void Component::RegisterTypeInfo(std::type_index type, const std::string* name,
   TypeInfos()[type] = {name, executionOrder};
 }
 
+const std::string& Component::RegisteredName(std::type_index type) {
+  auto it = TypeInfos().find(type);
+  return it != TypeInfos().end() && it->second.name ? *it->second.name : kUnregistered;
+}
+
 Node& Component::node() const { return gameObject_->node(); }
 
 const std::string& Component::typeName() const { return typeName_ ? *typeName_ : kUnregistered; }

@@ -79,6 +79,8 @@ class Component : public Object {
   /// Records a C++ type's registered name and execution order, so that components added by
   /// code get them too. Called by the component registry.
   static void RegisterTypeInfo(std::type_index type, const std::string* name, int executionOrder);
+  /// The registered name of a C++ component type ("" when it is not registered).
+  static const std::string& RegisteredName(std::type_index type);
 
  private:
   friend class Engine;

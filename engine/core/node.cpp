@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/pose_watch.h"
 
 namespace engine {
 namespace {
 uint64_t nextPoseVersion = 1;
+}
+
+Node::~Node() {
+  if (watch_) watch_->Forget(*this);
 }
 
 Node* Node::GetChild(int index) const {
@@ -22,6 +27,7 @@ Node* Node::Find(const std::string& name) const {
 
 void Node::DetachFromParent() {
   if (!parent_) return;
+  if (watchedBelow_ > 0) PoseWatch::Count(parent_, watch_, -static_cast<int64_t>(watchedBelow_));
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -36,7 +42,10 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
   const Vec3 ws = lossyScale();
   DetachFromParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (watchedBelow_ > 0) PoseWatch::Count(parent_, watch_, watchedBelow_);
+  }
   if (worldPositionStays) {
     if (parent_) {
       const Quat pr = parent_->rotation();
@@ -97,7 +106,10 @@ void Node::SetLocalPose(const Vec3& p, const Quat& q) {
   MarkChanged();
 }
 
-void Node::MarkChanged() { localVersion_ = nextPoseVersion++; }
+void Node::MarkChanged() {
+  localVersion_ = nextPoseVersion++;
+  if (watch_ && movedSlot_ == kNoSlot) watch_->List(*this);
+}
 
 // Versions are handed out in increasing order, so the largest along the chain of ancestors
 // grows with any change in it.

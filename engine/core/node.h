@@ -8,6 +8,7 @@
 namespace engine {
 
 class GameObject;
+class PoseWatch;
 
 /// The placement of a game object: a local pose relative to its parent, and the world pose
 /// derived from it. Setting a pose costs the same however many nodes hang below; world values
@@ -15,6 +16,7 @@ class GameObject;
 class Node {
  public:
   explicit Node(GameObject* owner) : owner_(owner) {}
+  ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
@@ -75,6 +77,8 @@ class Node {
 
  private:
   friend class Engine;
+  friend class PoseWatch;
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
   void MarkChanged();
   /// Brings the cached world values up to date; returns the pose version they belong to.
   uint64_t UpdateWorld() const;
@@ -95,6 +99,12 @@ class Node {
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
   mutable Mat4 localToWorld_{1.0f};
+  // What a PoseWatch keeps on the node (see there).
+  PoseWatch* watch_ = nullptr;   // the watch of the watched nodes at or below this one
+  uint32_t watchedBelow_ = 0;    // watched nodes at or below this one
+  uint32_t watchSlot_ = kNoSlot;  // in the watch's list of watched nodes; kNoSlot: not watched
+  uint32_t watchKey_ = 0;         // what the watcher knows it by
+  uint32_t movedSlot_ = kNoSlot;  // in the watch's list of moved nodes; kNoSlot: not listed
 };
 
 }  // namespace engine

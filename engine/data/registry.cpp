@@ -6,9 +6,11 @@
 namespace engine {
 
 namespace {
+// The fields a scene file may set.
 std::string Names(const std::vector<FieldInfo>& fields) {
   std::string out;
-  for (const FieldInfo& f : fields) out += (out.empty() ? "" : ", ") + f.name;
+  for (const FieldInfo& f : fields)
+    if (!f.state) out += (out.empty() ? "" : ", ") + f.name;
   return out.empty() ? "none" : out;
 }
 }  // namespace
@@ -33,6 +35,10 @@ std::string NumberRule::Text() const {
 }
 
 bool FieldInfo::Read(void* owner, const DataValue& v, LoadContext& ctx) const {
+  if (state)
+    return ctx.Fail(
+        "this field is run-time state, set by the game as it runs; a scene file "
+        "cannot set it");
   if (!read(owner, v, ctx)) return false;
   return !check || !rule.any() || check(owner, rule, ctx);
 }
@@ -115,14 +121,18 @@ bool Registry::CallAction(Component& target, const std::string& action, const Ac
 }
 
 std::string Registry::Describe() const {
-  std::string out;
+  std::string out =
+      "A \"field\" is tuning, set by scene files; a \"state\" is run-time state, set by the game "
+      "as it runs (reports and tests read it; a scene file that sets it is refused).\n";
   for (const auto& t : types_) {
     out += t->name + " (execution order " + std::to_string(t->executionOrder) + ")\n";
     for (const FieldInfo& f : t->fields)
-      out += "  field " + f.name + ": " + f.typeName +
+      out += std::string(f.state ? "  state " : "  field ") + f.name + ": " + f.typeName +
              (f.defaultText.empty() ? "" : " = " + f.defaultText) +
              (f.rule.any() ? " (" + f.rule.Text() + ")" : "") + "\n";
     for (const FieldRule& r : t->rules) out += "  rule " + r.field + ": " + r.problem + "\n";
+    for (std::type_index need : t->needs)
+      out += "  needs " + Component::RegisteredName(need) + "\n";
     for (const ActionInfo& a : t->actions)
       out += "  action " + a.name + "(" + ArgKindNames(a.args) + ")\n";
   }

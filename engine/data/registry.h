@@ -62,6 +62,9 @@ struct FieldInfo {
   NumberRule rule;
   /// The construction default as text (empty where it has no short form).
   std::string defaultText;
+  /// Run-time state: the component sets it in play, reports and tests read it, and a scene
+  /// file that sets it is refused (tuning is every other field).
+  bool state = false;
 
   /// Reads the value, then holds it to the field's rule; false (recorded in `ctx`) on a problem.
   bool Read(void* owner, const DataValue& v, LoadContext& ctx) const;
@@ -97,6 +100,9 @@ struct ComponentType {
   std::string limitGroup;
   int mostPerObject = 0;
   int mostPerLoad = 0;
+  /// The single components (managers) this type reaches: a scene that has one of this type
+  /// and none of those is said at its load (see Single).
+  std::vector<std::type_index> needs;
 
   const FieldInfo* FindField(const std::string& field) const;
   const ActionInfo* FindAction(const std::string& action) const;
@@ -396,6 +402,12 @@ FieldInfo MakeField(const std::string& name, M C::*member, const M& sample) {
 template <class Builder>
 class NumberRules {
  public:
+  /// The last field is run-time state, not tuning: readable, but not set from data.
+  Builder& State() {
+    Builder& self = static_cast<Builder&>(*this);
+    if (!self.fields().empty()) self.fields().back().state = true;
+    return self;
+  }
   /// The last field's numbers are at least `min`.
   Builder& AtLeast(double min) {
     return Set([min](NumberRule& r) { r.min = min; });
@@ -458,6 +470,15 @@ class TypeBuilder : public detail::NumberRules<TypeBuilder<T>> {
     type_.rules.push_back({field, problem, [holds = std::move(holds)](const void* owner) {
                              return holds(*static_cast<const T*>(owner));
                            }});
+    return *this;
+  }
+
+  /// Declares that the type reaches the scene's single M (see Single): a scene that holds this
+  /// type and no M is said at its load.
+  template <class M>
+  TypeBuilder& Needs() {
+    static_assert(std::is_base_of_v<Component, M>, "a type needs a component");
+    type_.needs.push_back(typeid(M));
     return *this;
   }
 

@@ -3,10 +3,27 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_reader.h"
+#include "engine/core/single.h"
+#include "engine/data/internal/scene_needs.h"
 #include "engine/data/internal/tree_builder.h"
 #include "engine/data/json_text.h"
 
 namespace engine {
+namespace {
+// A level (a scene of the build list) that lacks a single its components need is refused; any
+// other scene (a sample, a test's) is warned once per missing single, and its components' calls
+// on it do nothing.
+bool CheckNeeds(const Engine& engine, const std::string& label, std::string& error) {
+  const bool level = engine.activeSceneBuildIndex() >= 0 && engine.activeScenePath() == label;
+  for (const detail::MissingSingle& missing : detail::FindMissingSingles(engine)) {
+    if (level)
+      error += (error.empty() ? "" : "\n") + label + ": " + missing.line;
+    else if (detail::MarkMissingSaid(missing.kind))
+      Debug::LogWarning(label + ": " + missing.line + "; calls on it do nothing");
+  }
+  return error.empty();
+}
+}  // namespace
 
 bool SceneLoader::LoadFile(const std::string& path, std::string& error) {
   return LoadFile(Engine::Get(), path, error);
@@ -46,8 +63,9 @@ bool SceneLoader::LoadText(Engine& engine, const std::string& text, const std::s
       break;
     }
   if (ok) ok = builder.SetFields();
+  if (!ok) error = ctx.error();
+  if (ok) ok = CheckNeeds(engine, label, error);
   if (!ok) {
-    error = ctx.error();
     builder.DiscardAll();
     engine.EndDeferredAwake({});
     return false;

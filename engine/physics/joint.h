@@ -24,7 +24,6 @@ class Joint : public Component {
   Vec3 anchor() const { return anchor_; }
   /// The joint's main axis in the object's local space.
   Vec3 axis() const { return axis_; }
-  bool enableCollision() const { return enableCollision_; }
 
   /// The anchor in world space as this object holds it.
   Vec3 anchorWorld() const;

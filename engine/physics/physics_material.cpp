@@ -4,9 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/debug.h"
-#include "engine/data/data_value.h"
-#include "engine/data/json_text.h"
-#include "engine/data/load_context.h"
+#include "engine/data/asset_object.h"
 #include "engine/data/registry.h"
 
 namespace engine {
@@ -60,40 +58,29 @@ void PhysicsMaterial::Changed() {
 std::unique_ptr<PhysicsMaterial> PhysicsMaterial::FromJson(const std::string& text,
                                                            const std::string& label,
                                                            std::string& error) {
-  nlohmann::json json;
-  if (!detail::ParseJson(text, label, json, error)) return nullptr;
-  const DataValue root(&json);
-  LoadContext ctx(label);
-  if (!root.IsObject()) {
-    ctx.Fail("a physics material is an object {\"friction\": ..., \"bounciness\": ...}, found " +
-             root.KindName());
-    error = ctx.error();
-    return nullptr;
-  }
   auto m = std::make_unique<PhysicsMaterial>();
-  for (const std::string& key : root.Keys()) {
-    const DataValue v = root.Find(key);
-    ctx.SetField(key);
+  const auto readKey = [&m](const std::string& key, const DataValue& v, LoadContext& ctx) {
     double value = 0.0;
-    bool ok = true;
     if (key == "friction") {
-      ok = detail::ReadDouble(v, value, ctx);
-      if (ok && !FrictionOk(value))
-        ok = ctx.Fail("friction " + Number(value) + " is not a number from 0 up");
-      if (ok) m->friction_ = static_cast<float>(value);
-    } else if (key == "bounciness") {
-      ok = detail::ReadDouble(v, value, ctx);
-      if (ok && !BouncinessOk(value))
-        ok = ctx.Fail("bounciness " + Number(value) + " is not a number from 0 to 1");
-      if (ok) m->bounciness_ = static_cast<float>(value);
-    } else if (key != "comment") {
-      ok = ctx.Fail("unknown key of a physics material (known: friction, bounciness)");
+      if (!detail::ReadDouble(v, value, ctx)) return false;
+      if (!FrictionOk(value))
+        return ctx.Fail("friction " + Number(value) + " is not a number from 0 up");
+      m->friction_ = static_cast<float>(value);
+      return true;
     }
-    if (!ok) {
-      error = ctx.error();
-      return nullptr;
+    if (key == "bounciness") {
+      if (!detail::ReadDouble(v, value, ctx)) return false;
+      if (!BouncinessOk(value))
+        return ctx.Fail("bounciness " + Number(value) + " is not a number from 0 to 1");
+      m->bounciness_ = static_cast<float>(value);
+      return true;
     }
-  }
+    return ctx.Fail("unknown key of a physics material (known: friction, bounciness)");
+  };
+  if (!ReadAssetObject(text, label,
+                       "a physics material is an object {\"friction\": ..., \"bounciness\": ...}",
+                       readKey, error))
+    return nullptr;
   return m;
 }
 

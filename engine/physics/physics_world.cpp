@@ -28,8 +28,6 @@ PhysicsWorld::~PhysicsWorld() {
   impl_.reset();
 }
 
-const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings(); }
-
 void PhysicsWorld::PhysicsStep(float dt) { impl_->Step(dt); }
 
 void PhysicsWorld::SceneUnloaded() { impl_->SceneUnloaded(); }

@@ -6,9 +6,11 @@
 
 namespace engine {
 
+class PhysicsProbe;
 namespace internal {
 class WorldImpl;
-}
+WorldImpl* CurrentWorld();
+}  // namespace internal
 
 /// The physics world of an engine (one at a time): a Bullet simulation of every enabled
 /// Rigidbody, Collider and Joint. It joins the engine as a system: each physics step it takes
@@ -25,9 +27,6 @@ class PhysicsWorld : public EngineSystem {
 
   /// The world in use, or null.
   inline static PhysicsWorld* instance = nullptr;
-
-  const PhysicsSettings& settings() const;
-  Engine& engine() { return engine_; }
 
   void PhysicsStep(float dt) override;
   void SceneUnloaded() override;
@@ -52,11 +51,12 @@ class PhysicsWorld : public EngineSystem {
   };
   Health health() const;
 
-  /// The Bullet side, for the module's own code; a program that measures the world uses
-  /// PhysicsProbe (physics_probe.h).
+ private:
+  // The Bullet side is the module's own; a program that measures the world uses PhysicsProbe.
+  friend class PhysicsProbe;
+  friend internal::WorldImpl* internal::CurrentWorld();
   internal::WorldImpl& impl() { return *impl_; }
 
- private:
   Engine& engine_;
   std::unique_ptr<internal::WorldImpl> impl_;
 };

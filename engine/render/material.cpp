@@ -4,9 +4,7 @@
 
 #include "engine/core/check.h"
 #include "engine/core/run_state.h"
-#include "engine/data/data_value.h"
-#include "engine/data/json_text.h"
-#include "engine/data/load_context.h"
+#include "engine/data/asset_object.h"
 #include "engine/data/registry.h"
 #include "engine/render/image_file.h"
 
@@ -54,46 +52,26 @@ void Material::SetTransparent(bool transparent) {
 
 std::unique_ptr<Material> Material::FromJson(const std::string& text, const std::string& label,
                                              std::string& error) {
-  nlohmann::json json;
-  if (!detail::ParseJson(text, label, json, error)) return nullptr;
-  const DataValue root(&json);
-  LoadContext ctx(label);
-  if (!root.IsObject()) {
-    ctx.Fail("a material is an object {\"color\": ..., \"texture\": ...}, found " +
-             root.KindName());
-    error = ctx.error();
-    return nullptr;
-  }
   auto m = std::make_unique<Material>();
-  for (const std::string& key : root.Keys()) {
-    const DataValue v = root.Find(key);
-    ctx.SetField(key);
-    bool ok = true;
-    if (key == "color") {
-      ok = detail::ReadFloats(v, &m->color_.x, 4, true, ctx);
-    } else if (key == "textureOffset") {
-      ok = detail::ReadFloats(v, &m->textureOffset_.x, 2, false, ctx);
-    } else if (key == "textureScale") {
-      ok = detail::ReadFloats(v, &m->textureScale_.x, 2, false, ctx);
-    } else if (key == "transparent") {
-      ok = detail::ReadBool(v, m->transparent_, ctx);
-    } else if (key == "texture") {
+  const auto readKey = [&m](const std::string& key, const DataValue& v, LoadContext& ctx) {
+    if (key == "color") return detail::ReadFloats(v, &m->color_.x, 4, true, ctx);
+    if (key == "textureOffset") return detail::ReadFloats(v, &m->textureOffset_.x, 2, false, ctx);
+    if (key == "textureScale") return detail::ReadFloats(v, &m->textureScale_.x, 2, false, ctx);
+    if (key == "transparent") return detail::ReadBool(v, m->transparent_, ctx);
+    if (key == "texture") {
       std::string path, textureError;
-      ok = detail::ReadText(v, path, ctx);
-      if (ok && !path.empty()) {
-        m->texture_ = TextureFor(path, textureError);
-        if (m->texture_ == 0) ok = ctx.Fail(textureError);
-      }
-    } else if (key != "comment") {
-      ok = ctx.Fail(
-          "unknown key of a material (known: color, texture, textureOffset, "
-          "textureScale, transparent)");
+      if (!detail::ReadText(v, path, ctx)) return false;
+      if (path.empty()) return true;
+      m->texture_ = TextureFor(path, textureError);
+      return m->texture_ != 0 || ctx.Fail(textureError);
     }
-    if (!ok) {
-      error = ctx.error();
-      return nullptr;
-    }
-  }
+    return ctx.Fail(
+        "unknown key of a material (known: color, texture, textureOffset, textureScale, "
+        "transparent)");
+  };
+  if (!ReadAssetObject(text, label, "a material is an object {\"color\": ..., \"texture\": ...}",
+                       readKey, error))
+    return nullptr;
   return m;
 }
 

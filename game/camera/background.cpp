@@ -12,6 +12,7 @@ namespace game {
 
 void Background::Describe(engine::TypeBuilder<Background>& t) {
   t.Field("bgIndex", &Background::bgIndex)
+      .AtLeast(0)
       .Field("randomizeBG", &Background::randomizeBG)
       .Field("backgrounds", &Background::backgrounds);
 }

@@ -9,7 +9,9 @@ void BGSetup::Describe(engine::RecordBuilder<BGSetup>& t) {
       .Field("enableFog", &BGSetup::enableFog)
       .Field("fogColor", &BGSetup::fogColor)
       .Field("fogStart", &BGSetup::fogStart)
+      .AtLeast(0)
       .Field("fogEnd", &BGSetup::fogEnd)
+      .AtLeast(0)
       .Field("backgroundColor", &BGSetup::backgroundColor);
 }
 

@@ -7,7 +7,9 @@ namespace game {
 
 void RandomizeBackgroundElements::Describe(engine::TypeBuilder<RandomizeBackgroundElements>& t) {
   t.Field("minScale", &RandomizeBackgroundElements::minScale)
+      .AtLeast(0)
       .Field("maxScale", &RandomizeBackgroundElements::maxScale)
+      .AtLeast(0)
       .Field("minNoiseX", &RandomizeBackgroundElements::minNoiseX)
       .Field("maxNoiseX", &RandomizeBackgroundElements::maxNoiseX)
       .Field("minNoiseY", &RandomizeBackgroundElements::minNoiseY)

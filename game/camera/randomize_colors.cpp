@@ -12,10 +12,12 @@ namespace game {
 void RandomizeColors::Describe(engine::TypeBuilder<RandomizeColors>& t) {
   t.Field("testGroundColor", &RandomizeColors::testGroundColor)
       .Field("groundColorPalletIndex", &RandomizeColors::groundColorPalletIndex)
+      .AtLeast(0)
       .Field("mat1", &RandomizeColors::mat1)
       .Field("mat2", &RandomizeColors::mat2)
       .Field("colorPallets", &RandomizeColors::colorPallets)
-      .Field("testIndex1", &RandomizeColors::testIndex1);
+      .Field("testIndex1", &RandomizeColors::testIndex1)
+      .AtLeast(0);
 }
 
 void RandomizeColors::Start() {

@@ -70,18 +70,31 @@ void AutoPlayer::Describe(engine::TypeBuilder<AutoPlayer>& t) {
       .Field("cruiseHeight", &AutoPlayer::cruiseHeight)
       .Field("minHeight", &AutoPlayer::minHeight)
       .Field("lookAheadSeconds", &AutoPlayer::lookAheadSeconds)
+      .AtLeast(0)
       .Field("minLookAhead", &AutoPlayer::minLookAhead)
+      .AtLeast(0)
       .Field("maxLookAhead", &AutoPlayer::maxLookAhead)
+      .AtLeast(0)
       .Field("heightProbeStep", &AutoPlayer::heightProbeStep)
+      .Positive()
       .Field("bodyHalfHeight", &AutoPlayer::bodyHalfHeight)
+      .AtLeast(0)
       .Field("bodyHalfWidth", &AutoPlayer::bodyHalfWidth)
+      .AtLeast(0)
       .Field("heatLimit", &AutoPlayer::heatLimit)
+      .Between(0, 1)
       .Field("predictSeconds", &AutoPlayer::predictSeconds)
+      .AtLeast(0)
       .Field("holdBand", &AutoPlayer::holdBand)
+      .AtLeast(0)
       .Field("menuPause", &AutoPlayer::menuPause)
+      .AtLeast(0)
       .Field("resultPause", &AutoPlayer::resultPause)
+      .AtLeast(0)
       .Field("playerLayer", &AutoPlayer::playerLayer)
-      .Field("botLayer", &AutoPlayer::botLayer);
+      .Between(0, 31)
+      .Field("botLayer", &AutoPlayer::botLayer)
+      .Between(0, 31);
 }
 
 void AutoPlayer::Update() {

@@ -9,7 +9,9 @@ namespace game {
 void ClickToScore::Describe(engine::TypeBuilder<ClickToScore>& t) {
   t.Field("scorePopUp", &ClickToScore::scorePopUp)
       .Field("cooldown", &ClickToScore::cooldown)
-      .Field("time", &ClickToScore::time);
+      .AtLeast(0)
+      .Field("time", &ClickToScore::time)
+      .State();
 }
 
 void ClickToScore::Update() {

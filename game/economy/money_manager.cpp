@@ -22,8 +22,10 @@ int SaturatingAdd(int a, long long b) {
 void MoneyManager::Describe(engine::TypeBuilder<MoneyManager>& t) {
   t.Field("moneyKey", &MoneyManager::moneyKey)
       .Field("money", &MoneyManager::money)
+      .State()
       .Field("moneyDisplay", &MoneyManager::moneyDisplay)
       .Field("countUpSeconds", &MoneyManager::countUpSeconds)
+      .AtLeast(0)
       .Action("ChangeMoney", &MoneyManager::ChangeMoney)
       .Action("CountUpHeldMoney", &MoneyManager::CountUpHeldMoney);
 }

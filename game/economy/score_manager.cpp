@@ -9,8 +9,11 @@ namespace game {
 
 void ScoreManager::Describe(engine::TypeBuilder<ScoreManager>& t) {
   t.Field("score", &ScoreManager::score)
+      .State()
       .Field("bonus", &ScoreManager::bonus)
+      .State()
       .Field("coins", &ScoreManager::coins)
+      .State()
       .Field("coinsKey", &ScoreManager::coinsKey)
       .Field("winDisplayScore", &ScoreManager::winDisplayScore)
       .Field("failDisplayScore", &ScoreManager::failDisplayScore)

@@ -16,6 +16,7 @@ constexpr float kFadeRate = 13.0f;
 
 void ScorePopUp::Describe(engine::TypeBuilder<ScorePopUp>& t) {
   t.Field("time", &ScorePopUp::time)
+      .AtLeast(0)
       .Field("endOffsetX", &ScorePopUp::endOffsetX)
       .Field("endOffsetY", &ScorePopUp::endOffsetY);
 }

@@ -8,7 +8,9 @@ namespace game {
 void SkinItem::Describe(engine::RecordBuilder<SkinItem>& t) {
   t.Field("name", &SkinItem::name)
       .Field("image", &SkinItem::image)
+      .Field("lockedImage", &SkinItem::lockedImage)
       .Field("unlocked", &SkinItem::unlocked)
+      .State()
       .Field("mainColor", &SkinItem::mainColor);
 }
 

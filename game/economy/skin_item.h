@@ -18,6 +18,9 @@ struct SkinItem {
   std::string name;
   /// Shown on the skin's shop button once unlocked.
   engine::Sprite* image = nullptr;
+  /// Shown on the button while the skin is locked (its silhouette); none shows the shop's
+  /// locker picture at half opacity.
+  engine::Sprite* lockedImage = nullptr;
   bool unlocked = false;
   engine::Color mainColor{1.0f};
 };

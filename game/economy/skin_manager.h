@@ -18,7 +18,10 @@ namespace game {
 
 /// The skin shop: the skin list, the selection ("CurrentSkin"), the unlocked flags ("Skin" +
 /// index), the shop's buttons and outlines, the random-unlock button, and the skin-changed
-/// event that the character models follow.
+/// event that the character models follow. `wornMark` sits on the button of the skin worn. With
+/// `revealHops` above 0 an unlock is revealed before it is worn: the highlight hops over the
+/// locked skins, slowing from `revealFirstStep` to `revealLastStep` seconds of real time a hop,
+/// and lands on the new skin with a sound and a haptic (the unlock itself is stored at once).
 class SkinManager : public engine::Component {
  public:
   static inline SkinManager* instance = nullptr;
@@ -40,6 +43,8 @@ class SkinManager : public engine::Component {
   /// Adds a listener to the skin-changed event.
   void SubscribeToSkinChange(std::function<void()> method);
   int GetCurrentSkinIndex() const { return currentSkin; }
+  /// True while an unlock's reveal runs.
+  bool IsRevealing() const { return revealing_ >= 0; }
 
  private:
   void LoadCurrentSkin();
@@ -50,6 +55,10 @@ class SkinManager : public engine::Component {
   void RefreshOutlines();
   void SkinChanged();
   bool CanAffordSkin() const;
+  bool ShowsAsUnlocked(size_t index) const;
+  void PlaceWornMark();
+  void HighlightButton(int index);
+  engine::Coroutine Reveal(std::vector<int> lockedBefore, std::vector<int> unlocked);
 
   std::string skinKey = "Skin";
   std::string currentSkinKey = "CurrentSkin";
@@ -73,6 +82,13 @@ class SkinManager : public engine::Component {
   engine::Color dollarDisabled{1.0f};
   engine::GameObject* attentionIcon = nullptr;
   engine::Sprite* lockerImage = nullptr;
+  engine::GameObject* wornMark = nullptr;
+  int revealHops = 0;
+  float revealFirstStep = 0.05f;
+  float revealLastStep = 0.3f;
+  engine::Color revealHighlightColor{1.0f, 0.85f, 0.2f, 1.0f};
+
+  int revealing_ = -1;  // the skin being revealed; -1 while none is
 };
 
 }  // namespace game

@@ -14,16 +14,23 @@ namespace game {
 
 void AimArrow::Describe(engine::TypeBuilder<AimArrow>& t) {
   t.Field("movementSpeed", &AimArrow::movementSpeed)
+      .AtLeast(0)
       .Field("maxY", &AimArrow::maxY)
+      .State()
       .Field("minY", &AimArrow::minY)
+      .State()
       .Field("dir", &AimArrow::dir)
+      .State()
       .Field("doMove", &AimArrow::doMove)
+      .State()
       .Field("cannon", &AimArrow::cannon)
       .Field("cannonSmokeFX", &AimArrow::cannonSmokeFX)
       .Field("cameraFollowSpeed", &AimArrow::cameraFollowSpeed)
+      .AtLeast(0)
       .Field("playerTag", &AimArrow::playerTag)
       .Field("hipTag", &AimArrow::hipTag)
       .Field("shootForce", &AimArrow::shootForce)
+      .AtLeast(0)
       .Action("StartAiming", &AimArrow::StartAiming);
 }
 

@@ -41,6 +41,8 @@ class FinishLine : public engine::Component {
   void SetKinematicBones(bool tof);
   /// The place counted for the player: 1 plus the bots that finished first.
   int PlayersPlace() const { return playersPlace; }
+  /// The place shown when the player entered (bots arriving later do not change it); 0 before.
+  int PlaceAtFinish() const { return placeShown_; }
   /// True once the player entered.
   bool IsTriggered() const { return triggered; }
 

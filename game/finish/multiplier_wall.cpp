@@ -10,7 +10,9 @@ namespace game {
 
 void MultiplierWall::Describe(engine::TypeBuilder<MultiplierWall>& t) {
   t.Field("hit", &MultiplierWall::hit)
+      .State()
       .Field("multiplier", &MultiplierWall::multiplier)
+      .State()
       .Action("Hit", &MultiplierWall::Hit);
 }
 

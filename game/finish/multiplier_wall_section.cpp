@@ -14,8 +14,11 @@ namespace game {
 
 void MultiplierWallSection::Describe(engine::TypeBuilder<MultiplierWallSection>& t) {
   t.Field("hit", &MultiplierWallSection::hit)
+      .State()
       .Field("multiplier", &MultiplierWallSection::multiplier)
+      .AtLeast(0)
       .Field("playerLayer", &MultiplierWallSection::playerLayer)
+      .Between(0, 31)
       .Field("hipTag", &MultiplierWallSection::hipTag)
       .Field("multiplierWall", &MultiplierWallSection::multiplierWall)
       .Field("multiplierDisplay", &MultiplierWallSection::multiplierDisplay)
@@ -24,8 +27,11 @@ void MultiplierWallSection::Describe(engine::TypeBuilder<MultiplierWallSection>&
       .Field("parts", &MultiplierWallSection::parts)
       .Field("splashDamage", &MultiplierWallSection::splashDamage)
       .Field("partsLayer", &MultiplierWallSection::partsLayer)
+      .Between(0, 31)
       .Field("hitForce", &MultiplierWallSection::hitForce)
+      .AtLeast(0)
       .Field("hitRadius", &MultiplierWallSection::hitRadius)
+      .AtLeast(0)
       .Field("hitUpwardsModifier", &MultiplierWallSection::hitUpwardsModifier);
 }
 

@@ -10,10 +10,12 @@ namespace game {
 
 void RandomizeFinalMiniGame::Describe(engine::TypeBuilder<RandomizeFinalMiniGame>& t) {
   t.Field("picked", &RandomizeFinalMiniGame::picked)
+      .State()
       .Field("finalMiniGames", &RandomizeFinalMiniGame::finalMiniGames)
       .Field("aimArrow", &RandomizeFinalMiniGame::aimArrow)
       .Field("test", &RandomizeFinalMiniGame::test)
       .Field("testIndex", &RandomizeFinalMiniGame::testIndex)
+      .AtLeast(0)
       .Require(
           "finalMiniGames",
           [](const RandomizeFinalMiniGame& r) { return !r.finalMiniGames.empty(); },

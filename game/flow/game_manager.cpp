@@ -34,6 +34,7 @@ const char* GameStateName(GameManager::GameState state) {
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("gameState", &GameManager::gameState)
+      .State()
       .Field("gameOverMenu", &GameManager::gameOverMenu)
       .Field("winMenu", &GameManager::winMenu)
       .Field("startMenu", &GameManager::startMenu)
@@ -65,10 +66,6 @@ void GameManager::Start() {
 void GameManager::Update() {
   if (Input::GetMouseButtonDown(0) && gameState == GameState::Start && !IsOverUI()) StartGame();
   if (Input::developerShortcuts() && Input::GetMouseButtonDown(1)) Win();
-  // The back key on the start screen, with no panel open to close, leaves the game.
-  if (Input::GetKeyDown(engine::Key::Escape) && gameState == GameState::Start &&
-      !engine::ModalPanel::BackTakenThisFrame() && !engine::ModalPanel::TopMostOpen())
-    engine::Engine::Get().RequestQuit(0);
 }
 
 bool GameManager::IsOverUI() const {

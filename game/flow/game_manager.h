@@ -23,8 +23,7 @@ class GameManager : public engine::Component {
   /// Time scale 1, then the start menu.
   void Start() override;
   /// The tap that starts the game; the secondary button wins at once (a developer shortcut,
-  /// only while Input::developerShortcuts); the back key on the start screen with no panel open
-  /// quits.
+  /// only while Input::developerShortcuts). The back key on the start screen is BackKeyQuit's.
   void Update() override;
 
   GameState CurrentGameState() const { return gameState; }

@@ -27,6 +27,7 @@ const char* GameplayStateName(GameplayState state) {
 
 void GameplayLoop::Describe(engine::TypeBuilder<GameplayLoop>& t) {
   t.Field("gameplayState", &GameplayLoop::gameplayState)
+      .State()
       .Field("botTag", &GameplayLoop::botTag)
       .Field("jetpack", &GameplayLoop::jetpack)
       .Field("robotHandAnimator", &GameplayLoop::robotHandAnimator)

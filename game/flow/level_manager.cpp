@@ -9,16 +9,21 @@ namespace game {
 
 void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
   t.Field("numberOfLevels", &LevelManager::numberOfLevels)
+      .State()
       .Field("levelKey", &LevelManager::levelKey)
       .Field("currentLevel", &LevelManager::currentLevel)
+      .State()
       .Field("reachedLevelKey", &LevelManager::reachedLevelKey)
       .Field("reachedLevel", &LevelManager::reachedLevel)
+      .State()
       .Field("toLoadLevelChecker", &LevelManager::toLoadLevelChecker)
       .Field("levelCounterDisplay", &LevelManager::levelCounterDisplay)
       .Field("levels", &LevelManager::levels)
       .Field("currentLevelRef", &LevelManager::currentLevelRef)
+      .State()
       .Field("testing", &LevelManager::testing)
       .Field("testLevel", &LevelManager::testLevel)
+      .AtLeast(0)
       .Action("NextLevel", &LevelManager::NextLevel);
 }
 

@@ -6,14 +6,18 @@
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/ui/ui.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/level_records.h"
 #include "game/flow/ui_manager.h"
 #include "game/services/save_load_manager.h"
+#include "game/ui/level_button_record.h"
 
 namespace game {
 
 void LevelSelectScreen::Describe(engine::TypeBuilder<LevelSelectScreen>& t) {
   t.Field("levelButtonsHolder", &LevelSelectScreen::levelButtonsHolder)
-      .Field("levelButtonsHolderMaxY", &LevelSelectScreen::levelButtonsHolderMaxY);
+      .Field("levelButtonsHolderMaxY", &LevelSelectScreen::levelButtonsHolderMaxY)
+      .State();
 }
 
 void LevelSelectScreen::Start() {
@@ -42,6 +46,7 @@ void LevelSelectScreen::OnEnable() {
   if (!levelButtonsHolder) return;
   const int reached =
       SaveLoadManager::instance ? SaveLoadManager::instance->Load("ReachedLevel", 0) : 0;
+  const int current = LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : -1;
   const std::vector<engine::Node*>& children = levelButtonsHolder->node().children();
   for (size_t i = 0; i < children.size(); ++i) {
     const int index = static_cast<int>(i);
@@ -57,6 +62,9 @@ void LevelSelectScreen::OnEnable() {
     if (engine::Node* first = children[i]->GetChild(0))
       if (auto* label = first->gameObject()->GetComponent<engine::TextLabel>())
         label->SetText("Level\n" + std::to_string(index + 1));
+    if (auto* record = child->GetComponent<LevelButtonRecord>())
+      record->Show(LevelRecords::BestPlace(index), LevelRecords::BestStars(index), index <= reached,
+                   index == current);
   }
 }
 

@@ -9,7 +9,9 @@ class RectTransform;
 namespace game {
 
 /// The level-select menu: one button per level under a vertically scrolled holder. Levels up to
-/// the stored "ReachedLevel" are open; a button plays its level through UIManager.LoadLevel.
+/// the stored "ReachedLevel" are open; a button plays its level through UIManager.LoadLevel. A
+/// button with a LevelButtonRecord also shows its level's best place and stars and whether it
+/// is the level that plays next.
 class LevelSelectScreen : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<LevelSelectScreen>& t);

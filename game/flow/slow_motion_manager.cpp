@@ -8,8 +8,11 @@ namespace game {
 
 void SlowMotionManager::Describe(engine::TypeBuilder<SlowMotionManager>& t) {
   t.Field("slowMotionStartedTime", &SlowMotionManager::slowMotionStartedTime)
+      .State()
       .Field("slowMotionLength", &SlowMotionManager::slowMotionLength)
+      .State()
       .Field("slowMotionScale", &SlowMotionManager::slowMotionScale)
+      .State()
       .Action("StartSlowMotion", &SlowMotionManager::StartSlowMotion);
 }
 

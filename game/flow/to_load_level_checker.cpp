@@ -7,7 +7,9 @@ namespace game {
 
 void ToLoadLevelChecker::Describe(engine::TypeBuilder<ToLoadLevelChecker>& t) {
   t.Field("loadLevelSet", &ToLoadLevelChecker::loadLevelSet)
-      .Field("toLoad", &ToLoadLevelChecker::toLoad);
+      .State()
+      .Field("toLoad", &ToLoadLevelChecker::toLoad)
+      .State();
 }
 
 ToLoadLevelChecker::~ToLoadLevelChecker() {

@@ -12,9 +12,13 @@ namespace game {
 
 void ArmorDestructor::Describe(engine::TypeBuilder<ArmorDestructor>& t) {
   t.Field("playerLayer", &ArmorDestructor::playerLayer)
+      .Between(0, 31)
       .Field("cooldown", &ArmorDestructor::cooldown)
+      .AtLeast(0)
       .Field("timer", &ArmorDestructor::timer)
-      .Field("pushForce", &ArmorDestructor::pushForce);
+      .State()
+      .Field("pushForce", &ArmorDestructor::pushForce)
+      .AtLeast(0);
 }
 
 void ArmorDestructor::Start() { timer = cooldown; }

@@ -12,6 +12,7 @@ void ArmorPart::Describe(engine::TypeBuilder<ArmorPart>& t) {
       .Field("gfx", &ArmorPart::gfx)
       .Field("destructionEffect", &ArmorPart::destructionEffect)
       .Field("isDestroyed", &ArmorPart::isDestroyed)
+      .State()
       .Field("forceUp", &ArmorPart::forceUp)
       .Field("minSideForce", &ArmorPart::minSideForce)
       .Field("maxSideForce", &ArmorPart::maxSideForce)

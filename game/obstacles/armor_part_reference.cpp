@@ -9,6 +9,7 @@ namespace game {
 void ArmorPartReference::Describe(engine::RecordBuilder<ArmorPartReference>& t) {
   t.Field("key", &ArmorPartReference::key)
       .Field("destroyed", &ArmorPartReference::destroyed)
+      .State()
       .Field("armorPart", &ArmorPartReference::armorPart)
       .Field("armorPartUI", &ArmorPartReference::armorPartUI);
 }

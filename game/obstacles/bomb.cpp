@@ -12,9 +12,12 @@ namespace game {
 
 void Bomb::Describe(engine::TypeBuilder<Bomb>& t) {
   t.Field("collideWith", &Bomb::collideWith)
+      .Between(0, 31)
       .Field("explosionForce", &Bomb::explosionForce)
+      .AtLeast(0)
       .Field("explosionEffectTemplate", &Bomb::explosionEffectTemplate)
-      .Field("exploded", &Bomb::exploded);
+      .Field("exploded", &Bomb::exploded)
+      .State();
 }
 
 void Bomb::OnTriggerEnter(engine::Collider& other) {

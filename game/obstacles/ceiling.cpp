@@ -6,7 +6,9 @@
 namespace game {
 
 void Ceiling::Describe(engine::TypeBuilder<Ceiling>& t) {
-  t.Field("finishLineTag", &Ceiling::finishLineTag).Field("verticalSpace", &Ceiling::verticalSpace);
+  t.Field("finishLineTag", &Ceiling::finishLineTag)
+      .Field("verticalSpace", &Ceiling::verticalSpace)
+      .AtLeast(0);
 }
 
 void Ceiling::Start() {

@@ -8,7 +8,9 @@ namespace game {
 
 void DestructibleElement::Describe(engine::TypeBuilder<DestructibleElement>& t) {
   t.Field("destructRadius", &DestructibleElement::destructRadius)
+      .AtLeast(0)
       .Field("destructForce", &DestructibleElement::destructForce)
+      .AtLeast(0)
       .Field("destructUpwardModifier", &DestructibleElement::destructUpwardModifier);
 }
 

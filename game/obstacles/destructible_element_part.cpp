@@ -12,12 +12,18 @@ namespace game {
 
 void DestructibleElementPart::Describe(engine::TypeBuilder<DestructibleElementPart>& t) {
   t.Field("collisionLayer", &DestructibleElementPart::collisionLayer)
+      .Between(0, 31)
       .Field("hit", &DestructibleElementPart::hit)
+      .State()
       .Field("hazardLayer", &DestructibleElementPart::hazardLayer)
+      .Between(0, 31)
       .Field("destructRadius", &DestructibleElementPart::destructRadius)
+      .AtLeast(0)
       .Field("destructForce", &DestructibleElementPart::destructForce)
+      .AtLeast(0)
       .Field("destructUpwardModifier", &DestructibleElementPart::destructUpwardModifier)
-      .Field("collisionPos", &DestructibleElementPart::collisionPos);
+      .Field("collisionPos", &DestructibleElementPart::collisionPos)
+      .State();
 }
 
 void DestructibleElementPart::Start() { meshCollider = GetComponent<engine::MeshCollider>(); }

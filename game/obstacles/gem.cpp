@@ -11,7 +11,10 @@
 namespace game {
 
 void Gem::Describe(engine::TypeBuilder<Gem>& t) {
-  t.Field("collected", &Gem::collected).Field("playerLayer", &Gem::playerLayer);
+  t.Field("collected", &Gem::collected)
+      .State()
+      .Field("playerLayer", &Gem::playerLayer)
+      .Between(0, 31);
 }
 
 void Gem::OnTriggerEnter(engine::Collider& other) {

@@ -8,13 +8,18 @@ namespace game {
 
 void GlassPanel::Describe(engine::TypeBuilder<GlassPanel>& t) {
   t.Field("playerLayer", &GlassPanel::playerLayer)
+      .Between(0, 31)
       .Field("opponentLayer", &GlassPanel::opponentLayer)
+      .Between(0, 31)
       .Field("explosionRadius", &GlassPanel::explosionRadius)
+      .AtLeast(0)
       .Field("explosionForce", &GlassPanel::explosionForce)
+      .AtLeast(0)
       .Field("upwardsForce", &GlassPanel::upwardsForce)
       .Field("wholeObjectGFX", &GlassPanel::wholeObjectGFX)
       .Field("parts", &GlassPanel::parts)
-      .Field("hit", &GlassPanel::hit);
+      .Field("hit", &GlassPanel::hit)
+      .State();
 }
 
 void GlassPanel::OnTriggerEnter(engine::Collider& other) {

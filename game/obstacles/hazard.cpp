@@ -11,13 +11,17 @@
 namespace game {
 
 namespace {
-// A layer the hazard can meet the player on: one of the 32, and one the project's layer table
-// names when the project has one (a layer of no object never touches the player).
+// A layer the hazard can meet the player on (one of the 32, by the field's range): one the
+// project's layer table names when the project has one (a layer of no object never touches the
+// player).
 bool InLayerTable(int32_t layer) {
   if (layer < 0 || layer > 31) return false;
-  const engine::PhysicsWorld* world = engine::PhysicsWorld::instance;
-  if (!world) return true;
-  const auto& names = world->settings().layerNames;
+  engine::PhysicsSettings settings;
+  std::string error;  // a project file with a mistake stops the program at start
+  if (!engine::PhysicsSettings::Read(engine::Project::Section("physics"), engine::Project::file(),
+                                     settings, error))
+    return true;
+  const auto& names = settings.layerNames;
   const bool tableGiven =
       std::any_of(names.begin() + 1, names.end(), [](const std::string& n) { return !n.empty(); });
   return !tableGiven || !names[static_cast<size_t>(layer)].empty();
@@ -26,6 +30,7 @@ bool InLayerTable(int32_t layer) {
 
 void Hazard::Describe(engine::TypeBuilder<Hazard>& t) {
   t.Field("playerLayer", &Hazard::playerLayer)
+      .Between(0, 31)
       .Require(
           "playerLayer", [](const Hazard& h) { return InLayerTable(h.playerLayer); },
           "is not a layer of the project's layer table: the hazard could never meet the player");

@@ -10,15 +10,14 @@ namespace game {
 
 void MoveTreadmill::Describe(engine::TypeBuilder<MoveTreadmill>& t) {
   t.Field("repeatAt", &MoveTreadmill::repeatAt)
+      .Positive()
       .Field("currentOffset", &MoveTreadmill::currentOffset)
+      .State()
       .Field("treadmillMat", &MoveTreadmill::treadmillMat)
       .Field("speed", &MoveTreadmill::speed)
       .Require(
           "treadmillMat", [](const MoveTreadmill& m) { return m.treadmillMat != nullptr; },
-          "needs the belt's material")
-      .Require(
-          "repeatAt", [](const MoveTreadmill& m) { return m.repeatAt > 0.0f; },
-          "the offset wraps at a length above 0");
+          "needs the belt's material");
 }
 
 void MoveTreadmill::Update() {

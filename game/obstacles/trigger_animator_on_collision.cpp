@@ -9,7 +9,9 @@ namespace game {
 
 void TriggerAnimatorOnCollision::Describe(engine::TypeBuilder<TriggerAnimatorOnCollision>& t) {
   t.Field("collisionLayer", &TriggerAnimatorOnCollision::collisionLayer)
+      .Between(0, 31)
       .Field("opened", &TriggerAnimatorOnCollision::opened)
+      .State()
       .Field("doorAnimator", &TriggerAnimatorOnCollision::doorAnimator)
       .Field("triggerName", &TriggerAnimatorOnCollision::triggerName)
       .Require(

@@ -9,9 +9,13 @@ void UpDownMotion::Describe(engine::TypeBuilder<UpDownMotion>& t) {
   t.Field("motionSpeed", &UpDownMotion::motionSpeed)
       .Field("motionOffset", &UpDownMotion::motionOffset)
       .Field("maxY", &UpDownMotion::maxY)
+      .State()
       .Field("minY", &UpDownMotion::minY)
+      .State()
       .Field("dir", &UpDownMotion::dir)
+      .Between(-1, 1)
       .Field("baseY", &UpDownMotion::baseY)
+      .State()
       .Action("StartMotion", &UpDownMotion::StartMotion);
 }
 

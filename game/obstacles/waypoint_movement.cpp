@@ -14,8 +14,11 @@ void WaypointMovement::Describe(engine::TypeBuilder<WaypointMovement>& t) {
   t.Field("wapoints", &WaypointMovement::wapoints)
       .Field("movingObject", &WaypointMovement::movingObject)
       .Field("waypointIndex", &WaypointMovement::waypointIndex)
+      .State()
       .Field("speed", &WaypointMovement::speed)
+      .AtLeast(0)
       .Field("waitTime", &WaypointMovement::waitTime)
+      .AtLeast(0)
       .Require(
           "wapoints",
           [](const WaypointMovement& w) { return w.wapoints && w.wapoints->childCount() > 0; },

@@ -8,12 +8,15 @@ namespace game {
 
 void Detector::Describe(engine::TypeBuilder<Detector>& t) {
   t.Field("checkDistance", &Detector::checkDistance)
+      .AtLeast(0)
       .Field("objectLayer", &Detector::objectLayer)
+      .Between(0, 31)
       .Field("checkDirX", &Detector::checkDirX)
       .Field("checkDirY", &Detector::checkDirY)
       .Field("checkDirZ", &Detector::checkDirZ)
       .Field("rayDirection", &Detector::rayDirection)
       .Field("rayLength", &Detector::rayLength)
+      .AtLeast(0)
       .Field("debug", &Detector::debug)
       .Field("rayDebugColor", &Detector::rayDebugColor)
       .Field("useGlobalDirection", &Detector::useGlobalDirection)

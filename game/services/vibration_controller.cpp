@@ -11,6 +11,7 @@ using engine::Haptics;
 
 void VibrationController::Describe(engine::TypeBuilder<VibrationController>& t) {
   t.Field("hapticsAllowed", &VibrationController::hapticsAllowed)
+      .State()
       .Field("hapticsAllowedKey", &VibrationController::hapticsAllowedKey)
       .Action("MediumVibration", &VibrationController::MediumVibration)
       .Action("RigidVibration", &VibrationController::RigidVibration)

@@ -13,9 +13,11 @@ namespace game {
 void LockedTapShake::Describe(engine::TypeBuilder<LockedTapShake>& t) {
   t.Field("lockIcon", &LockedTapShake::lockIcon)
       .Field("shakeDistance", &LockedTapShake::shakeDistance)
+      .AtLeast(0)
       .Field("shakeTime", &LockedTapShake::shakeTime)
       .Positive()
-      .Field("shakesPerSecond", &LockedTapShake::shakesPerSecond);
+      .Field("shakesPerSecond", &LockedTapShake::shakesPerSecond)
+      .AtLeast(0);
 }
 
 bool LockedTapShake::TappedThisFrame() const {

@@ -5,7 +5,9 @@
 namespace game {
 
 void PositionTarget::Describe(engine::RecordBuilder<PositionTarget>& t) {
-  t.Field("targetPos", &PositionTarget::targetPos).Field("moveSpeed", &PositionTarget::moveSpeed);
+  t.Field("targetPos", &PositionTarget::targetPos)
+      .Field("moveSpeed", &PositionTarget::moveSpeed)
+      .AtLeast(0);
 }
 
 }  // namespace game

@@ -13,8 +13,11 @@ void RewardCountUp::Describe(engine::TypeBuilder<RewardCountUp>& t) {
   t.Field("rewardDisplay", &RewardCountUp::rewardDisplay)
       .Field("multiplierDisplay", &RewardCountUp::multiplierDisplay)
       .Field("baseReward", &RewardCountUp::baseReward)
+      .AtLeast(0)
       .Field("multiplierDelay", &RewardCountUp::multiplierDelay)
+      .AtLeast(0)
       .Field("countUpSeconds", &RewardCountUp::countUpSeconds)
+      .AtLeast(0)
       .Action("CountUp", &RewardCountUp::CountUp);
 }
 

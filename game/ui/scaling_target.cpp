@@ -6,7 +6,9 @@ namespace game {
 
 void ScalingTarget::Describe(engine::RecordBuilder<ScalingTarget>& t) {
   t.Field("targetScale", &ScalingTarget::targetScale)
-      .Field("scalingSpeed", &ScalingTarget::scalingSpeed);
+      .AtLeast(0)
+      .Field("scalingSpeed", &ScalingTarget::scalingSpeed)
+      .AtLeast(0);
 }
 
 }  // namespace game

@@ -12,12 +12,12 @@ class Sprite;
 namespace game {
 
 /// The settings menu: a gear button shows and hides a row of buttons, among them the switches
-/// of sound effects and of haptics, whose icons follow the settings.
+/// of sound effects, of haptics and of the best run's ghost, whose icons follow the settings.
 class SettingsMenu : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<SettingsMenu>& t);
 
-  /// Sets both icons from the current settings.
+  /// Sets the icons from the current settings.
   void Start() override;
 
   /// Shows or hides the buttons.
@@ -26,10 +26,13 @@ class SettingsMenu : public engine::Component {
   void ToggleVibration();
   /// Switches sound effects and its icon.
   void ToggleSFX();
+  /// Switches the best run's ghost and its icon.
+  void ToggleGhost();
 
  private:
   void SetupVibration();
   void SetupSFX();
+  void SetupGhost();
 
   std::vector<engine::GameObject*> buttons;
   engine::GameObject* gearIcon = nullptr;
@@ -40,6 +43,9 @@ class SettingsMenu : public engine::Component {
   engine::Image* sfxIcon = nullptr;
   engine::Sprite* sfxOn = nullptr;
   engine::Sprite* sfxOff = nullptr;
+  engine::Image* ghostIcon = nullptr;
+  engine::Sprite* ghostOn = nullptr;
+  engine::Sprite* ghostOff = nullptr;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@ void ShowStars::Describe(engine::TypeBuilder<ShowStars>& t) {
 }
 
 void ShowStars::SetStars(int numberOfStars) {
+  starsShown_ = std::clamp(numberOfStars, 0, static_cast<int>(stars.size()));
   StartCoroutine(ActivateStarsOneByOne(numberOfStars, 0.3f));
 }
 

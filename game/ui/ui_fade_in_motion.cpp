@@ -8,7 +8,8 @@ namespace game {
 
 void UIFadeInMotion::Describe(engine::TypeBuilder<UIFadeInMotion>& t) {
   t.Field("startOffset", &UIFadeInMotion::startOffset)
-      .Field("motionSpeed", &UIFadeInMotion::motionSpeed);
+      .Field("motionSpeed", &UIFadeInMotion::motionSpeed)
+      .AtLeast(0);
 }
 
 void UIFadeInMotion::Awake() {

@@ -9,6 +9,7 @@ namespace game {
 void UIPositionAnimation::Describe(engine::TypeBuilder<UIPositionAnimation>& t) {
   t.Field("targetPosList", &UIPositionAnimation::targetPosList)
       .Field("startDeley", &UIPositionAnimation::startDeley)
+      .AtLeast(0)
       .Action("SetPositionTarget", &UIPositionAnimation::SetPositionTarget);
 }
 

@@ -34,6 +34,7 @@ void WinHeading::Describe(engine::TypeBuilder<WinHeading>& t) {
   t.Field("headingDisplay", &WinHeading::headingDisplay)
       .Field("medal", &WinHeading::medal)
       .Field("medalPlaces", &WinHeading::medalPlaces)
+      .AtLeast(0)
       .Field("placeColors", &WinHeading::placeColors)
       .Action("SetPlace", &WinHeading::SetPlace);
 }

@@ -14,9 +14,11 @@ namespace engine::test {
 namespace {
 
 struct BadOption {
+  const char* name;
   const char* args;
   const char* says;
 };
+void PrintTo(const BadOption& c, std::ostream* os) { *os << c.name; }
 
 class BadOptions : public ::testing::TestWithParam<BadOption> {};
 
@@ -29,19 +31,21 @@ TEST_P(BadOptions, PrintTheUsageAndExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadOptions,
-    ::testing::Values(BadOption{"--fly", "unknown option \"--fly\""},
-                      BadOption{"--max-frames", "--max-frames needs a value"},
-                      BadOption{"--max-frames ten", "non-negative integer"},
-                      BadOption{"--seed -3", "--seed takes"},
-                      BadOption{"--frame-dt 0", "--frame-dt takes"},
-                      BadOption{"--record a --replay b", "cannot be used together"},
-                      BadOption{"--quiet --verbose", "cannot be used together"},
-                      BadOption{"--fps fast", "--fps takes frames per second"},
-                      BadOption{"--fps -1", "--fps takes frames per second"},
-                      BadOption{"--max-aspect wide", "--max-aspect takes"},
-                      BadOption{"--level", "--level needs a value"},
-                      BadOption{"--level -1", "--level takes a level index"},
-                      BadOption{"--level two", "--level takes a level index"}));
+    ::testing::Values(
+        BadOption{"UnknownOption", "--fly", "unknown option \"--fly\""},
+        BadOption{"MaxFramesWithoutValue", "--max-frames", "--max-frames needs a value"},
+        BadOption{"MaxFramesInWords", "--max-frames ten", "non-negative integer"},
+        BadOption{"NegativeSeed", "--seed -3", "--seed takes"},
+        BadOption{"ZeroFrameTime", "--frame-dt 0", "--frame-dt takes"},
+        BadOption{"RecordAndReplay", "--record a --replay b", "cannot be used together"},
+        BadOption{"QuietAndVerbose", "--quiet --verbose", "cannot be used together"},
+        BadOption{"FpsInWords", "--fps fast", "--fps takes frames per second"},
+        BadOption{"NegativeFps", "--fps -1", "--fps takes frames per second"},
+        BadOption{"MaxAspectInWords", "--max-aspect wide", "--max-aspect takes"},
+        BadOption{"LevelWithoutValue", "--level", "--level needs a value"},
+        BadOption{"NegativeLevel", "--level -1", "--level takes a level index"},
+        BadOption{"LevelInWords", "--level two", "--level takes a level index"}),
+    [](const ::testing::TestParamInfo<BadOption>& info) { return std::string(info.param.name); });
 
 class Program : public ::testing::Test {
  protected:

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/assets.h"
+#include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
 #include "engine/storage/settings_store.h"
 
@@ -23,6 +25,17 @@ std::string MakeTempDir(const std::string& hint) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
+}
+
+void SetState(Component& component, const std::string& field, const std::string& json) {
+  const ComponentType* type = Registry::Get().Find(std::type_index(typeid(component)));
+  ASSERT_NE(type, nullptr) << "an unregistered component";
+  const FieldInfo* info = type->FindField(field);
+  ASSERT_NE(info, nullptr) << type->name << " has no field " << field;
+  ASSERT_TRUE(info->state) << type->name << "." << field << " is tuning: set it in the scene";
+  LoadContext ctx("test");
+  const nlohmann::json value = nlohmann::json::parse(json);
+  EXPECT_TRUE(info->read(type->toOwner(&component), DataValue(&value), ctx)) << ctx.error();
 }
 
 TestWorld::TestWorld(double frameSeconds) {

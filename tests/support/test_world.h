@@ -36,6 +36,10 @@ class TestWorld {
   std::string tempDir_;
 };
 
+/// Puts run-time state into `component` as play would have left it (a scene file may not set
+/// it): a test's way to start deep in a run. `json` is the value as data writes it.
+void SetState(Component& component, const std::string& field, const std::string& json);
+
 /// A path under the repository.
 std::string SourcePath(const std::string& relative);
 /// A fresh empty temporary folder.

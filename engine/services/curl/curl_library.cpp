@@ -2,15 +2,10 @@
 // under its own name and passes the call on, so that the code using curl reads as usual.
 #include "engine/services/curl/curl_library.h"
 
-// The checking macros of curl's header would stand in for the definitions below.
-#define CURL_DISABLE_TYPECHECK
-#include <curl/curl.h>
-
-#include <cstdarg>
-
 #include "engine/platform/shared_library.h"
 
-// Besides these, the two that take a value of any type (curl_easy_setopt, curl_easy_getinfo).
+// Besides these, the two that take a value of any type (curl_easy_setopt, curl_easy_getinfo),
+// reached through CurlSetopt and CurlGetinfo.
 #define OVERHEAT_CURL_FUNCTIONS(X)                                                       \
   X(void, curl_easy_cleanup, (CURL * curl), (curl))                                      \
   X(CURL*, curl_easy_init, (void), ())                                                   \
@@ -42,36 +37,14 @@ LibraryFunctions<CurlFunctions>& Curl() {
 
 bool LoadCurl(std::string& error) { return Curl().Load(error); }
 
+decltype(&::curl_easy_setopt) CurlSetopt() { return Curl().Get().curl_easy_setopt; }
+
+decltype(&::curl_easy_getinfo) CurlGetinfo() { return Curl().Get().curl_easy_getinfo; }
+
 }  // namespace engine
 
 #define OVERHEAT_FORWARD(ret, name, params, args) \
   ret name params { return engine::Curl().Get().name args; }
 extern "C" {
 OVERHEAT_CURL_FUNCTIONS(OVERHEAT_FORWARD)
-
-// An option's number says the type of its value, as curl itself reads it: a long, an object or
-// function pointer (the same size on every platform curl supports), a file offset, or a blob.
-CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
-  const auto setopt = engine::Curl().Get().curl_easy_setopt;
-  va_list values;
-  va_start(values, option);
-  CURLcode result;
-  if (option < CURLOPTTYPE_OBJECTPOINT)
-    result = setopt(curl, option, va_arg(values, long));
-  else if (option >= CURLOPTTYPE_OFF_T && option < CURLOPTTYPE_BLOB)
-    result = setopt(curl, option, va_arg(values, curl_off_t));
-  else
-    result = setopt(curl, option, va_arg(values, void*));
-  va_end(values);
-  return result;
-}
-
-// Every query writes its answer through the one pointer it is given.
-CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
-  va_list values;
-  va_start(values, info);
-  void* answer = va_arg(values, void*);
-  va_end(values);
-  return engine::Curl().Get().curl_easy_getinfo(curl, info, answer);
-}
 }

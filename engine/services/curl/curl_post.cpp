@@ -33,24 +33,25 @@ PostAnswer Post(const std::string& url, const std::string& json, long timeoutMs)
     return answer;
   }
   char curlError[CURL_ERROR_SIZE] = "";
+  const auto setopt = CurlSetopt();
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  setopt(curl, CURLOPT_URL, url.c_str());
+  setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  setopt(curl, CURLOPT_NOSIGNAL, 1L);
   // curl reads 0 as no limit at all.
   const long limitMs = std::max(1L, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limitMs);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, json.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json.size()));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+  setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+  setopt(curl, CURLOPT_TIMEOUT_MS, limitMs);
+  setopt(curl, CURLOPT_HTTPHEADER, headers);
+  setopt(curl, CURLOPT_POSTFIELDS, json.data());
+  setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json.size()));
+  setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+  setopt(curl, CURLOPT_ERRORBUFFER, curlError);
   const CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   if (rc == CURLE_OK)
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    CurlGetinfo()(curl, CURLINFO_RESPONSE_CODE, &status);
   else
     answer.error = curlError[0] ? curlError : curl_easy_strerror(rc);
   curl_slist_free_all(headers);

@@ -17,8 +17,13 @@ namespace {
 struct Reward {
   std::string name;
   int price = 100;
+  bool claimed = false;
   static void Describe(RecordBuilder<Reward>& r) {
-    r.Field("name", &Reward::name).Field("price", &Reward::price).AtLeast(0);
+    r.Field("name", &Reward::name)
+        .Field("price", &Reward::price)
+        .AtLeast(0)
+        .Field("claimed", &Reward::claimed)
+        .State();
   }
 };
 
@@ -71,7 +76,9 @@ class Sample : public Component {
         .Field("extent", &Sample::extent)
         .AtLeast(0)
         .Field("share", &Sample::share)
-        .Between(0, 1);
+        .Between(0, 1)
+        .Field("passes", &Sample::passes)
+        .State();
   }
   int count = 7;
   float speed = 1.5f;
@@ -93,6 +100,7 @@ class Sample : public Component {
   int copies = 1;
   Vec3 extent{1.0f};
   std::vector<float> share;
+  int passes = 0;
 };
 
 // A component that cannot work without at least one stop.
@@ -388,6 +396,18 @@ INSTANTIATE_TEST_SUITE_P(
             "a record field outside its range",
             R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"price": -5}]}]}]})",
             "test-scene: A: Sample.rewards[0].price: the value -5 must be at least 0"},
+        BadFile{"a run-time state field",
+                R"({"objects": [{"name": "A", "components": [{"type": "Sample", "passes": 3}]}]})",
+                "test-scene: A: Sample.passes: this field is run-time state, set by the game as "
+                "it runs; a scene file cannot set it"},
+        BadFile{
+            "a run-time state field of a record",
+            R"({"objects": [{"name": "A", "components": [{"type": "Sample", "rewards": [{"claimed": true}]}]}]})",
+            "test-scene: A: Sample.rewards[0].claimed: this field is run-time state"},
+        BadFile{
+            "a run-time state field set inside a template's copy",
+            R"({"objects": [{"name": "A", "template": "tpl:templates/rig.json", "inner": {"hip": {"set": {"Sample": {"passes": 1}}}}}]})",
+            "Sample.passes: this field is run-time state"},
         BadFile{
             "a negative scale",
             R"({"objects": [{"name": "Root", "children": [{"name": "A", "scale": [1, -1, 1]}]}]})",
@@ -460,6 +480,8 @@ TEST_F(Data, NumbersAtTheEdgeOfTheirRulesLoad) {
   EXPECT_NE(Registry::Get().Describe().find("field radius: float = 0.5 (more than 0)"),
             std::string::npos)
       << "the type listing shows each field's rule";
+  EXPECT_NE(Registry::Get().Describe().find("state passes: int = 0"), std::string::npos)
+      << "the type listing shows run-time state apart from tuning";
 }
 
 TEST_F(Data, CodeCallsAnActionWithItsArgumentsCheckedInNumberAndKind) {

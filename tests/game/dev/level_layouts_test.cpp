@@ -105,7 +105,10 @@ TEST_P(EachLayout, RunsToTheFinishAndHoldsEveryKindOfObstacle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EachLayout, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Levels, EachLayout, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Layout" + std::to_string(info.param);
+                         });
 
 // The z of every multiplier wall in the scene data.
 std::vector<float> MultiplierWallZs(const nlohmann::json& scene) {

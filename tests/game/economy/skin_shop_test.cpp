@@ -256,7 +256,12 @@ TEST_P(StoredSelection, OutsideTheListWearsTheFirstSkin) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredSelection,
                          ::testing::Values(StoredSkin{4, 0, true}, StoredSkin{2147483647, 0, true},
-                                           StoredSkin{-1, 0, true}, StoredSkin{3, 3, false}));
+                                           StoredSkin{-1, 0, true}, StoredSkin{3, 3, false}),
+                         [](const ::testing::TestParamInfo<StoredSkin>& info) {
+                           const int stored = info.param.stored;
+                           return (stored < 0 ? "StoredMinus" : "Stored") +
+                                  std::to_string(stored < 0 ? -stored : stored);
+                         });
 
 }  // namespace
 }  // namespace game::test

@@ -324,14 +324,17 @@ TEST_F(UpgradesTest, TheTopLevelIsNotBoughtFurtherAndPaysThePositiveMost) {
   EXPECT_EQ(MoneyManager::instance->Money(), INT_MAX);
 }
 
-TEST_F(UpgradesTest, SceneDataNeverMakesAPriceOrAPaymentNegative) {
-  OpenAway(
-      game, 10 * 3600, 2, false, [] { SettingsStore::Current().SetInt("Upgrade2", 3); },
-      R"(, "revenueStep": -3, "startRevenuePrice": -50, "startUpgradePrice": 4, )"
-      R"("upgradePriceIncrease": -100)");
-  EXPECT_EQ(MoneyManager::instance->Money(), 0) << "ten hours at a step of -3 pay nothing";
-  EXPECT_EQ(Text("Price1"), "$0");
-  EXPECT_EQ(Text("Price2"), "$0");
+TEST_F(UpgradesTest, SceneDataThatWouldMakeAPriceOrAPaymentNegativeIsRefused) {
+  game = std::make_unique<GameWorld>();
+  for (const char* field : {"revenueStep", "startRevenuePrice", "revenuePriceIncrease",
+                            "upgradeStep", "startUpgradePrice", "upgradePriceIncrease"}) {
+    const std::string error =
+        game->world().LoadError(UpgradesScene(false, std::string(", \"") + field + "\": -3"));
+    EXPECT_NE(
+        error.find(std::string("UpgradesManager.") + field + ": the value -3 must be at least 0"),
+        std::string::npos)
+        << error;
+  }
 }
 
 }  // namespace

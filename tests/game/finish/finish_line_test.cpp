@@ -231,7 +231,11 @@ TEST_P(EndingTimeline, RunsOnRealTimeWhateverTheTimeScale) {
   EXPECT_EQ(CameraController::instance->GetTargetOffset(), engine::Vec3(0, 7, -3));
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, EndingTimeline, ::testing::Values(1.0f, 0.5f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, EndingTimeline, ::testing::Values(1.0f, 0.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                           return info.param == 1.0f ? std::string("FullSpeed")
+                                                     : std::string("HalfSpeed");
+                         });
 
 TEST_F(FinishLineTest, WithNoCentringTimeTheDoorOpensAndTheHipIsCentredAtOnce) {
   Open(0.0f, 0.3f, 0.4f);

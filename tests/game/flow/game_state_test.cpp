@@ -32,7 +32,7 @@ const char* kScene = R"({"objects": [
     {"type": "SFXController", "sfxPlayerTemplate": "tpl:test/sfx-player",
      "fail": "clip:sounds/fail.wav", "failVolume": 0.8},
     {"type": "VibrationController"}]},
-  {"name": "Wall", "components": [{"type": "MultiplierWall", "multiplier": 7}]},
+  {"name": "Wall", "components": [{"type": "MultiplierWall"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"id": "start", "name": "StartMenu", "children": [
       {"name": "ShopButton", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
@@ -53,6 +53,8 @@ class GameStateTest : public ::testing::Test {
     engine::Input::SetTouchSupported(false);
     game.PutTemplate("test/sfx-player", kSfxPlayer);
     roots = game.Load(kScene);
+    // The wall as a section hit of multiplier 7 leaves it.
+    engine::test::SetState(*roots[1]->GetComponent<MultiplierWall>(), "multiplier", "7");
     game.Frames(1);
     manager = GameManager::instance;
     ASSERT_NE(manager, nullptr);
@@ -372,11 +374,12 @@ namespace game::test {
 namespace {
 
 // The phone's back key: it closes the open panel first; only on the start screen with nothing
-// open does it leave the game, and never during a race.
+// open does it leave the game (at once when no second press is asked for), never during a race.
 TEST(BackKey, ClosesTheOpenPanelThenQuitsFromTheStartScreenOnly) {
   GameWorld game;
   game.Load(R"({"objects": [
-    {"name": "Managers", "components": [{"type": "GameManager", "startMenu": "#start"}]},
+    {"name": "Managers", "components": [{"type": "GameManager", "startMenu": "#start"},
+                                        {"type": "BackKeyQuit", "confirmSeconds": 0}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"id": "start", "name": "StartMenu"},
       {"name": "Shop", "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
@@ -392,12 +395,14 @@ TEST(BackKey, ClosesTheOpenPanelThenQuitsFromTheStartScreenOnly) {
   EXPECT_FALSE(game.engine().quitRequested()) << "and nothing more";
   GameManager::instance->StartGame();
   back();
+  back();
   EXPECT_FALSE(game.engine().quitRequested()) << "a race is not left by the back key";
 }
 
 TEST(BackKey, OnTheStartScreenWithNothingOpenQuits) {
   GameWorld game;
-  game.Load(R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"}]}]})");
+  game.Load(R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"},
+    {"type": "BackKeyQuit", "confirmSeconds": 0}]}]})");
   game.Frames(1);
   engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
   game.Frames(1);

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/render/world_text.h"
 #include "engine/services/analytics_client.h"
 #include "engine/services/camera_shaker.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "engine/input/input.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/money_text.h"
 #include "game/economy/skin_manager.h"

@@ -70,10 +70,38 @@ struct GameScreen {
 
 const GameScreen kScreens[] = {
     {"start", {}, [](GameWorld&) { return std::string(); }},
-    {"level select", [] { engine::SettingsStore::Current().SetInt("ReachedLevel", 2); },
+    {"level select",
+     [] {
+       engine::SettingsStore& store = engine::SettingsStore::Current();
+       store.SetInt("ReachedLevel", 2);
+       store.SetInt("LevelBestPlace0", 1);
+       store.SetInt("LevelBestStars0", 3);
+       store.SetInt("LevelBestPlace1", 3);
+       store.SetInt("LevelBestStars1", 1);
+       store.SetInt("Level", 2);
+     },
      [](GameWorld& game) { return TapOn(game, "Level Select Button"); }},
     {"shop", {}, [](GameWorld& game) { return TapOn(game, "Shop Button"); }},
+    {"shop revealing an unlock",
+     [] {
+       engine::SettingsStore::Current().SetInt("Money", 100);
+       engine::SettingsStore::Current().SetInt("Skin3", 1);
+     },
+     [](GameWorld& game) {
+       if (const std::string why = TapOn(game, "Shop Button"); !why.empty()) return why;
+       if (const std::string why = TapOn(game, "Buy Skin"); !why.empty()) return why;
+       game.RunFor(0.4);  // the roulette halfway
+       return std::string();
+     }},
     {"settings", {}, [](GameWorld& game) { return TapOn(game, "Gear"); }},
+    {"back key once",
+     {},
+     [](GameWorld& game) {
+       engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Escape));
+       engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Escape));
+       game.Frames(2);
+       return std::string();
+     }},
     {"upgrades affordable", [] { engine::SettingsStore::Current().SetInt("Money", 123456); },
      [](GameWorld&) { return std::string(); }},
     {"race",

@@ -331,11 +331,12 @@ TEST(MainSceneProgram, ReportsTheGameAfterARunFromTheCommandLine) {
   std::filesystem::remove_all(dir);
 }
 
-// The back key on the start screen leaves the game as closing its window does: the last frame
-// ends, the quit moment stores the time of leaving, and the program exits 0.
-TEST(MainSceneProgram, TheBackKeyOnTheStartScreenQuitsThroughTheQuitMoment) {
+// The back key pressed twice on the start screen leaves the game as closing its window does: the
+// last frame ends, the quit moment stores the time of leaving, and the program exits 0.
+TEST(MainSceneProgram, TheBackKeyTwiceOnTheStartScreenQuitsThroughTheQuitMoment) {
   const std::string dir = engine::test::MakeTempDir("main-scene-back");
-  std::ofstream(dir + "/input.txt") << "20 key-down Escape\n21 key-up Escape\n";
+  std::ofstream(dir + "/input.txt") << "10 key-down Escape\n10 key-up Escape\n"
+                                       "20 key-down Escape\n21 key-up Escape\n";
   const engine::test::ProgramRun run = engine::test::RunOverheat(
       "--headless --quiet --max-frames 600 --assets " + engine::test::SourcePath("assets") +
       " --data-dir " + dir + " --replay " + dir + "/input.txt --report " + dir + "/r.json");

@@ -28,7 +28,7 @@ std::string BotScene(const std::string& botFields, float hipY = 0.0f) {
   {"id": "bot", "name": "Bot", "tag": "Bot", "components": [
     {"type": "Rigidbody"}, {"type": "SphereCollider"},
     {"type": "Jetpack", "bones": ["#bot/Rigidbody"], "midSpine": "#bot/Rigidbody",
-     "overheatingTimer": 1, "overheatingCooldownSpeed": 1, "overheat": 0.5},
+     "overheatingTimer": 1, "overheatingCooldownSpeed": 1},
     {"type": "BotAI", "jetpack": "#bot/Jetpack", "hip": "#hip", "decisionTimer": 0.1,
      "chanceToUseJetpack": 50, "maxPosY": 10, "randomizeBy": 0)" +
          botFields + R"(}]}
@@ -39,9 +39,10 @@ struct BotRig {
   explicit BotRig(const std::string& botFields, float hipY = 0.0f, uint64_t seed = 1) {
     engine::Random::Seed(seed);
     game.Load(BotScene(botFields, hipY));
+    jetpack = game.FindComponent<Jetpack>("Bot");
+    if (jetpack) engine::test::SetState(*jetpack, "overheat", "0.5");  // warm from the start
     game.Frames(1);
     bot = game.FindComponent<BotAI>("Bot");
-    jetpack = game.FindComponent<Jetpack>("Bot");
     body = game.FindComponent<engine::Rigidbody>("Bot");
   }
   // The decision in force in the middle of each of the next `n` intervals of 0.1 s.
@@ -115,7 +116,7 @@ TEST(BotDecisions, TheChanceDecidesEveryIntervalAfterTheFirst) {
   const struct {
     int chance;
     bool fires;
-  } cases[] = {{100, true}, {150, true}, {0, false}, {-5, false}};
+  } cases[] = {{100, true}, {0, false}};  // outside 0..100 the scene is refused
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chance);
     BotRig rig(R"(, "chanceToUseJetpack": )" + std::to_string(c.chance));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -74,15 +75,26 @@ constexpr const char* kAlarm = "clip:sounds/alarm.wav";
 constexpr const char* kJetpackStart = "clip:sounds/jetpack_start.wav";
 
 // One jetpack scene, loaded and started, with the sounds and haptics recorded from here on.
+// The heat fields among `jetpackFields` are run-time state: they are put in after the load, as
+// play would have left them.
 struct Rig {
   explicit Rig(const std::string& jetpackFields, float spineY = 0.0f,
                const std::string& extra = "") {
     game.PutTemplate(
         "test/sfx-player",
         R"({"object": {"name": "SfxPlayer", "components": [{"type": "AudioSource"}]}})");
-    game.Load(JetpackScene(jetpackFields, spineY, extra));
-    game.Frames(1);
+    const nlohmann::json fields =
+        nlohmann::json::parse("{" + (jetpackFields.empty() ? "" : jetpackFields.substr(1)) + "}");
+    nlohmann::json tuning = nlohmann::json::object();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+      if (it.key() != "overheat" && it.key() != "hasOverheated") tuning[it.key()] = it.value();
+    const std::string tuningText = tuning.dump();
+    game.Load(JetpackScene(tuning.empty() ? "" : ", " + tuningText.substr(1, tuningText.size() - 2),
+                           spineY, extra));
     jetpack = game.FindComponent<Jetpack>("Pilot");
+    for (const char* heat : {"overheat", "hasOverheated"})
+      if (fields.contains(heat)) engine::test::SetState(*jetpack, heat, fields[heat].dump());
+    game.Frames(1);
     spine = game.FindComponent<engine::Rigidbody>("Spine");
     engine::Audio::ClearPlayed();
     engine::Haptics::ClearRequests();

@@ -18,8 +18,7 @@ const char* kScene = R"({"objects": [
     {"type": "Rigidbody", "mass": 2, "useGravity": false}, {"type": "SphereCollider"}]},
   {"id": "pilot", "name": "Pilot", "components": [
     {"type": "Jetpack", "midSpine": "#spine/Rigidbody", "jetpackForceVector": [0, 1, 0],
-     "jetpackForce": 100, "overheatingTimer": 1, "overheatingCooldownSpeed": 1,
-     "overheat": 0.5},
+     "jetpackForce": 100, "overheatingTimer": 1, "overheatingCooldownSpeed": 1},
     {"type": "PlayerTap", "jetpack": "#pilot/Jetpack"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
@@ -33,8 +32,10 @@ class PlayerTapTest : public ::testing::Test {
   void SetUp() override {
     engine::Input::SetTouchSupported(false);
     game.Load(kScene);
-    game.Frames(1);
     jetpack = game.FindComponent<Jetpack>("Pilot");
+    ASSERT_NE(jetpack, nullptr);
+    engine::test::SetState(*jetpack, "overheat", "0.5");
+    game.Frames(1);
     spine = game.FindComponent<engine::Rigidbody>("Spine");
     ASSERT_NE(jetpack, nullptr);
     startHeat = jetpack->Heat();
@@ -62,6 +63,7 @@ TEST(PlayerTap, OnlyAHoldOffTheInterfaceFires) {
     GameWorld fresh{0.02};
     engine::Input::SetTouchSupported(false);
     fresh.Load(kScene);
+    engine::test::SetState(*fresh.FindComponent<Jetpack>("Pilot"), "overheat", "0.5");
     fresh.Frames(1);
     auto* pilot = fresh.FindComponent<Jetpack>("Pilot");
     auto* body = fresh.FindComponent<engine::Rigidbody>("Spine");

@@ -1,5 +1,5 @@
 // The pause during the race in the main scene: the pause button stops the game's clock and opens
-// a panel over everything with resume, retry and the sound and haptics switches, laid out on
+// a panel over everything with resume, retry and the sound, haptics and ghost switches, laid out on
 // every phone shape; resume and the back key go on where the race stood.
 #include <gtest/gtest.h>
 
@@ -103,7 +103,9 @@ TEST_F(PauseMenu, TheSwitchesFlipTheStoredSettingsAndTheirIcons) {
   } cases[] = {
       {"Pause Sound Button", "Pause Sound Button Icon", "SFXAllowed", "sprite:icon/volume-off"},
       {"Pause Haptics Button", "Pause Haptics Button Icon", "HapticsAllowed",
-       "sprite:sprites/vibration_off.png"}};
+       "sprite:sprites/vibration_off.png"},
+      {"Pause Ghost Button", "Pause Ghost Button Icon", "GhostShown",
+       "sprite:sprites/ghost_off.png"}};
   for (const auto& c : cases) {
     Tap(c.button);
     EXPECT_EQ(engine::SettingsStore::Current().GetInt(c.key, 1), 0) << c.key;
