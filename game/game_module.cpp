@@ -83,6 +83,7 @@
 #include "game/ui/position_target.h"
 #include "game/ui/progress_bar.h"
 #include "game/ui/reward_count_up.h"
+#include "game/ui/rhythm_hint.h"
 #include "game/ui/scaling_target.h"
 #include "game/ui/settings_menu.h"
 #include "game/ui/show_stars.h"
@@ -102,7 +103,8 @@ namespace {
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
 constexpr int kDefault = 0;
-// The level's palette is chosen once the level manager has read the level at its own start.
+// The level's palette, background, seeded scenery and wall values are chosen once the level
+// manager has read the level at its own start.
 constexpr int kAfterLevelRead = 10;
 // A character stands animated from its start: after its jetpack's start has freed the bones.
 constexpr int kAfterJetpack = 20;
@@ -156,6 +158,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<LockedTapShake>("LockedTapShake", kDefault);
     r.Register<LevelButtonRecord>("LevelButtonRecord", kDefault);
     r.Register<WinHeading>("WinHeading", kDefault);
+    r.Register<RhythmHint>("RhythmHint", kDefault);
     r.Register<RewardCountUp>("RewardCountUp", kDefault);
     r.Register<ConfettiBurst>("ConfettiBurst", kDefault);
 
@@ -166,15 +169,15 @@ class GameModule final : public engine::EngineModule {
     r.Register<SDKManager>("SDKManager", kDefault);
 
     r.Register<CameraController>("CameraController", kDefault);
-    r.Register<Background>("Background", kDefault);
-    r.Register<RandomizeBackgroundElements>("RandomizeBackgroundElements", kDefault);
+    r.Register<Background>("Background", kAfterLevelRead);
+    r.Register<RandomizeBackgroundElements>("RandomizeBackgroundElements", kAfterLevelRead);
     r.Register<RandomizeColors>("RandomizeColors", kAfterLevelRead);
-    r.Register<RandomizeEnableObject>("RandomizeEnableObject", kDefault);
+    r.Register<RandomizeEnableObject>("RandomizeEnableObject", kAfterLevelRead);
     r.Register<RandomizeSprite>("RandomizeSprite", kDefault);
-    r.Register<RandomizeXPosition>("RandomizeXPosition", kDefault);
+    r.Register<RandomizeXPosition>("RandomizeXPosition", kAfterLevelRead);
     r.Register<SetupCanvas>("SetupCanvas", kDefault);
     r.Register<MultiplierWall>("MultiplierWall", kDefault);
-    r.Register<MultiplierWallSection>("MultiplierWallSection", kDefault);
+    r.Register<MultiplierWallSection>("MultiplierWallSection", kAfterLevelRead);
     r.Register<FinishLine>("FinishLine", kDefault);
     r.Register<SnapToFinishLine>("SnapToFinishLine", kDefault);
     r.Register<SnapToOpponents>("SnapToOpponents", kDefault);

@@ -261,12 +261,12 @@ void Engine::MarkDestroying(GameObject* object) {
 }
 
 void Engine::SetTimeScale(float scale) {
-  ENGINE_CHECK(detail::IsFinite(scale));
+  ENGINE_CHECK_FINITE("Engine.SetTimeScale", "", scale);
   timeScale_ = scale < 0.0f ? 0.0f : scale;
 }
 
 void Engine::Destroy(GameObject* object, float delay) {
-  ENGINE_CHECK(detail::IsFinite(delay));
+  ENGINE_CHECK_FINITE("Engine.Destroy", object ? object->name() : "", delay);
   if (!object || object->destroying_) return;
   if (delay > 0.0f) {
     delayedDestroys_.push_back(
@@ -519,7 +519,7 @@ bool Engine::IsRunning(CoroutineHandle handle) const {
 void Engine::InvokeRepeating(Component* owner, std::function<void()> fn, float delay,
                              float period) {
   ENGINE_CHECK(owner && fn);
-  ENGINE_CHECK(detail::IsFinite(delay) && detail::IsFinite(period));
+  ENGINE_CHECK_FINITE("Component.InvokeRepeating", owner->gameObject()->name(), delay, period);
   if (owner) owner->hadRepeatingCalls_ = true;
   repeating_.push_back(std::make_unique<Repeating>(
       Repeating{owner, std::move(fn), gameTime_ + std::max(0.0f, delay), period}));

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "game/camera/camera_controller.h"
+#include "game/flow/level_manager.h"
 
 namespace game {
 
@@ -14,11 +15,18 @@ void Background::Describe(engine::TypeBuilder<Background>& t) {
   t.Field("bgIndex", &Background::bgIndex)
       .AtLeast(0)
       .Field("randomizeBG", &Background::randomizeBG)
+      .Field("backgroundByLevel", &Background::backgroundByLevel)
       .Field("backgrounds", &Background::backgrounds);
 }
 
 void Background::Start() {
-  if (randomizeBG) bgIndex = engine::Random::Range(0, static_cast<int>(backgrounds.size()));
+  const int count = static_cast<int>(backgrounds.size());
+  if (backgroundByLevel && count > 0) {
+    const int level = LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : 0;
+    bgIndex = (level % count + count) % count;
+  } else if (randomizeBG) {
+    bgIndex = engine::Random::Range(0, count);
+  }
   LoadBG();
 }
 

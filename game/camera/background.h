@@ -7,9 +7,10 @@
 
 namespace game {
 
-/// Dresses the level with one of its background set-ups (scenery, fog and sky), chosen at random
-/// at start or given by the scene; the L key steps to the next one in any game state (a developer
-/// shortcut, only while Input::developerShortcuts).
+/// Dresses the level with one of its background set-ups (scenery, fog and sky): by the level
+/// (backgroundByLevel: the level index modulo the set-ups, so a retry keeps its sky), chosen at
+/// random at start, or given by the scene; the L key steps to the next one in any game state (a
+/// developer shortcut, only while Input::developerShortcuts).
 class Background : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<Background>& t);
@@ -27,6 +28,7 @@ class Background : public engine::Component {
 
   int bgIndex = 0;
   bool randomizeBG = false;
+  bool backgroundByLevel = false;
   std::vector<BGSetup> backgrounds;
 };
 

@@ -5,7 +5,8 @@
 namespace game {
 
 /// Scatters the direct children of its node once at start: a random shift, a random turn about
-/// each child's own up axis and a random x and z scale (the y scale is kept).
+/// each child's own up axis and a random x and z scale (the y scale is kept). Seeded by the
+/// level, every play of a level scatters them the same way.
 class RandomizeBackgroundElements : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<RandomizeBackgroundElements>& t);
@@ -20,6 +21,7 @@ class RandomizeBackgroundElements : public engine::Component {
   float maxNoiseY = 0.0f;
   float minNoiseZ = 0.0f;
   float maxNoiseZ = 0.0f;
+  bool seedByLevel = false;
 };
 
 }  // namespace game

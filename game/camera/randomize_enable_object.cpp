@@ -2,25 +2,28 @@
 
 #include "engine/core/core.h"
 #include "engine/data/data.h"
+#include "game/camera/scenery_sequence.h"
 
 namespace game {
 
 void RandomizeEnableObject::Describe(engine::TypeBuilder<RandomizeEnableObject>& t) {
   t.Field("listOfObjects", &RandomizeEnableObject::listOfObjects)
-      .Field("randomizeChildObjects", &RandomizeEnableObject::randomizeChildObjects);
+      .Field("randomizeChildObjects", &RandomizeEnableObject::randomizeChildObjects)
+      .Field("seedByLevel", &RandomizeEnableObject::seedByLevel);
 }
 
 void RandomizeEnableObject::Start() {
+  ScenerySequence random(*gameObject(), seedByLevel);
   if (randomizeChildObjects) {
     engine::Node& self = node();
     if (self.childCount() == 0) return;
-    const int index = engine::Random::Range(0, self.childCount());
+    const int index = random.Range(0, self.childCount());
     DisableChildObjects();
     self.GetChild(index)->gameObject()->SetActive(true);
     return;
   }
   if (listOfObjects.empty()) return;
-  const int index = engine::Random::Range(0, static_cast<int>(listOfObjects.size()));
+  const int index = random.Range(0, static_cast<int>(listOfObjects.size()));
   DisableObjectsFromList();
   if (engine::GameObject* chosen = listOfObjects[index]) chosen->SetActive(true);
 }

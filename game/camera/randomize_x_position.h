@@ -4,7 +4,8 @@
 
 namespace game {
 
-/// Moves its object sideways once at start, to a world x drawn from [minX, maxX].
+/// Moves its object sideways once at start, to a world x drawn from [minX, maxX]; seeded by the
+/// level, to the same x on every play of a level.
 class RandomizeXPosition : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<RandomizeXPosition>& t);
@@ -13,6 +14,7 @@ class RandomizeXPosition : public engine::Component {
  private:
   float maxX = 0.0f;
   float minX = 0.0f;
+  bool seedByLevel = false;
 };
 
 }  // namespace game

@@ -37,22 +37,39 @@ T* FindComponent(engine::Engine& engine) {
   return nullptr;
 }
 
-// The multiplier of the first section on the segment, or 0. What else the segment crosses does
-// not stop the shot: the hip flies kinematic through everything until a section takes it.
-int FirstSection(engine::Vec3 origin, const engine::Vec3& direction, float length) {
+// The first section on the segment, or none. What else the segment crosses does not stop the
+// shot: the hip flies kinematic through everything until a section takes it.
+MultiplierWallSection* FirstSection(engine::Vec3 origin, const engine::Vec3& direction,
+                                    float length) {
   for (int step = 0; step < 256 && length > 0.0f; ++step) {
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, direction, hit, length, engine::LayerMask::All(),
                                   engine::TriggerQuery::Collide))
-      return 0;
+      return nullptr;
     if (hit.gameObject)
       if (auto* section = hit.gameObject->GetComponentInParent<MultiplierWallSection>())
-        return section->Multiplier();
+        return section;
     const float advance = hit.distance + 0.01f;
     origin += direction * advance;
     length -= advance;
   }
-  return 0;
+  return nullptr;
+}
+
+// The sections under a set-up's root, in scene order.
+std::vector<MultiplierWallSection*> SectionsOf(engine::GameObject* root) {
+  std::vector<MultiplierWallSection*> sections;
+  if (!root) return sections;
+  std::vector<engine::Node*> todo{&root->node()};
+  while (!todo.empty()) {
+    engine::Node* node = todo.back();
+    todo.pop_back();
+    if (auto* section = node->gameObject()->GetComponent<MultiplierWallSection>())
+      sections.push_back(section);
+    const auto& children = node->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) todo.push_back(*it);
+  }
+  return sections;
 }
 
 std::string SetUpName(int index) {
@@ -173,12 +190,13 @@ void JudgePlay(PlayCheck& play, const LevelCheckRules& rules) {
   play.problem = text;
 }
 
-std::vector<ShotCheck> CheckShots(engine::Engine& engine, int level, int heights) {
-  std::vector<ShotCheck> shots;
+LevelShots CheckShots(engine::Engine& engine, int level, int heights) {
+  LevelShots result;
+  std::vector<ShotCheck>& shots = result.shots;
   auto* picker = FindComponent<RandomizeFinalMiniGame>(engine);
   engine::GameObject* arrowObject = engine::GameObject::FindWithTag("AimArrow");
   AimArrow* arrow = arrowObject ? arrowObject->GetComponent<AimArrow>() : nullptr;
-  if (!picker || !arrow || !arrow->Cannon()) return shots;
+  if (!picker || !arrow || !arrow->Cannon()) return result;
   if (engine::GameObject* platform = engine::GameObject::FindWithTag("Ending"))
     if (auto* animator = platform->GetComponent<engine::Animator>()) animator->SetTrigger("Show");
   engine.RunFor(3.0);
@@ -191,6 +209,10 @@ std::vector<ShotCheck> CheckShots(engine::Engine& engine, int level, int heights
       if (setUps[j].target) setUps[j].target->SetActive(j == k);
     arrow->node().SetLocalPosition(setUps[k].aimArrowPosition);
     engine.RunFrames(1);
+    const std::vector<MultiplierWallSection*> sections = SectionsOf(setUps[k].target);
+    result.sections.emplace_back();
+    for (const MultiplierWallSection* section : sections)
+      result.sections.back().push_back(section->Multiplier());
     for (int i = 0; i < heights; ++i) {
       const float t = heights > 1 ? static_cast<float>(i) / static_cast<float>(heights - 1) : 0.5f;
       ShotCheck shot;
@@ -202,12 +224,38 @@ std::vector<ShotCheck> CheckShots(engine::Engine& engine, int level, int heights
       arrow->node().SetPosition(aim);
       cannon->LookAt(aim, engine::kUp);
       const engine::Vec3 forward = cannon->forward();
-      shot.multiplier =
-          FirstSection(cannon->position() + forward * AimArrow::kMuzzleDistance, forward, length);
+      if (MultiplierWallSection* entered = FirstSection(
+              cannon->position() + forward * AimArrow::kMuzzleDistance, forward, length)) {
+        shot.multiplier = entered->Multiplier();
+        const auto it = std::find(sections.begin(), sections.end(), entered);
+        if (it != sections.end()) shot.section = static_cast<int>(it - sections.begin());
+      }
       shots.push_back(shot);
     }
   }
-  return shots;
+  return result;
+}
+
+std::string ShotsProblem(const std::vector<ShotCheck>& shots, const std::vector<int>& sections) {
+  for (const ShotCheck& s : shots) {
+    if (s.multiplier > 0) continue;
+    char text[96];
+    std::snprintf(text, sizeof text, "the shot aimed at y %.2f enters no section",
+                  static_cast<double>(s.aimHeight));
+    return text;
+  }
+  std::vector<bool> entered(sections.size(), false);
+  for (const ShotCheck& s : shots)
+    if (s.section >= 0 && s.section < static_cast<int>(entered.size())) entered[s.section] = true;
+  std::string missed;
+  int count = 0;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    if (entered[i]) continue;
+    missed += std::string(count++ ? ", " : "") + "$" + std::to_string(sections[i]) + " (section " +
+              std::to_string(i + 1) + ")";
+  }
+  if (count == 0) return "";
+  return missed + " entered by no aim";
 }
 
 int ValidateLevels(const std::string& program, const engine::RunOptions& options,
@@ -239,7 +287,9 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
   bool failed = false;
   std::printf("Shots: %d aim heights across each set-up's range, followed for %.0f s\n",
               rules.aimHeights, static_cast<double>(AimArrow::kFlightSeconds));
-  std::printf("%-6s %-7s %-8s %-12s %s\n", "level", "set-up", "entered", "multipliers", "problem");
+  // The mean is what a tap at a random moment of the sweep pays before the place factor.
+  std::printf("%-6s %-7s %-8s %-9s %-12s %-8s %s\n", "level", "set-up", "entered", "sections",
+              "values", "mean", "problem");
   for (int level = 0; level < levels; ++level) {
     ChooseLevel(level);
     if (!engine.LoadSceneNow(scene)) {
@@ -247,38 +297,43 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
       return 2;
     }
     engine.RunFrames(2);
-    const std::vector<ShotCheck> shots = CheckShots(engine, level, rules.aimHeights);
-    if (shots.empty()) {
-      std::printf("%-6d %-7s %-8s %-12s %s\n", level + 1, "-", "-", "-",
+    const LevelShots checked = CheckShots(engine, level, rules.aimHeights);
+    if (checked.shots.empty()) {
+      std::printf("%-6d %-7s %-8s %-9s %-12s %-8s %s\n", level + 1, "-", "-", "-", "-", "-",
                   "no cannon, aim arrow or final set-ups to shoot at");
       failed = true;
       continue;
     }
     std::map<int, std::vector<ShotCheck>> bySetUp;
-    for (const ShotCheck& s : shots) bySetUp[s.setUp].push_back(s);
+    for (const ShotCheck& s : checked.shots) bySetUp[s.setUp].push_back(s);
     for (const auto& [setUp, list] : bySetUp) {
+      const std::vector<int>& sections = checked.sections[setUp];
+      const std::string problem = ShotsProblem(list, sections);
       int entered = 0, low = 0, high = 0;
-      std::string problem;
+      long long sum = 0;
+      std::vector<bool> sectionEntered(sections.size(), false);
       for (const ShotCheck& s : list) {
-        if (s.multiplier <= 0) {
-          if (problem.empty()) {
-            char text[96];
-            std::snprintf(text, sizeof text, "the shot aimed at y %.2f enters no section",
-                          static_cast<double>(s.aimHeight));
-            problem = text;
-          }
-          continue;
-        }
+        if (s.multiplier <= 0) continue;
         low = entered == 0 ? s.multiplier : std::min(low, s.multiplier);
         high = std::max(high, s.multiplier);
+        sum += s.multiplier;
         ++entered;
+        if (s.section >= 0) sectionEntered[s.section] = true;
       }
       char range[32];
-      std::snprintf(range, sizeof range, entered ? "x%d..x%d" : "-", low, high);
+      std::snprintf(range, sizeof range, entered ? "$%d..$%d" : "-", low, high);
+      char mean[16];
+      std::snprintf(mean, sizeof mean, entered ? "$%.1f" : "-",
+                    entered ? static_cast<double>(sum) / entered : 0.0);
       char count[24];
       std::snprintf(count, sizeof count, "%d/%zu", entered, list.size());
-      std::printf("%-6d %-7s %-8s %-12s %s\n", level + 1, SetUpName(setUp).c_str(), count, range,
-                  problem.empty() ? "ok" : problem.c_str());
+      char reached[24];
+      std::snprintf(
+          reached, sizeof reached, "%d/%zu",
+          static_cast<int>(std::count(sectionEntered.begin(), sectionEntered.end(), true)),
+          sections.size());
+      std::printf("%-6d %-7s %-8s %-9s %-12s %-8s %s\n", level + 1, SetUpName(setUp).c_str(), count,
+                  reached, range, mean, problem.empty() ? "ok" : problem.c_str());
       if (!problem.empty()) failed = true;
     }
   }

@@ -13,6 +13,14 @@ struct ShotCheck {
   int setUp = 0;
   float aimHeight = 0.0f;
   int multiplier = 0;  // the section the shot enters first; 0: none within the flight
+  int section = -1;    // its index among the set-up's sections; -1: none
+};
+
+/// The shots of one level, and the multiplier of every section of each set-up's wall in scene
+/// order (by set-up index), so that a section no shot enters can be named.
+struct LevelShots {
+  std::vector<ShotCheck> shots;
+  std::vector<std::vector<int>> sections;
 };
 
 /// One autoplayed run of a level, as its report tells it.
@@ -54,7 +62,12 @@ bool ReadPlayReport(const std::string& reportText, PlayCheck& play);
 /// Follows `heights` aimed shots per final set-up of the loaded scene's level: for each, the path
 /// the shot carries the hip along and the first multiplier section on it. The scene must be
 /// loaded and started; the cannon's platform is raised here.
-std::vector<ShotCheck> CheckShots(engine::Engine& engine, int level, int heights);
+LevelShots CheckShots(engine::Engine& engine, int level, int heights);
+
+/// The problem of one set-up's shots: the first aim that enters no section, else the sections
+/// that no aim enters ("$15 (section 7), $20 (section 8) entered by no aim"); empty when every
+/// aim enters a section and every section is entered.
+std::string ShotsProblem(const std::vector<ShotCheck>& shots, const std::vector<int>& sections);
 
 /// The whole check, as `--validate-levels` runs it: the shots of every level and set-up in this
 /// process, then every level played by the autoplayer for each seed in child processes of

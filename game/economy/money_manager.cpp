@@ -64,7 +64,6 @@ void MoneyManager::LogChange(int amount, const std::string& cause) const {
 void MoneyManager::ChangeMoneyFor(int amount, const std::string& cause) {
   money = SaturatingAdd(money, amount);
   LogChange(amount, cause);
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
   if (amount > 0) {
     CountTowardsBalance();
   } else {
@@ -73,6 +72,7 @@ void MoneyManager::ChangeMoneyFor(int amount, const std::string& cause) {
     countTime_ = -1.0f;
     RefreshUI();
   }
+  Changed();
 }
 
 void MoneyManager::ChangeMoneyShownLater(int amount) {
@@ -80,8 +80,19 @@ void MoneyManager::ChangeMoneyShownLater(int amount) {
   money = SaturatingAdd(money, amount);
   LogChange(amount, "offline");
   held_ += money - before;
-  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
+  Changed();
 }
+
+void MoneyManager::Changed() {
+  if (SaveLoadManager::instance) SaveLoadManager::instance->Save(moneyKey, money);
+  balanceChanged_.Invoke();
+}
+
+uint32_t MoneyManager::SubscribeToBalanceChange(std::function<void()> listener) {
+  return balanceChanged_.AddListener(std::move(listener));
+}
+
+void MoneyManager::UnsubscribeFromBalanceChange(uint32_t id) { balanceChanged_.RemoveListener(id); }
 
 void MoneyManager::CountUpHeldMoney() {
   if (held_ == 0) return;

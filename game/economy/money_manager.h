@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/core.h"
@@ -14,7 +16,8 @@ namespace game {
 /// shown on a label ("$12.3K", FormatMoney). Money added counts up on the label over
 /// countUpSeconds of real time (so also while the game is frozen on the win screen); money spent
 /// shows at once. Its start runs before those of the upgrades and the skin shop, which test and
-/// change the balance at their own start.
+/// change the balance at their own start. Every change of the balance, whoever makes it, fires
+/// the balance-changed event, by which every buy button shows whether it is affordable.
 class MoneyManager : public engine::Component {
  public:
   static inline MoneyManager* instance = nullptr;
@@ -43,11 +46,17 @@ class MoneyManager : public engine::Component {
   void CountUpHeldMoney();
   /// The sum the label shows now.
   long long ShownMoney() const { return shown_; }
+  /// Calls `listener` after every change of the balance; returns an id for
+  /// UnsubscribeFromBalanceChange.
+  uint32_t SubscribeToBalanceChange(std::function<void()> listener);
+  void UnsubscribeFromBalanceChange(uint32_t id);
 
   void WriteReport(engine::Report& report) const override;
 
  private:
   void RefreshUI();
+  /// Stores the balance and tells the listeners.
+  void Changed();
   void LogChange(int amount, const std::string& cause) const;
   /// Starts counting the label from what it shows to the balance less what is held.
   void CountTowardsBalance();
@@ -56,6 +65,7 @@ class MoneyManager : public engine::Component {
   int money = 0;
   engine::TextLabel* moneyDisplay = nullptr;
   float countUpSeconds = 0.6f;
+  engine::GameEvent balanceChanged_;
 
   long long shown_ = 0;      // the sum on the label
   long long held_ = 0;       // added but not shown yet

@@ -64,6 +64,15 @@ void SkinManager::Start() {
   RefreshSkinShop();
   SkinChanged();
   if (attentionIcon) attentionIcon->SetActive(CanAffordSkin());
+  if (MoneyManager::instance)
+    balanceListener_ =
+        MoneyManager::instance->SubscribeToBalanceChange([this] { RefreshBuyButton(); });
+}
+
+void SkinManager::OnDestroy() {
+  if (balanceListener_ && MoneyManager::instance)
+    MoneyManager::instance->UnsubscribeFromBalanceChange(balanceListener_);
+  balanceListener_ = 0;
 }
 
 bool SkinManager::CanAffordSkin() const {
@@ -172,11 +181,15 @@ void SkinManager::HighlightButton(int index) {
   }
 }
 
-void SkinManager::SkinShopOpen() {
+void SkinManager::RefreshBuyButton() {
   const bool canBuy = CanAffordSkin() && !IsRevealing();
   if (buySkinBtn) buySkinBtn->SetInteractable(canBuy);
   if (whiteText) whiteText->SetColor(canBuy ? whiteTextEnabled : whiteTextDisabled);
   if (dollarText) dollarText->SetColor(canBuy ? dollarEnabled : dollarDisabled);
+}
+
+void SkinManager::SkinShopOpen() {
+  RefreshBuyButton();
   RefreshOutlines();
   if (attentionIcon) attentionIcon->SetActive(false);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ class SkinManager : public engine::Component {
   /// Publishes the instance; the skin-changed event starts empty.
   void Awake() override;
   /// Loads the selection and the unlocked skins, sets up the shop, fires the skin-changed
-  /// event and shows the attention icon when a skin can be afforded.
+  /// event and shows the attention icon when a skin can be afforded; from then on the buy
+  /// button follows every change of the balance.
   void Start() override;
+  void OnDestroy() override;
 
   /// Selects an unlocked skin (stored at once); a locked one is ignored.
   void SelectSkin(int index);
@@ -59,6 +62,8 @@ class SkinManager : public engine::Component {
   void PlaceWornMark();
   void HighlightButton(int index);
   engine::Coroutine Reveal(std::vector<int> lockedBefore, std::vector<int> unlocked);
+  /// Makes the buy button and its label colours say whether the price is affordable.
+  void RefreshBuyButton();
 
   std::string skinKey = "Skin";
   std::string currentSkinKey = "CurrentSkin";
@@ -89,6 +94,8 @@ class SkinManager : public engine::Component {
   engine::Color revealHighlightColor{1.0f, 0.85f, 0.2f, 1.0f};
 
   int revealing_ = -1;  // the skin being revealed; -1 while none is
+
+  uint32_t balanceListener_ = 0;  // 0: not listening
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/core.h"
 #include "engine/data/data.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
 #include "game/economy/money_text.h"
+#include "game/player/jetpack.h"
 #include "game/services/save_load_manager.h"
 
 namespace game {
@@ -23,6 +25,26 @@ int Price(int start, int increase, int level) {
   const long long price =
       static_cast<long long>(start) + static_cast<long long>(increase) * (level - 1LL);
   return std::max(0, SaturatingAdd(0, price));
+}
+
+// "2.5s": tenths of a second, as a thumb feels them.
+std::string FormatSeconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1fs", static_cast<double>(seconds));
+  return text;
+}
+
+std::string Hours(long long hours) {
+  return std::to_string(hours) + (hours == 1 ? " hour" : " hours");
+}
+
+// How long the player was away, what it paid and at what rate; hours beyond the most paid are
+// named, so that a long absence does not look like a miscount.
+std::string TimeAwayMessage(long long hoursAway, int hoursPaid, int amount, long long perHour) {
+  std::string rate = "at " + FormatMoneyPerHour(perHour);
+  if (hoursAway > hoursPaid) rate = "for " + Hours(hoursPaid) + " " + rate;
+  return "Away for " + Hours(hoursAway) + "\nyou earned\n<color=yellow>" + FormatMoney(amount) +
+         "</color>\n" + rate;
 }
 
 // A stored upgrade level below 1 (a damaged or edited save) is level 1, said in one line.
@@ -56,8 +78,12 @@ void UpgradesManager::Describe(engine::TypeBuilder<UpgradesManager>& t) {
       .AtLeast(0)
       .Field("upgradePriceIncrease", &UpgradesManager::upgradePriceIncrease)
       .AtLeast(0)
+      .Field("upgradeJetpack", &UpgradesManager::upgradeJetpack)
+      .Field("heatCapacityPerLevel", &UpgradesManager::heatCapacityPerLevel)
+      .AtLeast(0)
       .Field("offlineEarningsPopUpMenu", &UpgradesManager::offlineEarningsPopUpMenu)
       .Field("offlineEarningsDisplay", &UpgradesManager::offlineEarningsDisplay)
+      .Field("offlineMessageShowsTime", &UpgradesManager::offlineMessageShowsTime)
       .Field("upgradeButtonEffectEaseIn", &UpgradesManager::upgradeButtonEffectEaseIn)
       .Field("upgradeButtonEffectEaseOut", &UpgradesManager::upgradeButtonEffectEaseOut)
       .Action("Upgrade1", &UpgradesManager::Upgrade1)
@@ -68,8 +94,16 @@ void UpgradesManager::Describe(engine::TypeBuilder<UpgradesManager>& t) {
 void UpgradesManager::Start() {
   LoadUpgrade1();
   LoadUpgrade2();
+  if (MoneyManager::instance)
+    balanceListener_ = MoneyManager::instance->SubscribeToBalanceChange([this] { ShowBlockers(); });
   AwardOfflineEarnings();
   if (upgradeButton1) startScale = upgradeButton1->localScale().x;
+}
+
+void UpgradesManager::OnDestroy() {
+  if (balanceListener_ && MoneyManager::instance)
+    MoneyManager::instance->UnsubscribeFromBalanceChange(balanceListener_);
+  balanceListener_ = 0;
 }
 
 void UpgradesManager::LoadUpgrade1() {
@@ -81,12 +115,19 @@ void UpgradesManager::LoadUpgrade1() {
 void UpgradesManager::LoadUpgrade2() {
   if (SaveLoadManager::instance)
     upgradeLevel = CheckedLevel(SaveLoadManager::instance->Load(upgradeKey2, 1), upgradeKey2);
+  if (upgradeJetpack)
+    upgradeJetpack->AddCapacity(heatCapacityPerLevel * static_cast<float>(upgradeLevel - 1));
   RefreshUpgradeUI2();
 }
 
 void UpgradesManager::ShowBlocker(engine::Image* blocker, int price) {
   if (blocker && MoneyManager::instance)
     blocker->gameObject()->SetActive(!MoneyManager::instance->HasMoney(price));
+}
+
+void UpgradesManager::ShowBlockers() {
+  ShowBlocker(upgradeBlocker1, revenuePrice);
+  ShowBlocker(upgradeBlocker2, upgradePrice);
 }
 
 void UpgradesManager::RefreshUpgradeUI1() {
@@ -101,26 +142,37 @@ void UpgradesManager::RefreshUpgradeUI1() {
 void UpgradesManager::RefreshUpgradeUI2() {
   upgradePrice = Price(startUpgradePrice, upgradePriceIncrease, upgradeLevel);
   if (priceDisplay2) priceDisplay2->SetText(FormatMoney(upgradePrice));
-  if (currentUpgradeInfo2)
-    currentUpgradeInfo2->SetText(
-        "Level " + std::to_string(static_cast<long long>(upgradeLevel) * upgradeStep));
+  if (currentUpgradeInfo2) currentUpgradeInfo2->SetText(UpgradeInfo2());
   ShowBlocker(upgradeBlocker2, upgradePrice);
+}
+
+std::string UpgradesManager::UpgradeInfo2() const {
+  if (heatCapacityPerLevel == 0.0f || !upgradeJetpack)
+    return "Level " + std::to_string(static_cast<long long>(upgradeLevel) * upgradeStep);
+  const float now = upgradeJetpack->Capacity();
+  return FormatSeconds(now) + " \xE2\x86\x92 " +
+         FormatSeconds(std::max(0.0f, now + heatCapacityPerLevel));
 }
 
 void UpgradesManager::Upgrade1() { Buy(revenueLevel, revenuePrice, upgradeKey1, upgradeButton1); }
 
-void UpgradesManager::Upgrade2() { Buy(upgradeLevel, upgradePrice, upgradeKey2, upgradeButton2); }
+void UpgradesManager::Upgrade2() {
+  if (!Buy(upgradeLevel, upgradePrice, upgradeKey2, upgradeButton2) || !upgradeJetpack) return;
+  upgradeJetpack->AddCapacity(heatCapacityPerLevel);
+  RefreshUpgradeUI2();
+}
 
-void UpgradesManager::Buy(int& level, int price, const std::string& key, engine::Node* button) {
+bool UpgradesManager::Buy(int& level, int price, const std::string& key, engine::Node* button) {
   // The top level is the last: one more would wrap to a negative level.
   if (level == INT_MAX || !MoneyManager::instance || !MoneyManager::instance->HasMoney(price))
-    return;
+    return false;
   ++level;
   MoneyManager::instance->ChangeMoneyFor(-price, "purchase");
   RefreshUpgradeUI1();
   RefreshUpgradeUI2();
   if (SaveLoadManager::instance) SaveLoadManager::instance->Save(key, level);
   UpgradeEffect(button);
+  return true;
 }
 
 void UpgradesManager::UpgradeEffect(engine::Node* upgradeButton) {
@@ -168,8 +220,9 @@ void UpgradesManager::AwardOfflineEarnings() {
   // the most that can be paid exactly and cannot overflow at the top level.
   const double earned = static_cast<double>(hoursPaid) * revenueLevel * revenueStep;
   const int amount = static_cast<int>(std::clamp(earned, 0.0, static_cast<double>(INT_MAX)));
+  const long long hoursAwayWhole = static_cast<long long>(std::trunc(hoursAway));
   engine::Debug::Log("Offline earnings: " + std::to_string(amount) + " (you were away for " +
-                     std::to_string(static_cast<long long>(std::trunc(hoursAway))) + " hours)");
+                     std::to_string(hoursAwayWhole) + " hours)");
   // Stored at once; the balance counts it up when the player collects it from the pop-up.
   if (MoneyManager::instance) {
     if (offlineEarningsPopUpMenu)
@@ -178,7 +231,12 @@ void UpgradesManager::AwardOfflineEarnings() {
       MoneyManager::instance->ChangeMoneyFor(amount, "offline");
   }
   if (offlineEarningsPopUpMenu) offlineEarningsPopUpMenu->SetActive(true);
-  if (offlineEarningsDisplay)
+  if (!offlineEarningsDisplay) return;
+  if (offlineMessageShowsTime)
+    offlineEarningsDisplay->SetText(
+        TimeAwayMessage(hoursAwayWhole, hoursPaid, amount,
+                        static_cast<long long>(revenueLevel) * std::max(0, revenueStep)));
+  else
     offlineEarningsDisplay->SetText("You earned\n<color=yellow>" + FormatMoney(amount) +
                                     "</color>\nwhile you were\noffline");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/core.h"
@@ -11,15 +12,22 @@ class TextLabel;
 
 namespace game {
 
+class Jetpack;
+
 /// The two upgrades that money buys at rising prices (the first raises the offline earnings),
 /// and the offline earnings themselves: money per hour away, up to 50 hours, paid with a pop-up
 /// when the game starts again. The time away counts from the last quit or the last taken reward.
+/// The second upgrade raises the player's jetpack heat capacity by heatCapacityPerLevel seconds
+/// per level above 1, and its label shows the capacity now and after the next level; with 0 it
+/// changes nothing and its label shows the level.
 class UpgradesManager : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<UpgradesManager>& t);
 
-  /// Loads both upgrades, pays the offline earnings, records the buttons' resting scale.
+  /// Loads both upgrades, pays the offline earnings, records the buttons' resting scale, and
+  /// from then on shows the blockers anew at every change of the balance.
   void Start() override;
+  void OnDestroy() override;
   /// Records the time at which the game was closed.
   void OnApplicationQuit() override;
 
@@ -36,14 +44,17 @@ class UpgradesManager : public engine::Component {
   void LoadUpgrade2();
   void RefreshUpgradeUI1();
   void RefreshUpgradeUI2();
+  /// The second upgrade's label: its level, or the heat capacity now and after the next level.
+  std::string UpgradeInfo2() const;
   void AwardOfflineEarnings();
   /// One level more for `price` when affordable: spends it, refreshes both upgrades (the
-  /// balance changed), stores `level` under `key` and pulses `button`.
-  void Buy(int& level, int price, const std::string& key, engine::Node* button);
+  /// balance changed), stores `level` under `key` and pulses `button`. False when not bought.
+  bool Buy(int& level, int price, const std::string& key, engine::Node* button);
   void UpgradeEffect(engine::Node* upgradeButton);
   void RecordLogIn();
   /// Shows `blocker` exactly while `price` is not affordable.
   static void ShowBlocker(engine::Image* blocker, int price);
+  void ShowBlockers();
 
   engine::Node* upgradeButton1 = nullptr;
   engine::Image* upgradeBlocker1 = nullptr;
@@ -65,12 +76,17 @@ class UpgradesManager : public engine::Component {
   int upgradePrice = 10;
   int startUpgradePrice = 10;
   int upgradePriceIncrease = 2;
+  Jetpack* upgradeJetpack = nullptr;  // the player's, raised by the second upgrade
+  float heatCapacityPerLevel = 0.0f;  // seconds of firing added per level above 1
   engine::GameObject* offlineEarningsPopUpMenu = nullptr;
   engine::TextLabel* offlineEarningsDisplay = nullptr;
+  bool offlineMessageShowsTime = false;  // the pop-up also says how long and at what rate
   std::string lastLogInKey = "LastLogIn";
   engine::AnimationCurve upgradeButtonEffectEaseIn;
   engine::AnimationCurve upgradeButtonEffectEaseOut;
   float startScale = 0.0f;
+
+  uint32_t balanceListener_ = 0;  // 0: not listening
 };
 
 }  // namespace game

@@ -1,14 +1,19 @@
 #include "game/finish/multiplier_wall_section.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
+#include "game/economy/money_manager.h"
 #include "game/economy/money_text.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 
 namespace game {
 
@@ -43,7 +48,17 @@ void MultiplierWallSection::Start() {
   giveMaterial(wholeGFX);
   for (engine::Rigidbody* part : parts)
     if (part) giveMaterial(part->gameObject());
+  if (LevelManager::instance) {
+    const float factor =
+        LevelManager::instance->RewardFactor(LevelManager::instance->GetCurrentLevel());
+    if (factor != 1.0f)
+      multiplier =
+          std::max(1, SaturatingAdd(0, std::llround(static_cast<double>(multiplier) * factor)));
+  }
   if (multiplierDisplay) multiplierDisplay->SetText(FormatMoney(multiplier));
+  if (wholeGFX)
+    if (auto* written = wholeGFX->GetComponentInChildren<engine::WorldText>())
+      written->SetText(FormatMoney(multiplier));
 }
 
 void MultiplierWallSection::OnTriggerEnter(engine::Collider& other) {

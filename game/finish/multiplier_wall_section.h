@@ -23,7 +23,8 @@ class MultiplierWallSection : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<MultiplierWallSection>& t);
 
-  /// Gives the material to the model and the fragments and shows "$" and the multiplier.
+  /// Grows the multiplier by the level's reward factor, gives the material to the model and the
+  /// fragments and shows "$" and the multiplier on the label and on the model's world text.
   void Start() override;
   /// The hit rule: only the hip, only once, only the wall's first section.
   void OnTriggerEnter(engine::Collider& other) override;

@@ -1,5 +1,7 @@
 #include "game/flow/level_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "game/flow/to_load_level_checker.h"
@@ -24,6 +26,8 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
       .Field("testing", &LevelManager::testing)
       .Field("testLevel", &LevelManager::testLevel)
       .AtLeast(0)
+      .Field("rewardGrowthPerLevel", &LevelManager::rewardGrowthPerLevel)
+      .AtLeast(0)
       .Action("NextLevel", &LevelManager::NextLevel);
 }
 
@@ -40,6 +44,10 @@ void LevelManager::Start() {
   else
     LoadLevel();
   SpawnLevel();
+}
+
+float LevelManager::RewardFactor(int level) const {
+  return std::max(0.0f, 1.0f + rewardGrowthPerLevel * static_cast<float>(std::max(0, level)));
 }
 
 int LevelManager::Reduced(int level) const {

@@ -14,6 +14,8 @@ namespace game {
 /// Decides at start which level to play (the stored level modulo the number of layouts, or the
 /// level chosen on the level-select screen), shows its number and creates its layout at the
 /// origin. Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored.
+/// Rewards grow with the level: the wall's values are multiplied by 1 + rewardGrowthPerLevel x
+/// the level index (0 keeps every level's values as set).
 class LevelManager : public engine::Component {
  public:
   static inline LevelManager* instance = nullptr;
@@ -25,6 +27,8 @@ class LevelManager : public engine::Component {
 
   /// Zero-based index of the level being played.
   int GetCurrentLevel() const { return currentLevel; }
+  /// What the wall's values are multiplied by on the level with index `level` (at least 0).
+  float RewardFactor(int level) const;
   /// The reached level read at start.
   int GetLevelReached() const { return reachedLevel; }
   int GetNumberOfLevels() const { return numberOfLevels; }
@@ -53,6 +57,7 @@ class LevelManager : public engine::Component {
   engine::GameObject* currentLevelRef = nullptr;
   bool testing = false;
   int testLevel = 0;
+  float rewardGrowthPerLevel = 0.0f;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/player/jetpack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/core.h"
@@ -120,6 +121,11 @@ void Jetpack::Stop() {
 }
 
 void Jetpack::Enable(bool tof) { canMove = tof; }
+
+void Jetpack::AddCapacity(float seconds) {
+  if (!std::isfinite(seconds)) return;
+  overheatingTimer = std::max(0.0f, overheatingTimer + seconds);
+}
 
 void Jetpack::ClearRagdollVelocity() {
   for (engine::Rigidbody* bone : bones)

@@ -45,6 +45,8 @@ class Jetpack : public engine::Component {
   float Heat() const { return overheat; }
   /// Heat capacity in seconds of firing.
   float Capacity() const { return overheatingTimer; }
+  /// Raises the heat capacity by `seconds` of firing (an upgrade); the capacity stays at least 0.
+  void AddCapacity(float seconds);
   /// True from the step the heat reached its capacity until it is back to 0.
   bool HasOverheated() const { return hasOverheated; }
   /// The thrust chosen in the last firing step.

@@ -13,6 +13,7 @@ void ProgressBar::Describe(engine::TypeBuilder<ProgressBar>& t) {
       .Field("playerIndicator", &ProgressBar::playerIndicator)
       .Field("botIndicator1", &ProgressBar::botIndicator1)
       .Field("botIndicator2", &ProgressBar::botIndicator2)
+      .Field("moreBotIndicators", &ProgressBar::moreBotIndicators)
       .Field("minX", &ProgressBar::minX)
       .Field("maxX", &ProgressBar::maxX)
       .Field("playerTag", &ProgressBar::playerTag)
@@ -39,6 +40,13 @@ void ProgressBar::Awake() {
   }
   if (!bot1 && botIndicator1) botIndicator1->node().SetLocalScale(engine::Vec3(0.0f));
   if (!bot2 && botIndicator2) botIndicator2->node().SetLocalScale(engine::Vec3(0.0f));
+  moreBotHips_.assign(moreBotIndicators.size(), nullptr);
+  for (size_t i = 0; i < moreBotIndicators.size(); ++i) {
+    if (i + 2 < bots.size())
+      moreBotHips_[i] = bots[i + 2]->node().GetChild(2);
+    else if (moreBotIndicators[i])
+      moreBotIndicators[i]->node().SetLocalScale(engine::Vec3(0.0f));
+  }
 
   if (player && finishLine)
     fullDistance = finishLine->node().position().z - player->node().position().z;
@@ -50,6 +58,8 @@ void ProgressBar::Update() {
   if (hasBots) {
     RefreshIndicator(botHip1, botIndicator1);
     RefreshIndicator(botHip2, botIndicator2);
+    for (size_t i = 0; i < moreBotHips_.size(); ++i)
+      RefreshIndicator(moreBotHips_[i], moreBotIndicators[i]);
   }
 }
 

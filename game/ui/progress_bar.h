@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/core.h"
 #include "engine/data/registry_fwd.h"
 
@@ -12,8 +15,9 @@ class RectTransform;
 namespace game {
 
 /// The race's progress bar: fills with the player's progress along world z from the player's
-/// starting z to the finish line, and slides a marker for the player and one for each of two
-/// bots between `minX` (start) and `maxX` (finish).
+/// starting z to the finish line, and slides a marker for the player and one for each bot between
+/// `minX` (start) and `maxX` (finish): the first two bots on botIndicator1 and botIndicator2, the
+/// others on moreBotIndicators in turn. A marker without a bot is hidden.
 class ProgressBar : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<ProgressBar>& t);
@@ -30,6 +34,7 @@ class ProgressBar : public engine::Component {
   engine::RectTransform* playerIndicator = nullptr;
   engine::RectTransform* botIndicator1 = nullptr;
   engine::RectTransform* botIndicator2 = nullptr;
+  std::vector<engine::RectTransform*> moreBotIndicators;
   float minX = -100.0f;
   float maxX = 100.0f;
   engine::GameObject* player = nullptr;
@@ -39,6 +44,7 @@ class ProgressBar : public engine::Component {
   engine::Node* botHip1 = nullptr;
   engine::GameObject* bot2 = nullptr;
   engine::Node* botHip2 = nullptr;
+  std::vector<engine::Node*> moreBotHips_;  // one per entry of moreBotIndicators; null: no bot
   engine::GameObject* finishLine = nullptr;
   std::string playerTag = "Player";
   std::string botTag = "Bot";

@@ -1,5 +1,6 @@
 // The scenery that dresses a level: backgrounds (and the L key that cycles them) and the
-// randomizers, each drawing from the game's one random sequence.
+// randomizers, each drawing from the game's one random sequence, or seeded by the level so that
+// every play of a level looks the same.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,7 +21,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/camera/background.h"
+#include "game/dev/run_setup.h"
 #include "tests/game/support/game_world.h"
+#include "tests/support/test_world.h"
 
 namespace game::test {
 namespace {
@@ -340,6 +343,57 @@ TEST(RandomizeXPosition, MovesOnlySidewaysWithinItsRange) {
     EXPECT_EQ(p.y, 2.0f);
     EXPECT_EQ(p.z, 7.0f);
   }
+}
+
+// What a player sees of a level's scenery: the set-up shown, the scenery colour, the landmark and
+// where the props and the blimp stand.
+struct LevelLook {
+  std::string environment;
+  Color scenery;
+  std::string landmark;
+  std::vector<engine::Vec3> props;
+  float blimpX = 0.0f;
+  bool operator==(const LevelLook&) const = default;
+};
+
+LevelLook LookOfLevel(int level, uint64_t sharedSeed) {
+  GameWorld game;
+  engine::Random::Seed(sharedSeed);
+  ChooseLevel(level);
+  game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+  game.Frames(2);
+  LevelLook look;
+  for (const char* name : {"Hills", "Towers", "Pillars"}) {
+    if (!engine::GameObject::Find(name)) continue;
+    look.environment = name;
+    const std::string prefix = std::string(name) + " ";
+    for (engine::Node* landmark : game.Find(prefix + "Landmark")->node().children())
+      if (landmark->gameObject()->activeSelf()) look.landmark = landmark->gameObject()->name();
+    for (engine::Node* prop : game.Find(prefix + "Props")->node().children())
+      look.props.push_back(prop->position());
+    look.blimpX = game.Find(prefix + "Blimp")->node().position().x;
+  }
+  std::string error;
+  look.scenery =
+      engine::Assets::Get<engine::Material>("materials/world_scenery_a.json", error)->color();
+  return look;
+}
+
+TEST(LevelScenery, EachLevelKeepsItsLookOnARetryAndTheEightLevelsShowEightThemes) {
+  std::vector<LevelLook> looks;
+  for (int level = 0; level < 8; ++level) {
+    looks.push_back(LookOfLevel(level, 1));
+    EXPECT_FALSE(looks.back().environment.empty()) << "level " << level + 1;
+    EXPECT_EQ(LookOfLevel(level, 2), looks.back())
+        << "level " << level + 1 << " looks the same whatever the run's seed";
+  }
+  for (int a = 0; a < 8; ++a)
+    for (int b = a + 1; b < 8; ++b) {
+      EXPECT_FALSE(looks[a].environment == looks[b].environment &&
+                   looks[a].scenery == looks[b].scenery)
+          << "levels " << a + 1 << " and " << b + 1 << " share a theme";
+      EXPECT_NE(looks[a].props, looks[b].props) << "levels " << a + 1 << " and " << b + 1;
+    }
 }
 
 TEST(SetupCanvas, BindsTheLayerToTheTaggedCameraOrToNoneWhenItIsMissing) {

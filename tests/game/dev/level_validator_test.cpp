@@ -86,12 +86,17 @@ TEST(CheckedShots, FindTheSectionEachAimEntersAndTheAimsThatMissTheWall) {
   GameWorld game;
   game.Load(kRange);
   game.Frames(2);
-  const std::vector<ShotCheck> shots = CheckShots(game.engine(), 0, 9);
+  const LevelShots checked = CheckShots(game.engine(), 0, 9);
+  const std::vector<ShotCheck>& shots = checked.shots;
   ASSERT_EQ(shots.size(), 9u);
+  ASSERT_EQ(checked.sections.size(), 1u);
+  EXPECT_EQ(checked.sections[0], (std::vector<int>{2, 5}));
   // Aims at y 0, 1, ... 8 from the barrel at y 1: at the wall the path is at y 2 × aim − 1.
   EXPECT_EQ(shots[0].multiplier, 0) << "passes under the wall";
   EXPECT_EQ(shots[1].multiplier, 2);
+  EXPECT_EQ(shots[1].section, 0);
   EXPECT_EQ(shots[2].multiplier, 5) << "the block in front does not stop the shot";
+  EXPECT_EQ(shots[2].section, 1);
   for (int i = 3; i < 9; ++i) EXPECT_EQ(shots[i].multiplier, 0) << "aimed at y " << i;
   for (const ShotCheck& s : shots) EXPECT_EQ(s.setUp, 0);
 }
@@ -102,7 +107,33 @@ TEST(CheckedShots, ShotsShorterThanTheWallEnterNothing) {
   scene.replace(scene.find("\"shootForce\": 10"), 16, "\"shootForce\": 3");  // 15 m of flight
   game.Load(scene);
   game.Frames(2);
-  for (const ShotCheck& s : CheckShots(game.engine(), 0, 3)) EXPECT_EQ(s.multiplier, 0);
+  for (const ShotCheck& s : CheckShots(game.engine(), 0, 3).shots) EXPECT_EQ(s.multiplier, 0);
+}
+
+ShotCheck Shot(float aim, int multiplier, int section) {
+  ShotCheck shot;
+  shot.aimHeight = aim;
+  shot.multiplier = multiplier;
+  shot.section = section;
+  return shot;
+}
+
+TEST(CheckedShots, EveryAimMustEnterASectionAndEverySectionBeEntered) {
+  const std::vector<int> wall{2, 5, 20, 5};
+  struct Case {
+    const char* name;
+    std::vector<ShotCheck> shots;
+    const char* problem;
+  } cases[] = {
+      {"all entered", {Shot(1, 2, 0), Shot(2, 5, 1), Shot(3, 20, 2), Shot(4, 5, 3)}, ""},
+      {"an aim over the wall",
+       {Shot(1, 2, 0), Shot(2, 5, 1), Shot(3, 20, 2), Shot(4, 5, 3), Shot(5.5f, 0, -1)},
+       "the shot aimed at y 5.50 enters no section"},
+      {"the top out of reach",
+       {Shot(1, 2, 0), Shot(2, 5, 1), Shot(3, 5, 1)},
+       "$20 (section 3), $5 (section 4) entered by no aim"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShotsProblem(c.shots, wall), c.problem) << c.name;
 }
 
 }  // namespace

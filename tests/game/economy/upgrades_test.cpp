@@ -14,6 +14,7 @@
 #include "engine/storage/settings_store.h"
 #include "engine/ui/text_label.h"
 #include "game/economy/money_manager.h"
+#include "game/player/jetpack.h"
 #include "tests/game/support/game_world.h"
 
 namespace game::test {
@@ -230,7 +231,8 @@ TEST_P(OfflineEarnings, PayWholeHoursUpToFifty) {
             1);
   EXPECT_EQ(Text("Message"), "You earned\n<color=yellow>$" + std::to_string(c.paid) +
                                  "</color>\nwhile you were\noffline");
-  EXPECT_TRUE(Shown("Blocker1")) << "the blockers keep the balance from before the payment";
+  const int revenuePrice = 10 + 5 * (c.revenueLevel - 1);
+  EXPECT_EQ(Shown("Blocker1"), c.paid < revenuePrice) << "the blockers follow the payment";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,6 +244,23 @@ INSTANTIATE_TEST_SUITE_P(
                       AwayCase{"EightyHoursPayFifty", 80 * 3600, 1, 50, 80},
                       AwayCase{"ATimeInTheFuture", -5 * 3600, 1, 0, -1}),
     [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UpgradesTest, ThePopUpCanSayHowLongThePlayerWasAwayAndAtWhatRate) {
+  const struct {
+    long long secondsAway;
+    int revenueLevel;
+    const char* message;
+  } cases[] = {
+      {10 * 3600 + 120, 4, "Away for 10 hours\nyou earned\n<color=yellow>$40</color>\nat $4/hr"},
+      {80 * 3600, 1,
+       "Away for 80 hours\nyou earned\n<color=yellow>$50</color>\nfor 50 hours at $1/hr"},
+  };
+  for (const auto& c : cases) {
+    OpenAway(game, c.secondsAway, c.revenueLevel, false, {},
+             R"(, "offlineMessageShowsTime": true)");
+    EXPECT_EQ(Text("Message"), c.message);
+  }
+}
 
 TEST_F(UpgradesTest, ALastLogInThatIsNoDateIsReplacedAndPaysNothing) {
   SettingsStore::Current().SetString("LastLogIn", "Tuesday-ish");
@@ -287,6 +306,38 @@ TEST_F(UpgradesTest, QuittingRecordsTheTime) {
   ASSERT_TRUE(
       LocalDateTime::TryParseGeneral(SettingsStore::Current().GetString("LastLogIn"), stored));
   EXPECT_LE(std::llabs(LocalDateTime::Now().ToSerialSeconds() - stored.ToSerialSeconds()), 2);
+}
+
+// The second upgrade raises the player's heat capacity by the step per level above 1, at start
+// from the stored level and at once when bought, and its label tells the next level's gain.
+TEST_F(UpgradesTest, TheSecondUpgradeRaisesTheJetpackHeatCapacity) {
+  SettingsStore::Current().SetInt("Upgrade2", 3);
+  SettingsStore::Current().SetInt("Money", 100);
+  std::string scene =
+      UpgradesScene(false, R"(, "upgradeJetpack": "#pilot/Jetpack", "heatCapacityPerLevel": 0.3)");
+  scene.insert(scene.rfind(']'), R"(, {"id": "pilot", "name": "Pilot", "components": [
+    {"type": "Jetpack", "midSpine": "#spine/Rigidbody", "overheatingTimer": 2.5}], "children": [
+    {"id": "spine", "name": "Spine", "components": [{"type": "Rigidbody"}]}]})");
+  game->Load(scene);
+  game->Frames(1);
+  Jetpack* jetpack = game->FindComponent<Jetpack>("Pilot");
+  EXPECT_FLOAT_EQ(jetpack->Capacity(), 3.1f) << "2.5 s and two levels of 0.3 s";
+  EXPECT_EQ(Text("Info2"), "3.1s \xE2\x86\x92 3.4s");
+
+  Press("Upgrade2");
+  EXPECT_FLOAT_EQ(jetpack->Capacity(), 3.4f);
+  EXPECT_EQ(Text("Info2"), "3.4s \xE2\x86\x92 3.7s");
+  EXPECT_EQ(SettingsStore::Current().GetInt("Upgrade2", -1), 4);
+
+  game.reset();  // one world at a time: the modules share the program's services
+  game = std::make_unique<GameWorld>();
+  SettingsStore::Current().SetInt("Upgrade2", 3);
+  SettingsStore::Current().SetInt("Money", 0);
+  game->Load(scene);
+  game->Frames(1);
+  jetpack = game->FindComponent<Jetpack>("Pilot");
+  Press("Upgrade2");
+  EXPECT_FLOAT_EQ(jetpack->Capacity(), 3.1f) << "an upgrade not afforded gives nothing";
 }
 
 TEST_F(UpgradesTest, TheSecondUpgradeNeverChangesTheOfflineEarnings) {

@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/text_label.h"
 #include "game/camera/camera_controller.h"
 #include "game/economy/money_manager.h"
@@ -128,6 +129,29 @@ TEST_F(MultiplierWallTest, SectionsShowTheirMultiplierAndWearTheirMaterial) {
   engine::Material* red = game.FindComponent<engine::MeshRenderer>("TenModel")->material();
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(game.FindComponent<engine::MeshRenderer>("TenPiece2")->material(), red);
+}
+
+// The fourth level (index 3) grows every value by 1 + 0.5 x 3: the ten shows and pays 25.
+TEST_F(MultiplierWallTest, TheValuesGrowWithTheLevelOnTheLabelTheModelAndThePayment) {
+  std::string scene = WallScene();
+  const std::string managers = R"({"type": "GameManager"},)";
+  scene.replace(scene.find(managers), managers.size(),
+                managers + R"( {"type": "LevelManager", "testing": true, "testLevel": 3,
+                "rewardGrowthPerLevel": 0.5},)");
+  const std::string model = R"("name": "TenModel", "components": [{"type": "MeshRenderer"}])";
+  scene.replace(scene.find(model), model.size(),
+                model + R"(, "children": [{"name": "TenWriting", "components": [
+                  {"type": "WorldText", "text": "$10"}]}])");
+  game.Load(scene);
+  game.Frames(1);
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("TenLabel")->text(), "$25");
+  EXPECT_EQ(game.FindComponent<engine::WorldText>("TenWriting")->text(), "$25");
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("TwentyLabel")->text(), "$50");
+  const int before = MoneyManager::instance->Money();
+  Shoot();
+  game.RunFor(3.0);
+  EXPECT_EQ(engine::Debug::CountCaptured("Multiplier x25"), 1);
+  EXPECT_EQ(MoneyManager::instance->Money(), before + 25);
 }
 
 TEST_F(MultiplierWallTest, OnlyTheFirstSectionTheHipEntersBreaksAndPaysOneSecondLater) {

@@ -18,6 +18,7 @@
 #include "engine/services/haptics.h"
 #include "engine/services/local_date_time.h"
 #include "engine/storage/settings_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
@@ -166,6 +167,7 @@ TEST_F(MainSceneJourney, ASkinBoughtInTheShopIsStillWornAfterARestart) {
   ASSERT_EQ(SkinManager::instance->GetCurrentSkinIndex(), 0);
   Press("Shop Button");
   Press("Buy Skin");
+  game.RunFor(4.0);  // the unlock's reveal lands on the new skin, which is then worn
   const int bought = SkinManager::instance->GetCurrentSkinIndex();
   EXPECT_NE(bought, 0);
   const int left = MoneyManager::instance->Money();
@@ -179,6 +181,35 @@ TEST_F(MainSceneJourney, ASkinBoughtInTheShopIsStillWornAfterARestart) {
   engine::Node* preview = engine::GameObject::Find("Skin Preview")->node().GetChild(bought);
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(preview->gameObject()->activeSelf()) << "the figure wears the bought skin";
+}
+
+// Buying a skin spends money that the upgrades then lack: their buttons say so at once, and a
+// gem's dollar lights the cheaper one again.
+TEST_F(MainSceneJourney, EveryBuyButtonFollowsTheBalanceWhoeverChangesIt) {
+  Open();
+  const int skinPrice = std::stoi(Text("Buy Skin Price").substr(1));
+  const int revenuePrice = std::stoi(Text("Revenue Price").substr(1));
+  const int upgradePrice = std::stoi(Text("Upgrade Price").substr(1));
+  const int cheaper = std::min(revenuePrice, upgradePrice);
+  const int dearer = std::max(revenuePrice, upgradePrice);
+  ASSERT_LT(cheaper, dearer);
+  const int afterSkin = cheaper - 1;  // neither upgrade affordable after the skin
+  engine::SettingsStore::Current().SetInt("Money", skinPrice + afterSkin);
+  Open();
+  auto blocked = [](const char* name) { return engine::GameObject::Find(name) != nullptr; };
+  EXPECT_FALSE(blocked("Revenue Blocker"));
+  EXPECT_FALSE(blocked("Upgrade Blocker"));
+
+  Press("Shop Button");
+  Press("Buy Skin");
+  ASSERT_EQ(MoneyManager::instance->Money(), afterSkin);
+  EXPECT_TRUE(blocked("Revenue Blocker")) << "$" << afterSkin << " against " << revenuePrice;
+  EXPECT_TRUE(blocked("Upgrade Blocker")) << "$" << afterSkin << " against " << upgradePrice;
+  EXPECT_FALSE(game.FindComponent<engine::Button>("Buy Skin")->interactable());
+
+  MoneyManager::instance->ChangeMoneyFor(1, "gem");
+  EXPECT_NE(blocked("Revenue Blocker"), revenuePrice == cheaper) << "the cheaper one is lit";
+  EXPECT_NE(blocked("Upgrade Blocker"), upgradePrice == cheaper);
 }
 
 // The lower middle of a wall's multipliers, the reward of a fair shot.
@@ -213,6 +244,7 @@ TEST_F(MainSceneJourney, MiddleRewardsBuyAnUpgradeAfterOneLevelAndASkinAfterFive
   Open();
   Press("Shop Button");
   Press("Buy Skin");
+  game.RunFor(4.0);  // the unlock's reveal
   EXPECT_NE(SkinManager::instance->GetCurrentSkinIndex(), 0) << "after five levels";
   const int spent = start + 5 * middle - MoneyManager::instance->Money();
   EXPECT_EQ(Text("Buy Skin Price"), FormatMoney(spent)) << "the price shown is paid";

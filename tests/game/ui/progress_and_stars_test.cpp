@@ -27,11 +27,14 @@ std::string BarScene(const std::string& bots) {
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "ProgressBar",
         "progressBarFill": "#fill/Image", "playerIndicator": "#me/RectTransform",
-        "botIndicator1": "#b1/RectTransform", "botIndicator2": "#b2/RectTransform"}], "children": [
+        "botIndicator1": "#b1/RectTransform", "botIndicator2": "#b2/RectTransform",
+        "moreBotIndicators": ["#b3/RectTransform", "#b4/RectTransform"]}], "children": [
         {"id": "fill", "name": "Fill", "components": [{"type": "Image", "fillAmount": 0.7}]},
         {"id": "me", "name": "PlayerMarker", "position": [7, 20, 0], "components": [{"type": "RectTransform"}]},
         {"id": "b1", "name": "BotMarker1", "position": [7, 30, 0], "components": [{"type": "RectTransform"}]},
-        {"id": "b2", "name": "BotMarker2", "position": [7, 40, 0], "components": [{"type": "RectTransform"}]}]}]}
+        {"id": "b2", "name": "BotMarker2", "position": [7, 40, 0], "components": [{"type": "RectTransform"}]},
+        {"id": "b3", "name": "BotMarker3", "position": [7, 50, 0], "components": [{"type": "RectTransform"}]},
+        {"id": "b4", "name": "BotMarker4", "position": [7, 60, 0], "components": [{"type": "RectTransform"}]}]}]}
   ]})";
 }
 
@@ -85,7 +88,7 @@ TEST_F(ProgressBarTest, WithoutBotsBothBotMarkersAreHiddenAndStay) {
   PlaceAt("PlayerHip", 60);
   game.Frames(2);
   EXPECT_EQ(Marker("PlayerMarker").x, 0.0f);
-  for (const char* marker : {"BotMarker1", "BotMarker2"}) {
+  for (const char* marker : {"BotMarker1", "BotMarker2", "BotMarker3", "BotMarker4"}) {
     EXPECT_EQ(game.Find(marker)->node().localScale(), engine::Vec3(0.0f)) << marker;
     EXPECT_EQ(Marker(marker).x, 7.0f) << marker;
   }
@@ -97,6 +100,18 @@ TEST_F(ProgressBarTest, ALoneBotUsesTheFirstMarkerAndHidesTheSecond) {
   EXPECT_EQ(game.Find("BotMarker1")->node().localScale(), engine::Vec3(1.0f));
   EXPECT_EQ(game.Find("BotMarker2")->node().localScale(), engine::Vec3(0.0f));
   EXPECT_EQ(Marker("BotMarker2").x, 7.0f);
+}
+
+TEST_F(ProgressBarTest, EveryBotHasAMarkerAndTheMarkersLeftOverAreHidden) {
+  Open(Bot("BotA", 10) + Bot("BotB", 60) + Bot("BotC", 85));
+  EXPECT_EQ(Marker("BotMarker1").x, -100.0f);
+  EXPECT_EQ(Marker("BotMarker2").x, 0.0f);
+  EXPECT_EQ(Marker("BotMarker3").x, 50.0f) << "the third bot";
+  PlaceAt("BotCHip", 110);
+  game.Frames(1);
+  EXPECT_EQ(Marker("BotMarker3").x, 100.0f) << "it follows its bot";
+  EXPECT_EQ(game.Find("BotMarker4")->node().localScale(), engine::Vec3(0.0f)) << "no fourth bot";
+  EXPECT_EQ(Marker("BotMarker4").x, 7.0f);
 }
 
 class StarsTest : public ::testing::Test {
