@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "engine/core/engine.h"
+#include "engine/core/quoted.h"
 #include "engine/data/prefab.h"
 
 namespace engine::detail {
@@ -73,7 +74,8 @@ std::string TreeBuilder::PathOf(int at) const {
       path += "... (" + std::to_string(names.size() - 2 * kEnds) + " more)/";
       i = kEnds - 1;
     }
-    path += *names[i] + (i ? "/" : "");
+    // A name from the file stays a short piece of one line.
+    path += PrintableLine(*names[i], kQuotedBytes) + (i ? "/" : "");
   }
   return path;
 }
@@ -325,7 +327,7 @@ bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list, 
       return ctx_.Fail("a component is an object with a \"type\" text");
     const std::string typeName = c["type"].get<std::string>();
     const ComponentType* type = Registry::Get().Find(typeName);
-    if (!type) return ctx_.Fail("unknown component type \"" + typeName + "\"");
+    if (!type) return ctx_.Fail("unknown component type " + Quoted(typeName));
     if (!WithinLimits(object, *type)) return false;
     Component* component = object->Attach(type->create(), &type->name, type->executionOrder);
     pending_.push_back({component, type, &c, at});
