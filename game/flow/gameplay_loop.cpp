@@ -7,6 +7,7 @@
 #include "engine/render/render.h"
 #include "game/camera/camera_controller.h"
 #include "game/finish/aim_arrow.h"
+#include "game/finish/finish_line.h"
 #include "game/flow/game_manager.h"
 #include "game/player/bot_ai.h"
 #include "game/player/jetpack.h"
@@ -32,7 +33,9 @@ void GameplayLoop::Describe(engine::TypeBuilder<GameplayLoop>& t) {
       .Field("jetpack", &GameplayLoop::jetpack)
       .Field("robotHandAnimator", &GameplayLoop::robotHandAnimator)
       .Field("ceiling", &GameplayLoop::ceiling)
-      .Action("Ending", &GameplayLoop::Ending);
+      .Action("Ending", &GameplayLoop::Ending)
+      // A race with no finish line could never end: a level without one is refused.
+      .Needs<FinishLine>();
 }
 
 GameplayLoop::~GameplayLoop() {

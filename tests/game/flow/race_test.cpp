@@ -4,6 +4,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/data/scene_loader.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
 #include "game/camera/camera_controller.h"
@@ -127,6 +128,19 @@ TEST(RaceLoop, AnEndingWithoutAResultEndsTheRunWithAnErrorInTheReport) {
     EXPECT_EQ(std::get<std::string>(section.at("error")), error);
     EXPECT_EQ(engine::Debug::CountCaptured("game: " + error), 1);
   }
+}
+
+// A level whose race has no finish line could never end: it is refused at load.
+TEST(RaceLoop, ALevelWithoutAFinishLineIsRefusedAtLoad) {
+  GameWorld game;
+  const std::string level = game.WriteScene("no_finish.json", RaceScene(""));
+  game.engine().SetBuildList({level});
+  game.engine().SetSceneLoader(&engine::SceneLoader::EngineHook);
+  engine::Debug::ClearCaptured();
+  EXPECT_FALSE(game.engine().LoadSceneNow(level));
+  EXPECT_EQ(engine::Debug::CountCaptured(level +
+                                         ": no FinishLine in the scene, which GameplayLoop needs"),
+            1);
 }
 
 TEST(SlowMotion, RunsForItsRealTimeLengthThenRestoresNormalSpeed) {
