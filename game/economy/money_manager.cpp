@@ -75,10 +75,10 @@ void MoneyManager::ChangeMoneyFor(int amount, const std::string& cause) {
   Changed();
 }
 
-void MoneyManager::ChangeMoneyShownLater(int amount) {
+void MoneyManager::ChangeMoneyShownLater(int amount, const std::string& cause) {
   const int before = money;
   money = SaturatingAdd(money, amount);
-  LogChange(amount, "offline");
+  LogChange(amount, cause);
   held_ += money - before;
   Changed();
 }

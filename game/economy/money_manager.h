@@ -38,10 +38,10 @@ class MoneyManager : public engine::Component {
   /// True when the balance is at least `price`.
   bool HasMoney(int price) const { return money >= price; }
   int Money() const { return money; }
-  /// Adds and stores offline earnings (logged with the cause "offline") as ChangeMoneyFor does,
-  /// but the label keeps showing the balance without them until CountUpHeldMoney (they are
-  /// shown on a pop-up first).
-  void ChangeMoneyShownLater(int amount);
+  /// Adds and stores money as ChangeMoneyFor does, but the label keeps showing the balance
+  /// without it until CountUpHeldMoney (offline earnings are shown on a pop-up first, a win's
+  /// reward is told on the win screen first).
+  void ChangeMoneyShownLater(int amount, const std::string& cause);
   /// Counts the held amounts up on the label.
   void CountUpHeldMoney();
   /// The sum the label shows now.

@@ -227,7 +227,7 @@ void UpgradesManager::AwardOfflineEarnings() {
   // Stored at once; the balance counts it up when the player collects it from the pop-up.
   if (MoneyManager::instance) {
     if (offlineEarningsPopUpMenu)
-      MoneyManager::instance->ChangeMoneyShownLater(amount);
+      MoneyManager::instance->ChangeMoneyShownLater(amount, "offline");
     else
       MoneyManager::instance->ChangeMoneyFor(amount, "offline");
   }

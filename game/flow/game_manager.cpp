@@ -65,6 +65,9 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (Input::GetMouseButtonDown(0) && gameState == GameState::Start && !IsOverUI()) StartGame();
+  // A race is watched, not touched, for long stretches: the screen stays on while it runs, and
+  // may dim again on the pause menu (time stopped) and the other menus.
+  engine::Screen::SetKeepAwake(gameState == GameState::Play && Time::timeScale() > 0.0f);
   if (Input::developerShortcuts() && Input::GetMouseButtonDown(1)) Win();
 }
 
@@ -120,10 +123,18 @@ void GameManager::Win() {
   SetupMenus();
   if (UIConfetti::instance) UIConfetti::instance->PlayConfetti();
   if (MultiplierWall::instance) {
-    const int reward = MultiplierWall::instance->GetMultiplier();
+    const int section = MultiplierWall::instance->GetMultiplier();
+    const float placeFactor = 1.0f;
+    const int reward = section;
     lastReward_ = reward;
-    if (UIManager::instance) UIManager::instance->SetCoinReward(reward);
-    if (MoneyManager::instance) MoneyManager::instance->ChangeMoneyFor(reward, "reward");
+    // Stored at once; a win screen that tells the reward counts it into the balance at the end.
+    if (MoneyManager::instance) {
+      if (UIManager::instance && UIManager::instance->CountsRewardIntoBalance())
+        MoneyManager::instance->ChangeMoneyShownLater(reward, "reward");
+      else
+        MoneyManager::instance->ChangeMoneyFor(reward, "reward");
+    }
+    if (UIManager::instance) UIManager::instance->TellReward(section, placeFactor, reward);
   }
   if (VibrationController::instance) VibrationController::instance->SuccessVibration();
   const std::optional<int> level = CurrentLevelNumber();

@@ -1,8 +1,11 @@
 #include "game/flow/ui_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "game/economy/money_text.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/to_load_level_checker.h"
 #include "game/ui/reward_count_up.h"
 #include "game/ui/win_heading.h"
@@ -18,6 +21,8 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
       .Field("jetpackUI", &UIManager::jetpackUI)
       .Field("winHeading", &UIManager::winHeading)
       .Field("rewardCountUp", &UIManager::rewardCountUp)
+      .Field("replayDisplay", &UIManager::replayDisplay)
+      .Field("nextDisplay", &UIManager::nextDisplay)
       .Action("Retry", &UIManager::Retry)
       .Action("NextLevel", &UIManager::NextLevel)
       .Action("LoadLevel", &UIManager::LoadLevel)
@@ -93,7 +98,27 @@ void UIManager::SetCoinReward(int reward) {
   if (rewardCountUp) rewardCountUp->CountUp(reward);
 }
 
+void UIManager::TellReward(int sectionValue, float placeFactor, int reward) {
+  if (coinRewardDisplay) coinRewardDisplay->SetText(FormatMoney(reward));
+  if (rewardCountUp)
+    rewardCountUp->Tell(sectionValue, placeFactor, place_, reward);
+  else
+    SetCoinReward(reward);
+  if (!LevelManager::instance) return;
+  const int level = LevelManager::instance->GetCurrentLevel();
+  const int levels = std::max(1, LevelManager::instance->GetNumberOfLevels());
+  const std::string kept = "KEEP " + FormatMoney(reward) + "\n";
+  if (replayDisplay) replayDisplay->SetText(kept + "REPLAY LEVEL " + std::to_string(level + 1));
+  if (nextDisplay)
+    nextDisplay->SetText(kept + "ON TO LEVEL " + std::to_string((level + 1) % levels + 1));
+}
+
+bool UIManager::CountsRewardIntoBalance() const {
+  return rewardCountUp && rewardCountUp->IntoBalance();
+}
+
 void UIManager::SetPlace(int place) {
+  place_ = place;
   if (winHeading) winHeading->SetPlace(place);
   if (!placeDisplay) return;
   switch (place) {

@@ -38,6 +38,13 @@ class UIManager : public engine::Component {
   void Score();
   /// "$" followed by the reward, then the win screen's count-up of it when there is one.
   void SetCoinReward(int reward);
+  /// The win screen's account of the reward: the section's value, the place's factor and the
+  /// reward counting up (into the balance when the count-up says so), and the result buttons'
+  /// labels, each saying what it gives. Without a count-up it is SetCoinReward.
+  void TellReward(int sectionValue, float placeFactor, int reward);
+  /// True when the win screen counts the reward into the balance itself (the balance is to
+  /// hold it until then).
+  bool CountsRewardIntoBalance() const;
   /// "1st\nPLACE", "2nd\nPLACE", "3rd\nPLACE", or nothing for other places; the win screen's
   /// heading, when there is one, gets the place too.
   void SetPlace(int place);
@@ -55,6 +62,10 @@ class UIManager : public engine::Component {
   engine::GameObject* jetpackUI = nullptr;
   WinHeading* winHeading = nullptr;
   RewardCountUp* rewardCountUp = nullptr;
+  engine::TextLabel* replayDisplay = nullptr;  // the win screen's replay button
+  engine::TextLabel* nextDisplay = nullptr;    // the win screen's next-level button
+
+  int place_ = 0;  // the place given by the finish; 0 before one
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "game/ui/reward_count_up.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/data/data.h"
 #include "engine/ui/ui.h"
+#include "game/economy/money_manager.h"
 #include "game/economy/money_text.h"
+#include "game/ui/win_heading.h"
 
 namespace game {
 
@@ -18,11 +21,46 @@ void RewardCountUp::Describe(engine::TypeBuilder<RewardCountUp>& t) {
       .AtLeast(0)
       .Field("countUpSeconds", &RewardCountUp::countUpSeconds)
       .AtLeast(0)
+      .Field("sectionDisplay", &RewardCountUp::sectionDisplay)
+      .Field("placeFactorDisplay", &RewardCountUp::placeFactorDisplay)
+      .Field("startDelay", &RewardCountUp::startDelay)
+      .AtLeast(0)
+      .Field("intoBalance", &RewardCountUp::intoBalance)
       .Action("CountUp", &RewardCountUp::CountUp);
 }
 
 void RewardCountUp::Awake() {
-  if (multiplierDisplay) multiplierDisplay->SetActive(false);
+  for (engine::GameObject* row : {multiplierDisplay, sectionDisplay, placeFactorDisplay})
+    if (row) row->SetActive(false);
+}
+
+void RewardCountUp::Tell(int sectionValue, float placeFactor, int place, int reward) {
+  if (counting_) StopCoroutine(counting_);
+  counting_ = {};
+  for (engine::GameObject* row : {multiplierDisplay, sectionDisplay, placeFactorDisplay})
+    if (row) row->SetActive(false);
+  if (!gameObject()->activeInHierarchy()) {
+    Show(reward);
+    IntoTheBalance();
+    return;
+  }
+  Story story;
+  story.reward = reward;
+  story.account = true;
+  story.sectionValue = sectionValue;
+  story.placeFactor = placeFactor;
+  story.place = place;
+  counting_ = StartCoroutine(Count(story));
+}
+
+void RewardCountUp::Reveal(engine::GameObject* row, const std::string& text) {
+  if (!row) return;
+  if (auto* label = row->GetComponent<engine::TextLabel>()) label->SetText(text);
+  row->SetActive(true);
+}
+
+void RewardCountUp::IntoTheBalance() {
+  if (intoBalance && MoneyManager::instance) MoneyManager::instance->CountUpHeldMoney();
 }
 
 void RewardCountUp::CountUp(int reward) {
@@ -35,20 +73,34 @@ void RewardCountUp::CountUp(int reward) {
     Show(reward);
     return;
   }
-  counting_ = StartCoroutine(Count(reward, multiplied ? reward / baseReward : 0));
+  Story story;
+  story.reward = reward;
+  story.multiplier = multiplied ? reward / baseReward : 0;
+  counting_ = StartCoroutine(Count(story));
 }
 
-engine::Coroutine RewardCountUp::Count(int reward, int multiplier) {
+engine::Coroutine RewardCountUp::Count(Story story) {
+  const int reward = story.reward;
   long long from = 0;
-  if (multiplier > 0) {
+  if (story.account) {
+    shown_ = 0;
+    if (rewardDisplay) rewardDisplay->SetText("");
+    co_await engine::WaitForSecondsRealtime(startDelay);
+    Reveal(sectionDisplay, "WALL " + FormatMoney(story.sectionValue));
+    co_await engine::WaitForSecondsRealtime(multiplierDelay);
+    if (story.place >= 1) {
+      std::string ordinal = PlaceHeading(story.place);
+      if (!ordinal.empty() && ordinal.back() == '!') ordinal.pop_back();
+      char factor[32];
+      std::snprintf(factor, sizeof factor, "%g", static_cast<double>(story.placeFactor));
+      Reveal(placeFactorDisplay, ordinal + " PLACE \xC3\x97" + factor);
+      co_await engine::WaitForSecondsRealtime(multiplierDelay);
+    }
+  } else if (story.multiplier > 0) {
     from = baseReward;
     Show(from);
     co_await engine::WaitForSecondsRealtime(multiplierDelay);
-    if (multiplierDisplay) {
-      if (auto* label = multiplierDisplay->GetComponent<engine::TextLabel>())
-        label->SetText("x" + std::to_string(multiplier));
-      multiplierDisplay->SetActive(true);
-    }
+    Reveal(multiplierDisplay, "x" + std::to_string(story.multiplier));
     co_await engine::WaitForSecondsRealtime(multiplierDelay);
   }
   // The count is worked out afresh from the elapsed time each frame and lands on the reward
@@ -62,6 +114,7 @@ engine::Coroutine RewardCountUp::Count(int reward, int multiplier) {
     elapsed += engine::Time::unscaledDeltaTime();
   }
   Show(reward);
+  if (story.account) IntoTheBalance();
 }
 
 void RewardCountUp::Show(long long amount) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/core.h"
 #include "engine/data/registry_fwd.h"
 
@@ -14,6 +16,9 @@ namespace game {
 /// reward. All on real time, so it plays while the game is frozen after the win. A reward that
 /// is no whole multiple of the base skips the multiplier and counts up from nothing; the base
 /// itself, or less, shows at once.
+/// Told as an account (Tell), it waits startDelay (the place and the stars come first), shows
+/// the value of the section hit, then the place and its factor, then counts the reward up from
+/// nothing; with intoBalance the balance then counts the reward up (MoneyManager holds it).
 class RewardCountUp : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<RewardCountUp>& t);
@@ -24,11 +29,28 @@ class RewardCountUp : public engine::Component {
   /// Plays the count for `reward` (money, as paid). Called again, it starts over; on an
   /// inactive object, or for a reward not above the base, it shows the reward at once.
   void CountUp(int reward);
+  /// Tells the account of a reward: the section's value, the place (1 for first; below 1: none
+  /// shown) with its factor, then the reward counting up. Called again, it starts over; on an
+  /// inactive object it shows the reward at once.
+  void Tell(int sectionValue, float placeFactor, int place, int reward);
+  /// True when the balance is to count the reward up once the account is told.
+  bool IntoBalance() const { return intoBalance; }
   /// The sum the reward label shows now.
   long long ShownReward() const { return shown_; }
 
  private:
-  engine::Coroutine Count(int reward, int multiplier);
+  // What one count tells: the reward alone, over the base with a multiplier, or as an account.
+  struct Story {
+    int reward = 0;
+    int multiplier = 0;
+    bool account = false;
+    int sectionValue = 0;
+    float placeFactor = 1.0f;
+    int place = 0;
+  };
+  engine::Coroutine Count(Story story);
+  void Reveal(engine::GameObject* row, const std::string& text);
+  void IntoTheBalance();
   void Show(long long amount);
 
   engine::TextLabel* rewardDisplay = nullptr;
@@ -36,6 +58,10 @@ class RewardCountUp : public engine::Component {
   int baseReward = 1;                               // the money a multiplier of 1 pays
   float multiplierDelay = 0.4f;  // seconds of real time before the multiplier, and after it
   float countUpSeconds = 0.8f;   // seconds of real time from the base to the reward
+  engine::GameObject* sectionDisplay = nullptr;      // holds a TextLabel: the section's value
+  engine::GameObject* placeFactorDisplay = nullptr;  // holds a TextLabel: the place's factor
+  float startDelay = 0.0f;  // seconds of real time before the account begins
+  bool intoBalance = false;
 
   long long shown_ = 0;
   engine::CoroutineHandle counting_;

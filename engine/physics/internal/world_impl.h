@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of the physics world: collision objects for bodies and colliders, constraints
 // for joints, pose exchange with nodes, contacts and queries.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -141,7 +142,10 @@ class WorldImpl {
   /// Gives queries the pose of the object's moved node, for this step only.
   void PlaceForQuery(BodyRec& body);
   void Teleport(BodyRec& body);
+  /// Wakes the bodies whose bounds meet the object's.
   void WakeAround(const btCollisionObject& object);
+  /// Wakes the bodies whose bounds meet `a` or `b`.
+  void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
   void ApplyMoves();
   void PrepareStep();
   void WriteBack();
@@ -164,11 +168,16 @@ class WorldImpl {
   SlotMap<BodyRec> bodies_;  // Rigid collision objects, by Rigidbody
   SlotMap<ColliderRec> colliders_;
   SlotMap<JointRec> joints_;
-  std::vector<BodyRec*> objects_;      // every collision object we made
-  std::vector<BodyRec*> rigidOrder_;   // rigid bodies, parents before children
-  std::vector<BodyRec*> triggers_;     // collision objects in the world that are triggers
-  std::vector<BodyRec*> sweeps_;       // bodies that moved far in this step
-  std::vector<BodyRec*> queryPlaced_;  // objects placed for queries since the step's sync
+  std::vector<BodyRec*> objects_;     // every collision object we made
+  std::vector<BodyRec*> rigidOrder_;  // rigid bodies, parents before children
+  std::vector<BodyRec*> triggers_;    // collision objects in the world that are triggers
+  std::vector<BodyRec*> sweeps_;      // bodies that moved far in this step
+  struct TriggerBounds {
+    btVector3 lo, hi;
+    BodyRec* trigger;
+  };
+  std::vector<TriggerBounds> triggerBounds_;  // scratch of SweepTriggers
+  std::vector<BodyRec*> queryPlaced_;         // objects placed for queries since the step's sync
   std::vector<uint64_t> dirtyBodies_;
   std::vector<uint64_t> dirtyJoints_;
   bool structureDirty_ = false;

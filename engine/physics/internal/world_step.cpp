@@ -25,24 +25,34 @@ void WorldImpl::Teleport(BodyRec& body) {
     body.object->setWorldTransform(frame);
   }
   // Bodies resting on a static collider wake when it leaves, and where it arrives.
-  const bool wake = body.kind == BodyRec::Kind::Static;
-  if (wake) WakeAround(*body.object);
+  const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+  if (body.kind != BodyRec::Kind::Static || !proxy) {
+    world_->updateSingleAabb(body.object.get());
+    return;
+  }
+  const btDbvtVolume left = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
   world_->updateSingleAabb(body.object.get());
-  if (wake) WakeAround(*body.object);
+  WakeAround(left, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
 }
 
 void WorldImpl::WakeAround(const btCollisionObject& object) {
   const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
-  // The bodies a broadphase query over the object's bounds would find, found among the bodies
-  // alone: asking the broadphase would visit every static collider piled at the same place.
   const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-  bodies_.ForEach([&](BodyRec& body) {
-    btRigidBody* b = body.rigid();
-    if (!b || !body.inWorld || b->isStaticOrKinematicObject()) return;
-    const auto* handle = static_cast<const btDbvtProxy*>(b->getBroadphaseHandle());
-    if (handle && handle->leaf && Intersect(handle->leaf->volume, bounds)) b->activate(true);
-  });
+  WakeAround(bounds, bounds);
+}
+
+void WorldImpl::WakeAround(const btDbvtVolume& a, const btDbvtVolume& b) {
+  // The bodies a broadphase query over the bounds would find, found among the bodies alone:
+  // asking the broadphase would visit every static collider piled at the same place.
+  for (BodyRec* body : rigidOrder_) {
+    btRigidBody* r = body->rigid();
+    if (!body->inWorld || r->isStaticOrKinematicObject()) continue;
+    const auto* handle = static_cast<const btDbvtProxy*>(r->getBroadphaseHandle());
+    if (handle && handle->leaf &&
+        (Intersect(handle->leaf->volume, a) || Intersect(handle->leaf->volume, b)))
+      r->activate(true);
+  }
 }
 
 void WorldImpl::ApplyMoves() {

@@ -80,10 +80,14 @@ void WorldImpl::TakeMoves(std::vector<uint32_t>* fresh) {
 
 void WorldImpl::CollidersOn(const std::vector<uint32_t>& keys,
                             std::vector<ColliderRec*>& out) const {
+  // Most nodes named were written by the last step, which left their colliders as seen: only
+  // the others are sorted.
   out.clear();
   for (uint32_t key : keys) {
     const NodeRecs& recs = nodeRecs_[key];
-    if (recs.node) out.insert(out.end(), recs.colliders.begin(), recs.colliders.end());
+    if (!recs.node) continue;
+    for (ColliderRec* c : recs.colliders)
+      if (c->node->poseVersion() != c->seenVersion) out.push_back(c);
   }
   std::sort(out.begin(), out.end(),
             [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
@@ -134,8 +138,8 @@ void WorldImpl::SyncFromNodes() {
   Flush();
   TakeMoves(nullptr);
   FollowColliders(movedNodes_);
-  // The objects of the moved nodes, in the order they were listed, whatever order the nodes
-  // moved in: the broadphase hears of them in the same order in every run.
+  // The objects of the moved nodes that did move, in the order they were listed, whatever order
+  // the nodes moved in: the broadphase hears of them in the same order in every run.
   movedObjects_.clear();
   for (uint32_t key : movedNodes_) {
     NodeRecs& recs = nodeRecs_[key];
@@ -144,11 +148,14 @@ void WorldImpl::SyncFromNodes() {
       freeNodeRecs_.push_back(key);
       continue;
     }
-    movedObjects_.insert(movedObjects_.end(), recs.objects.begin(), recs.objects.end());
+    for (BodyRec* b : recs.objects)
+      if (b->inWorld && b->owner->node().poseVersion() != b->seenVersion)
+        movedObjects_.push_back(b);
   }
   movedNodes_.clear();
   std::sort(movedObjects_.begin(), movedObjects_.end(),
             [](const BodyRec* x, const BodyRec* y) { return x->serial < y->serial; });
+  movedObjects_.erase(std::unique(movedObjects_.begin(), movedObjects_.end()), movedObjects_.end());
   for (BodyRec* b : movedObjects_) MoveObject(*b);
   for (BodyRec* b : queryPlaced_) b->queryPlaced = false;
   queryPlaced_.clear();

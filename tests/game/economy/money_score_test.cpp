@@ -103,7 +103,7 @@ TEST_F(MoneyTest, TheCountRisesSteadilyOnRealTimeWhileTheGameIsFrozen) {
 
 TEST_F(MoneyTest, MoneyShownLaterIsStoredAtOnceAndCountedUpWhenCollected) {
   Open();
-  money->ChangeMoneyShownLater(40);
+  money->ChangeMoneyShownLater(40, "offline");
   EXPECT_EQ(SettingsStore::Current().GetInt("Money", 0), 45) << "nothing is lost before the tap";
   money->ChangeMoney(-5);  // a purchase meanwhile
   game.RunFor(1.0);

@@ -92,6 +92,7 @@ TEST_F(MainScene, ATapStartsTheRaceAndTheDeveloperWinPaysTheWall) {
   game.Frames(1);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  game.RunFor(3.0);  // the win screen tells the reward
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(), "$1");
   EXPECT_EQ(MoneyManager::instance->Money(), 6);
   EXPECT_EQ(std::get<long long>(Reported("money")), 6);
@@ -134,10 +135,10 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   const int reward = MultiplierWall::instance->GetMultiplier();
   EXPECT_GE(reward, 2);
   EXPECT_EQ(MoneyManager::instance->Money(), before + reward + GemsTaken());
+  EXPECT_NE(engine::GameObject::Find("Armor Showcase"), nullptr);
+  game.RunFor(3.0);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(),
             "$" + std::to_string(reward));
-  EXPECT_NE(engine::GameObject::Find("Armor Showcase"), nullptr);
-  game.RunFor(1.0);
   for (const char* star : {"Star 1", "Star 2", "Star 3"})
     EXPECT_NEAR(game.Find(star)->node().localScale().x, 1.0f, 0.01f) << star << " has shown";
 

@@ -244,7 +244,7 @@ TEST_F(MainSceneWin, TheMoneyIsStoredAtOnceAndTheBalanceCountsUpToIt) {
   EXPECT_GT(stored, 5) << "the reward is written at the win";
   EXPECT_EQ(stored, MoneyManager::instance->Money());
   EXPECT_LT(MoneyManager::instance->ShownMoney(), stored) << "the balance counts, not jumps";
-  game.RunFor(2.0);
+  game.RunFor(4.0);
   EXPECT_EQ(MoneyManager::instance->ShownMoney(), stored);
   EXPECT_EQ(Text("Money"), FormatMoney(stored));
   EXPECT_EQ(Text("Coin Reward"), FormatMoney(stored - 5)) << "the reward shown is the one paid";
@@ -270,10 +270,30 @@ TEST_F(MainSceneWin, TheScreenShowsThePlaceOfTheFinishAndTheMultiplierOfTheWall)
   Win();
   EXPECT_EQ(Text("Win Heading"), "2nd");
   EXPECT_EQ(Text("Place"), "2nd\nPLACE");
-  game.RunFor(1.5);
-  EXPECT_TRUE(game.Find("Reward Multiplier")->activeInHierarchy());
-  EXPECT_EQ(Text("Reward Multiplier"), "x8");
+  auto shows = [&](const char* name) { return game.Find(name)->activeInHierarchy(); };
+  // In turn, on real time: the place and the stars, the section's value, the place's factor,
+  // then the reward counting up, then the balance counting it in.
+  const int before = static_cast<int>(MoneyManager::instance->ShownMoney());
+  game.RunFor(0.8);
+  EXPECT_FALSE(shows("Reward Section")) << "the stars first";
+  EXPECT_EQ(Text("Coin Reward"), "");
+  game.RunFor(0.4);
+  EXPECT_TRUE(shows("Reward Section"));
+  EXPECT_EQ(Text("Reward Section"), "WALL $8");
+  EXPECT_FALSE(shows("Reward Multiplier"));
+  game.RunFor(0.4);
+  EXPECT_TRUE(shows("Reward Multiplier"));
+  EXPECT_EQ(Text("Reward Multiplier"),
+            "2nd PLACE \xC3\x97"
+            "1");
+  EXPECT_EQ(Text("Coin Reward"), "");
+  EXPECT_EQ(MoneyManager::instance->ShownMoney(), before) << "the balance waits for the count";
+  game.RunFor(1.0);
   EXPECT_EQ(Text("Coin Reward"), "$8");
+  game.RunFor(1.0);
+  EXPECT_EQ(MoneyManager::instance->ShownMoney(), before + 8) << "counted into the balance";
+  EXPECT_EQ(Text("Claim Button Label"), "KEEP $8\nREPLAY LEVEL 1");
+  EXPECT_EQ(Text("Next Button Label"), "KEEP $8\nON TO LEVEL 2");
   for (const auto& [w, h] : {std::pair{540, 960}, {540, 1170}, {768, 1024}}) {
     engine::Screen::SetSize(w, h);
     game.Frames(1);
