@@ -61,12 +61,15 @@ int main(int argc, char** argv) {
   engine::HandleProcessSignals();
   bool listTypes = false;
   bool validateLevels = false;
+  bool balance = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
     else if (std::string(argv[i]) == "--validate-levels")
       validateLevels = true;
+    else if (std::string(argv[i]) == "--balance")
+      validateLevels = balance = true;
     else if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
       std::printf("%s", Usage().c_str());
       return 0;
@@ -166,7 +169,12 @@ int main(int argc, char** argv) {
     }
 
   if (validateLevels) {
-    if (status == 0) status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine);
+    // The careless and the random player's seeds: enough for their bands, fewer than the
+    // skilled player's ten.
+    constexpr unsigned kBalanceSeeds = 6;
+    if (status == 0)
+      status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine, {},
+                                    balance ? kBalanceSeeds : 0);
     program->End();
     game::RemoveFolder(checkFolder);
     return status;

@@ -31,6 +31,7 @@ bool InLayerTable(int32_t layer) {
 void Hazard::Describe(engine::TypeBuilder<Hazard>& t) {
   t.Field("playerLayer", &Hazard::playerLayer)
       .Between(0, 31)
+      .Field("gameOverReason", &Hazard::gameOverReason)
       .Require(
           "playerLayer", [](const Hazard& h) { return InLayerTable(h.playerLayer); },
           "is not a layer of the project's layer table: the hazard could never meet the player");
@@ -38,7 +39,7 @@ void Hazard::Describe(engine::TypeBuilder<Hazard>& t) {
 
 void Hazard::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject()->layer() != playerLayer) return;
-  if (GameManager::instance) GameManager::instance->GameOver();
+  if (GameManager::instance) GameManager::instance->GameOverFor(gameOverReason);
 }
 
 }  // namespace game

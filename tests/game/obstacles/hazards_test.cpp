@@ -110,6 +110,7 @@ TEST_F(Hazards, AHazardEndsTheRunAtOnceForThePlayerAndLetsABotPass) {
     ++frames;
   }
   EXPECT_EQ(GameState(), State::GameOver);
+  EXPECT_EQ(GameManager::instance->GameOverReason(), "Burnt by lava");
   EXPECT_GT(game.Find("PlayerRagdoll")->node().GetChild(0)->position().y, 1.5f)
       << "over in the step the player's lowest bone entered, with no delay: the hip is still up";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
