@@ -72,6 +72,7 @@ std::string Usage() {
          "  -h, --help        print this and exit\n";
 }
 
+// Long because it is one flat list of the options, a branch each.
 bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
