@@ -57,6 +57,8 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 }
 }  // namespace
 
+// Long because it is the program's whole run in the order it happens (options, log, modules,
+// scene, frames, report, shut-down), each step a few lines that read best in that order.
 int main(int argc, char** argv) {
   bool listTypes = false;
   bool validateLevels = false;

@@ -71,6 +71,7 @@ std::string Usage() {
          "  --list-types      print every component type with its fields and actions\n";
 }
 
+// Long because it is one flat list of the options, a branch each.
 bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -116,6 +116,7 @@ constexpr int kAfterJetpack = 20;
 class GameModule final : public engine::EngineModule {
  public:
   const char* name() const override { return "game"; }
+  // Long because it is the one list of the game's types, by folder.
   void RegisterTypes() override {
     engine::Registry& r = engine::Registry::Get();
     r.RegisterRecord<OffsetSetup>("OffsetSetup");

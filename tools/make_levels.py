@@ -101,7 +101,7 @@ def gate_under(name, z, rng):
 
 
 def gate_over(name, z, rng):
-    top = rng.uniform(3.7, 3.9)
+    top = rng.uniform(3.5, 3.7)
     return template(name, "armor_breaker.json", (0, top / 2, z), (TRACK_WIDTH - 1, top, 1.2))
 
 

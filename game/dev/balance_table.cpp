@@ -81,6 +81,8 @@ std::vector<BalanceRow> BalanceRows(const std::vector<PlayCheck>& plays, int lev
   return rows;
 }
 
+// Long because it is the balance's list of bands, one after another as the table prints them,
+// each a few lines with its own figures.
 std::vector<BalanceBand> JudgeBalance(const std::vector<BalanceRow>& rows, int levels) {
   std::vector<BalanceBand> bands;
   const int judged = std::min(levels, 8);

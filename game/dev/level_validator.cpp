@@ -328,6 +328,8 @@ void RunPlays(const std::string& program, const engine::RunOptions& options,
   }
 }
 
+// Long because it is the check's whole course in order (the shots of every final set-up, the
+// autoplayed runs, the table); its parts are the helpers above.
 int ValidateLevels(const std::string& program, const engine::RunOptions& options,
                    engine::Engine& engine, const LevelCheckRules& rules, unsigned balanceSeeds) {
   std::string scene = options.scene;

@@ -127,6 +127,8 @@ class WorldImpl {
   void UnlistObject(BodyRec& body);
   /// The key of the records kept for `node`, which the pose watch then follows.
   uint32_t RecordNode(Node& node);
+  /// Lists the node for the next step's sync.
+  void NoteMoved(uint32_t key);
   /// Drops the node's records once nothing of ours is on it.
   void ReleaseNode(uint32_t key);
   /// Notes the nodes moved since the last take in movedNodes_; `fresh` gets the keys named.

@@ -238,6 +238,27 @@ TEST_F(MainScene, ARaceWithNoFlightEndsOutOfTime) {
   EXPECT_EQ(std::get<std::string>(Reported("gameOverReason")), "Out of time");
 }
 
+// Level 9 plays level 1's layout again with its bots a lap sharper: quicker and nearer full pace.
+TEST(MainSceneLaps, TheSecondLapRacesSharperBotsOnTheSameLayouts) {
+  std::vector<BotSkill> firstLap, secondLap;
+  for (int stored : {0, 8}) {
+    GameWorld game;
+    engine::SettingsStore::Current().SetInt("Level", stored);
+    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+    game.Frames(2);
+    EXPECT_NE(engine::GameObject::Find("Level 1 Layout"), nullptr);
+    EXPECT_EQ(LevelManager::instance->Lap(), stored / 8);
+    for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot"))
+      (stored ? secondLap : firstLap).push_back(bot->GetComponent<BotAI>()->Skill());
+  }
+  ASSERT_EQ(firstLap.size(), 3u);
+  ASSERT_EQ(secondLap.size(), 3u);
+  for (size_t i = 0; i < firstLap.size(); ++i) {
+    EXPECT_LT(secondLap[i].reactionTime, firstLap[i].reactionTime) << "bot " << i + 1;
+    EXPECT_GT(secondLap[i].pace, firstLap[i].pace) << "bot " << i + 1;
+  }
+}
+
 TEST(MainSceneShots, EveryShotAcrossTheAimRangeEntersASection) {
   for (const char* setUp : {"Tower Wall", "Ladder Wall"}) {
     for (const bool atTop : {false, true}) {
