@@ -57,16 +57,25 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 }
 }  // namespace
 
+// Long because it is the program's whole run in the order it happens (options, log, modules,
+// scene, frames, report, shut-down), each step a few lines that read best in that order.
 int main(int argc, char** argv) {
+  engine::HandleProcessSignals();
   bool listTypes = false;
   bool validateLevels = false;
+  bool balance = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
     else if (std::string(argv[i]) == "--validate-levels")
       validateLevels = true;
-    else
+    else if (std::string(argv[i]) == "--balance")
+      validateLevels = balance = true;
+    else if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::printf("%s", Usage().c_str());
+      return 0;
+    } else
       rest.push_back(argv[i]);
   }
 
@@ -112,6 +121,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "overheat: cannot write the log to %s\n", options.logFile.c_str());
     return 2;
   }
+  // A report that cannot be written is found before the run, not after it.
+  if (!options.reportFile.empty()) {
+    std::FILE* report = std::fopen(options.reportFile.c_str(), "w");
+    if (!report || std::fclose(report) != 0) {
+      std::fprintf(stderr, "overheat: cannot write the report to %s\n", options.reportFile.c_str());
+      return 2;
+    }
+  }
   engine::Random::Seed(options.seeded ? options.seed
                                       : static_cast<uint64_t>(std::random_device{}()));
 
@@ -154,7 +171,12 @@ int main(int argc, char** argv) {
     }
 
   if (validateLevels) {
-    if (status == 0) status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine);
+    // The careless and the random player's seeds: enough for their bands, fewer than the
+    // skilled player's ten.
+    constexpr unsigned kBalanceSeeds = 6;
+    if (status == 0)
+      status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine, {},
+                                    balance ? kBalanceSeeds : 0);
     program->End();
     game::RemoveFolder(checkFolder);
     return status;

@@ -8,16 +8,19 @@
 
 namespace game {
 
-AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed) {
+AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed, const std::string& style) {
   engine::GameObject* object = engine::GameObject::Create("Auto Player");
   engine::DontDestroyOnLoad(object);
   auto* player = object->AddComponent<AutoPlayer>();
   player->SetRandomMenus(randomMenus);
   player->SetSeed(seed);
+  player->SetStyle(style == "careless" ? AutoPlayer::Style::Careless
+                   : style == "random" ? AutoPlayer::Style::Random
+                                       : AutoPlayer::Style::Skilled);
   return player;
 }
 
-void ChooseLevel(int level) {
+void ChooseLevel(int level, bool stored) {
   // The first run has none yet: the one made here survives into the scene, as the game's would.
   ToLoadLevelChecker* checker = ToLoadLevelChecker::instance;
   if (!checker)
@@ -25,6 +28,7 @@ void ChooseLevel(int level) {
         engine::GameObject::Create("To Load Level Checker")->AddComponent<ToLoadLevelChecker>();
   checker->toLoad = level;
   checker->loadLevelSet = true;
+  checker->storeChoice = stored;
 }
 
 void PrepareRun(const engine::RunOptions& options) {
@@ -33,8 +37,10 @@ void PrepareRun(const engine::RunOptions& options) {
   constexpr uint64_t kPlayerSequence = 0x9E3779B97F4A7C15ull;
   if (options.autoplay)
     AddAutoPlayer(options.autoplayRandom,
-                  (options.seeded ? options.seed : std::random_device{}()) ^ kPlayerSequence);
-  if (options.startLevel >= 0) ChooseLevel(options.startLevel);
+                  (options.seeded ? options.seed : std::random_device{}()) ^ kPlayerSequence,
+                  options.autoplayStyle);
+  // A level given on the command line is played; it unlocks nothing by being given.
+  if (options.startLevel >= 0) ChooseLevel(options.startLevel, false);
 }
 
 }  // namespace game

@@ -218,7 +218,8 @@ void SkinManager::UnlockNewSkin() {
     lockedBefore.push_back(static_cast<int>(i));
   }
   if (locked.empty()) return;
-  MoneyManager::instance->ChangeMoneyFor(-skinPrice, "purchase");
+  MoneyManager::instance.With(
+      [this](MoneyManager& money) { money.ChangeMoneyFor(-skinPrice, "purchase"); });
   const std::string name = locked[engine::Random::Range(0, static_cast<int>(locked.size()))].name;
   std::vector<int> unlocked;
   for (size_t i = 0; i < skins.size(); ++i) {

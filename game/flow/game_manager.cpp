@@ -1,16 +1,21 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
+#include "game/finish/finish_line.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/show_stars.h"
 #include "game/ui/ui_confetti.h"
 
 namespace game {
@@ -50,6 +55,13 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
       .Field("gameStartedEvent", &GameManager::gameStartedEvent)
       .Field("winEvent", &GameManager::winEvent)
       .Field("gameOverEvent", &GameManager::gameOverEvent)
+      .Field("placeFactors", &GameManager::placeFactors)
+      .AtLeast(0.0)
+      .Field("minimumReward", &GameManager::minimumReward)
+      .AtLeast(0.0)
+      .Field("starsForPlace", &GameManager::starsForPlace)
+      .AtLeast(0.0)
+      .Field("resultStars", &GameManager::resultStars)
       .Action("StartGame", &GameManager::StartGame)
       .Action("Win", &GameManager::Win)
       .Action("GameOver", &GameManager::GameOver)
@@ -129,13 +141,17 @@ void GameManager::Win() {
   if (gameState == GameState::Win || gameState == GameState::GameOver) return;
   gameState = GameState::Win;
   Time::SetTimeScale(0.0f);
+  // The stars first: what listens to the win (the level's records) reads them.
+  const int place = PlaceAtFinish();
+  lastStars_ = StarsFor(place);
+  if (resultStars && lastStars_ >= 0) resultStars->SetStars(lastStars_);
   TriggerEvent(winEvent);
   SetupMenus();
   UIConfetti::instance.With([](UIConfetti& confetti) { confetti.PlayConfetti(); });
-  MultiplierWall::instance.With([this](MultiplierWall& wall) {
+  MultiplierWall::instance.With([this, place](MultiplierWall& wall) {
     const int section = wall.GetMultiplier();
-    const float placeFactor = 1.0f;
-    const int reward = section;
+    const float placeFactor = PlaceFactor(place);
+    const int reward = RewardFor(section, place);
     lastReward_ = reward;
     UIManager* ui = UIManager::instance.Checked();
     // Stored at once; a win screen that tells the reward counts it into the balance at the end.
@@ -153,8 +169,35 @@ void GameManager::Win() {
     AnalyticsManager::instance.With([&](AnalyticsManager& a) { a.SendLevelEnd(*level, true); });
 }
 
-void GameManager::GameOver() {
+int GameManager::PlaceAtFinish() const {
+  engine::GameObject* line = engine::GameObject::FindWithTag("FinishLine");
+  const FinishLine* finish = line ? line->GetComponent<FinishLine>() : nullptr;
+  return finish ? std::max(1, finish->PlaceAtFinish()) : 1;
+}
+
+float GameManager::PlaceFactor(int place) const {
+  if (placeFactors.empty()) return 1.0f;
+  return placeFactors[std::clamp<size_t>(static_cast<size_t>(std::max(place, 1)) - 1, 0,
+                                         placeFactors.size() - 1)];
+}
+
+int GameManager::RewardFor(int multiplier, int place) const {
+  const double factor = PlaceFactor(place);
+  const int reward = static_cast<int>(std::lround(static_cast<double>(multiplier) * factor));
+  return std::max(reward, minimumReward);
+}
+
+int GameManager::StarsFor(int place) const {
+  if (starsForPlace.empty()) return -1;
+  return starsForPlace[std::clamp<size_t>(static_cast<size_t>(std::max(place, 1)) - 1, 0,
+                                          starsForPlace.size() - 1)];
+}
+
+void GameManager::GameOver() { GameOverFor(""); }
+
+void GameManager::GameOverFor(const std::string& reason) {
   if (gameState == GameState::Win || gameState == GameState::GameOver) return;
+  gameOverReason_ = reason;
   gameState = GameState::GameOver;
   Time::SetTimeScale(0.0f);
   TriggerEvent(gameOverEvent);
@@ -167,16 +210,19 @@ void GameManager::GameOver() {
 }
 
 void GameManager::DelayWin(float time) { StartCoroutine(DelayWinSequence(time)); }
-void GameManager::DelayGameOver(float time) { StartCoroutine(DelayGameOverSequence(time)); }
+void GameManager::DelayGameOver(float time) { DelayGameOverFor(time, ""); }
+void GameManager::DelayGameOverFor(float time, const std::string& reason) {
+  StartCoroutine(DelayGameOverSequence(time, reason));
+}
 
 engine::Coroutine GameManager::DelayWinSequence(float time) {
   co_await engine::WaitForSecondsRealtime(time);
   Win();
 }
 
-engine::Coroutine GameManager::DelayGameOverSequence(float time) {
+engine::Coroutine GameManager::DelayGameOverSequence(float time, std::string reason) {
   co_await engine::WaitForSecondsRealtime(time);
-  GameOver();
+  GameOverFor(reason);
 }
 
 void GameManager::Pause() { Time::SetTimeScale(0.0f); }
@@ -186,6 +232,8 @@ void GameManager::Continue() { Time::SetTimeScale(1.0f); }
 void GameManager::WriteReport(engine::Report& report) const {
   report.Set("game", "state", std::string(GameStateName(gameState)));
   report.Set("game", "lastReward", static_cast<long long>(lastReward_));
+  if (!gameOverReason_.empty()) report.Set("game", "gameOverReason", gameOverReason_);
+  if (lastStars_ >= 0) report.Set("game", "stars", static_cast<long long>(lastStars_));
 }
 
 }  // namespace game

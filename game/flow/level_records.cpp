@@ -27,7 +27,7 @@ void LevelRecords::Describe(engine::TypeBuilder<LevelRecords>& t) {
 void LevelRecords::Start() {
   GameManager::instance.With([self = engine::Weak<LevelRecords>(this)](GameManager& game) {
     game.GetWinEvent().AddListener([self] {
-      if (LevelRecords* records = self.alive()) records->RecordWin();
+      if (LevelRecords* records = self.alive()) records->StartCoroutine(records->RecordWin());
     });
   });
 }
@@ -42,9 +42,12 @@ int LevelRecords::BestStars(int levelIndex) {
       0, engine::SettingsStore::Current().GetInt(kBestStarsKey + std::to_string(levelIndex), 0));
 }
 
-void LevelRecords::RecordWin() {
+engine::Coroutine LevelRecords::RecordWin() {
+  // Read a frame later: whatever the win sets (its stars among them) is set by then, in whatever
+  // order the win's listeners run.
+  co_await engine::NextFrame();
   LevelManager* levels = LevelManager::instance.Checked();
-  if (!levels) return;
+  if (!levels) co_return;
   const int level = levels->GetCurrentLevel();
   engine::SettingsStore& store = engine::SettingsStore::Current();
   const int place = finishLine ? finishLine->PlaceAtFinish() : 0;

@@ -69,7 +69,8 @@ int DamageSystem::PartsLeft() const {
 
 void DamageSystem::CheckForGameOver() {
   if (PartsLeft() == 0)
-    GameManager::instance.With([](GameManager& game) { game.DelayGameOver(0.5f); });
+    GameManager::instance.With(
+        [](GameManager& game) { game.DelayGameOverFor(0.5f, "All armor lost"); });
 }
 
 void DamageSystem::WinEventTrigger() {

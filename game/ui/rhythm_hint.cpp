@@ -12,6 +12,7 @@ namespace game {
 
 void RhythmHint::Describe(engine::TypeBuilder<RhythmHint>& t) {
   t.Needs<SaveLoadManager>()
+      .Needs<GameManager>()
       .Field("hint", &RhythmHint::hint)
       .Field("jetpack", &RhythmHint::jetpack)
       .Field("hipTag", &RhythmHint::hipTag)
@@ -38,10 +39,12 @@ void RhythmHint::Start() {
 }
 
 bool RhythmHint::Watching() const {
-  if (shown_ || !GameManager::instance ||
-      GameManager::instance->CurrentGameState() != GameManager::GameState::Play)
+  if (shown_ || !GameManager::instance.Ask(false, [](GameManager& game) {
+        return game.CurrentGameState() == GameManager::GameState::Play;
+      }))
     return false;
-  return !LevelManager::instance || LevelManager::instance->GetCurrentLevel() < firstLevels;
+  return LevelManager::instance.Ask(
+      true, [this](LevelManager& levels) { return levels.GetCurrentLevel() < firstLevels; });
 }
 
 bool RhythmHint::Lying() const {

@@ -52,11 +52,15 @@ uint32_t WorldImpl::RecordNode(Node& node) {
                                  "are not seen by this one");
   }
   // What was just put on it is news to the next look.
-  if (!recs.moved) {
-    recs.moved = true;
-    movedNodes_.push_back(key);
-  }
+  NoteMoved(key);
   return key;
+}
+
+void WorldImpl::NoteMoved(uint32_t key) {
+  NodeRecs& recs = nodeRecs_[key];
+  if (recs.moved) return;
+  recs.moved = true;
+  movedNodes_.push_back(key);
 }
 
 void WorldImpl::ReleaseNode(uint32_t key) {
@@ -70,11 +74,8 @@ void WorldImpl::ReleaseNode(uint32_t key) {
 
 void WorldImpl::TakeMoves(std::vector<uint32_t>* fresh) {
   poseWatch_.TakeChanged([&](uint32_t key) {
-    NodeRecs& recs = nodeRecs_[key];
     if (fresh) fresh->push_back(key);
-    if (recs.moved) return;
-    recs.moved = true;
-    movedNodes_.push_back(key);
+    NoteMoved(key);
   });
 }
 
@@ -159,6 +160,7 @@ void WorldImpl::SyncFromNodes() {
   for (BodyRec* b : movedObjects_) MoveObject(*b);
   for (BodyRec* b : queryPlaced_) b->queryPlaced = false;
   queryPlaced_.clear();
+  carried_.clear();
   for (BodyRec* b : objects_)
     if (b->inWorld && b->owner->layer() != b->layer) {
       RemoveFromWorld(*b);
@@ -208,6 +210,8 @@ void WorldImpl::SyncForQueries() {
   Flush();
   takenKeys_.clear();
   TakeMoves(&takenKeys_);
+  for (BodyRec* b : carried_) PlaceForQuery(*b);
+  carried_.clear();
   for (uint32_t key : takenKeys_)
     if (nodeRecs_[key].node)
       for (BodyRec* b : nodeRecs_[key].objects) PlaceForQuery(*b);

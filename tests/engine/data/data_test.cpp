@@ -9,6 +9,7 @@
 #include "engine/data/prefab.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -204,6 +205,7 @@ struct BadFile {
   const char* scene;
   const char* message;  // the message must contain this
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
 
 class BadScene : public Data, public ::testing::WithParamInterface<BadFile> {};
 
@@ -415,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a rotation quaternion of length zero",
                 R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
                 "test-scene: A: rotation: a rotation quaternion [x, y, z, w] needs a length that "
-                "is not zero"}));
+                "is not zero"}),
+    ::engine::test::PrintedName());
 
 // A chain of objects nested `depth` deep, with a component on the deepest one.
 std::string DeepScene(int depth, const std::string& lastComponent) {
@@ -446,6 +449,17 @@ TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheEndsOfItsPat
                 .find("... (9985 more)/n3/n4/n5/n6/n7/n8/n9/?: objects nest more than 10000 deep"),
             std::string::npos)
       << "deeper than the stack can safely hold is refused";
+}
+
+// A name from the file is quoted short, and no character of it can start a line of its own.
+TEST_F(Data, AHugeNameInAMessageIsCutAndItsControlCharactersEscaped) {
+  // Escaped as JSON: the name holds an escape character and a line break.
+  const std::string name = "Crate\\u001b[2J\\nforged: line" + std::string(1 << 20, 'x');
+  const std::string error = world.LoadError(R"({"objects": [{"name": ")" + name +
+                                            R"(", "components": [{"type": "No\nSuchType"}]}]})");
+  EXPECT_EQ(error, "test-scene: Crate\\x1b[2J\\nforged: line" + std::string(58, 'x') +
+                       "... (1048598 bytes): components[0]: unknown component type "
+                       "\"No\\nSuchType\"");
 }
 
 TEST_F(Data, ATemplateIsCheckedOnItsOwnSoThatOneCopyOfABigTemplateStillLoads) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/settings_store.h"
+#include "tests/support/case_name.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
@@ -50,6 +52,7 @@ struct Choice {
   const char* args;
   int played;
 };
+void PrintTo(const Choice& c, std::ostream* os) { *os << (*c.args ? c.args : "no option"); }
 
 class StartLevelChoice : public CommandLine, public ::testing::WithParamInterface<Choice> {};
 
@@ -61,12 +64,29 @@ TEST_P(StartLevelChoice, PlaysTheChosenLevelAsTheLevelSelectWould) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StartLevelChoice,
                          ::testing::Values(Choice{"", 0}, Choice{"--level 0", 0},
-                                           Choice{"--level 2", 2},
-                                           Choice{"--level 4", 1}));  // played modulo three
+                                           Choice{"--level 2", 2}, Choice{"--level 4", 1}),
+                         ::engine::test::PrintedName());  // played modulo three
 
-TEST_F(CommandLine, AChosenLevelIsStoredAndPlayedAgainAtTheNextStart) {
+TEST_F(CommandLine, AChosenLevelThatWasReachedIsStoredAndPlayedAgainAtTheNextStart) {
+  {
+    engine::SettingsStore stored;
+    ASSERT_TRUE(stored.Open(dir + "/data"));
+    stored.SetInt("ReachedLevel", 2);
+  }
   Run("--level 2");
   EXPECT_EQ(Run("")["game"]["level"], 2);
+}
+
+// Giving a level unlocks nothing: it is played, and the next start plays the stored one.
+TEST_F(CommandLine, ALevelBeyondTheReachedOneIsPlayedAndUnlocksNothing) {
+  EXPECT_EQ(Run("--level 999999")["game"]["level"], 0);  // 999999 modulo three
+  EXPECT_EQ(Run("")["game"]["level"], 0);
+  engine::SettingsStore stored;
+  ASSERT_TRUE(stored.Open(dir + "/data"));
+  EXPECT_FALSE(stored.HasKey("ReachedLevel"));
+  EXPECT_FALSE(stored.HasKey("Level"));
+  Run("--level 2");
+  EXPECT_EQ(Run("")["game"]["level"], 0);
 }
 
 TEST_F(CommandLine, TheLevelCheckOfASceneWithoutACannonFails) {

@@ -10,6 +10,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/data/project.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
@@ -18,6 +19,7 @@
 #include "game/flow/game_manager.h"
 #include "game/obstacles/gem.h"
 #include "tests/game/support/game_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -109,6 +111,7 @@ TEST_F(Hazards, AHazardEndsTheRunAtOnceForThePlayerAndLetsABotPass) {
     ++frames;
   }
   EXPECT_EQ(GameState(), State::GameOver);
+  EXPECT_EQ(GameManager::instance->GameOverReason(), "Burnt by lava");
   EXPECT_GT(game.Find("PlayerRagdoll")->node().GetChild(0)->position().y, 1.5f)
       << "over in the step the player's lowest bone entered, with no delay: the hip is still up";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
@@ -206,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"({"name": "Carrier", "position": [0, 0, -1], "components": [
                        {"type": "Rigidbody", "useGravity": false, "velocity": [0, 0, 10]}],
                      "children": [{"name": "Player", "layer": 9, "components": [
-                       {"type": "SphereCollider", "radius": 0.2}]}]})"}));
+                       {"type": "SphereCollider", "radius": 0.2}]}]})"}),
+    ::engine::test::PrintedName());
 
 struct PanelCase {
   const char* what;
@@ -263,7 +267,8 @@ TEST_P(GlassPanelBreaking, BreaksOnceForThePlayerOrABotAndItsShardsFlyForwardThe
 INSTANTIATE_TEST_SUITE_P(Layers, GlassPanelBreaking,
                          ::testing::Values(PanelCase{"the player", kPlayer, true},
                                            PanelCase{"a bot", kBot, true},
-                                           PanelCase{"anything else", 0, false}));
+                                           PanelCase{"anything else", 0, false}),
+                         ::engine::test::PrintedName());
 
 TEST_F(Hazards, AGemPaysTheFirstPlayerContactOnceAndIgnoresBots) {
   Open(std::string(R"({"name": "Gem", )") + kTrigger + R"(, {"type": "Gem"}]}, )" +
@@ -338,6 +343,25 @@ TEST_F(Hazards, TheRobotHandJointLogsWhatEntersAndConnectsOnlyToTheSpine) {
   game.RunFor(0.4);
   EXPECT_EQ(engine::Debug::Captured(),
             (std::vector<std::string>{"Trigger Enter Arm", "Trigger Enter Spine", "Connected"}));
+}
+
+// A hazard on a layer no object of the project can be on would never end a run.
+TEST(Hazard, ALayerOutsideTheLayerTableIsRefusedAtLoad) {
+  const auto scene = [](const std::string& layer) {
+    return R"({"objects": [{"name": "Saw", "components": [{"type": "Hazard", "playerLayer": )" +
+           layer + "}]}]}";
+  };
+  GameWorld game;
+  std::string error;
+  ASSERT_TRUE(engine::Project::Load(engine::test::SourcePath("assets"), error)) << error;
+  EXPECT_EQ(game.world().LoadError(scene("9")), "") << "the player's bones";
+  EXPECT_EQ(game.world().LoadError(scene("5")),
+            "test-scene: Saw: Hazard.playerLayer: is not a layer of the project's layer table: "
+            "the hazard could never meet the player");
+  for (const char* outside : {"32", "-1"})
+    EXPECT_NE(game.world().LoadError(scene(outside)).find("Hazard.playerLayer: the value"),
+              std::string::npos)
+        << outside;
 }
 
 }  // namespace
