@@ -138,8 +138,11 @@ void GameManager::Win() {
   if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelEnd(*level, true);
 }
 
-void GameManager::GameOver() {
+void GameManager::GameOver() { GameOverFor(""); }
+
+void GameManager::GameOverFor(const std::string& reason) {
   if (gameState == GameState::Win || gameState == GameState::GameOver) return;
+  gameOverReason_ = reason;
   gameState = GameState::GameOver;
   Time::SetTimeScale(0.0f);
   TriggerEvent(gameOverEvent);
@@ -151,16 +154,19 @@ void GameManager::GameOver() {
 }
 
 void GameManager::DelayWin(float time) { StartCoroutine(DelayWinSequence(time)); }
-void GameManager::DelayGameOver(float time) { StartCoroutine(DelayGameOverSequence(time)); }
+void GameManager::DelayGameOver(float time) { DelayGameOverFor(time, ""); }
+void GameManager::DelayGameOverFor(float time, const std::string& reason) {
+  StartCoroutine(DelayGameOverSequence(time, reason));
+}
 
 engine::Coroutine GameManager::DelayWinSequence(float time) {
   co_await engine::WaitForSecondsRealtime(time);
   Win();
 }
 
-engine::Coroutine GameManager::DelayGameOverSequence(float time) {
+engine::Coroutine GameManager::DelayGameOverSequence(float time, std::string reason) {
   co_await engine::WaitForSecondsRealtime(time);
-  GameOver();
+  GameOverFor(reason);
 }
 
 void GameManager::Pause() { Time::SetTimeScale(0.0f); }
@@ -170,6 +176,7 @@ void GameManager::Continue() { Time::SetTimeScale(1.0f); }
 void GameManager::WriteReport(engine::Report& report) const {
   report.Set("game", "state", std::string(GameStateName(gameState)));
   report.Set("game", "lastReward", static_cast<long long>(lastReward_));
+  if (!gameOverReason_.empty()) report.Set("game", "gameOverReason", gameOverReason_);
 }
 
 }  // namespace game

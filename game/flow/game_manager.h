@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/core/core.h"
 #include "engine/data/registry_fwd.h"
@@ -36,10 +37,17 @@ class GameManager : public engine::Component {
   /// Once per run: time scale 0, the game-over event and menu, the fail sound and haptic, the
   /// report.
   void GameOver();
+  /// GameOver, saying why ("Burnt by lava", "All armor lost", "Out of time"): the reason is kept
+  /// only when this call is the one that ends the run.
+  void GameOverFor(const std::string& reason);
   /// Calls Win after `time` seconds of real time (its guard is tested then).
   void DelayWin(float time);
   /// Calls GameOver after `time` seconds of real time.
   void DelayGameOver(float time);
+  /// Calls GameOverFor(reason) after `time` seconds of real time.
+  void DelayGameOverFor(float time, const std::string& reason);
+  /// Why the run was lost; empty before a game over or when the caller gave no reason.
+  const std::string& GameOverReason() const { return gameOverReason_; }
   /// Time scale 0.
   void Pause();
   /// Time scale 0.5.
@@ -59,7 +67,7 @@ class GameManager : public engine::Component {
   /// The one-based number of the level played; none without a LevelManager.
   std::optional<int> CurrentLevelNumber() const;
   engine::Coroutine DelayWinSequence(float time);
-  engine::Coroutine DelayGameOverSequence(float time);
+  engine::Coroutine DelayGameOverSequence(float time, std::string reason);
 
   GameState gameState = GameState::Start;
   engine::GameObject* gameOverMenu = nullptr;
@@ -71,6 +79,7 @@ class GameManager : public engine::Component {
   engine::GameEvent gameOverEvent;
 
   int lastReward_ = 0;  // the reward of this scene's win, for the run report
+  std::string gameOverReason_;
 };
 
 /// "Start", "Play", "Win" or "GameOver".

@@ -67,7 +67,8 @@ int DamageSystem::PartsLeft() const {
 }
 
 void DamageSystem::CheckForGameOver() {
-  if (PartsLeft() == 0 && GameManager::instance) GameManager::instance->DelayGameOver(0.5f);
+  if (PartsLeft() == 0 && GameManager::instance)
+    GameManager::instance->DelayGameOverFor(0.5f, "All armor lost");
 }
 
 void DamageSystem::WinEventTrigger() {

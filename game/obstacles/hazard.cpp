@@ -8,12 +8,14 @@
 namespace game {
 
 void Hazard::Describe(engine::TypeBuilder<Hazard>& t) {
-  t.Field("playerLayer", &Hazard::playerLayer).Between(0, 31);
+  t.Field("playerLayer", &Hazard::playerLayer)
+      .Between(0, 31)
+      .Field("gameOverReason", &Hazard::gameOverReason);
 }
 
 void Hazard::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject()->layer() != playerLayer) return;
-  if (GameManager::instance) GameManager::instance->GameOver();
+  if (GameManager::instance) GameManager::instance->GameOverFor(gameOverReason);
 }
 
 }  // namespace game
