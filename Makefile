@@ -48,9 +48,10 @@ check-clang: configure
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
 # own; the first error fails the run. Its guarded stack frames are several times larger, so the
 # tests get a larger stack: a tree of objects nested 10,000 deep needs 4 to 8 MB in a normal build.
-# The soak and the level check are left to the normal run: they play whole levels many times over
-# (slow under the sanitizers), and the sanitizer's quarantine of freed memory makes the soak's
-# memory-growth check meaningless; the crash-safety run still plays the program under them.
+# The soak, the level check and the ghost's races are left to the normal run: they play whole
+# levels many times over (slow under the sanitizers), and the sanitizer's quarantine of freed memory
+# makes the soak's memory-growth check meaningless; the crash-safety run still plays the program
+# under them, and the ghost's file reader is tested under them on its own.
 ASAN_BUILD ?= build-asan
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERHEAT_SANITIZE=ON \
@@ -60,7 +61,7 @@ test-asan: setup
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
-	  ctest --output-on-failure --progress -j $(JOBS) -E '^(soak_thirty_runs|validate_levels)$$'
+	  ctest --output-on-failure --progress -j $(JOBS) -E '^(soak_thirty_runs|validate_levels|GhostRaces\..*)$$'
 
 # Each fuzz target for FUZZ_SECONDS, from its seeds in fuzz/corpus/NAME/ (left as committed; what
 # the fuzzer learns goes to the build folder). A crash, leak or hang stops the run and is saved
@@ -84,11 +85,10 @@ fuzz:
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit $$?; \
 	done
 
-# The game's table comes last, under xvfb-run where there is no display, for its windowed figures.
-XVFB := $(if $(DISPLAY),,$(shell command -v xvfb-run >/dev/null 2>&1 && echo xvfb-run -a))
+# Every benchmark, the game's table last (under xvfb-run where there is no display), then the
+# lines that missed their goal.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ "$$b" = $(BUILD)/bench/bench_game ] || "$$b" || exit $$?; done
-	@$(XVFB) $(BUILD)/bench/bench_game
+	@bash scripts/bench $(BUILD)
 
 # A thousand seeded runs of the game on one save, each checked (tools/soak says what).
 soak: build

@@ -48,14 +48,19 @@ def figure(i):
     inner = {}
     for bone in BONE_NAMES:
         inner[bone] = {"set": {"Rigidbody": {"isKinematic": True, "useGravity": False}}}
-    inner["upperArmL"]["rotation"] = [0, 0, ARMS_DOWN]
-    inner["upperArmR"]["rotation"] = [0, 0, -ARMS_DOWN]
     for bone in BONE_NAMES:
         if i != 0:
             inner["%sSkin0" % bone] = {"active": False}
             inner["%sSkin%d" % (bone, i)] = {"active": True}
+    # The figure's own idle Animator poses its rest pose (arms spread) when it is made: a second
+    # one, made after it, hangs the arms.
+    arms = [{"path": "Hip/Spine/UpperArm." + side, "property": "rotation",
+             "keys": [{"time": 0, "value": [0, 0, angle]}]}
+            for side, angle in (("L", ARMS_DOWN), ("R", -ARMS_DOWN))]
+    hang = {"type": "Animator", "enabled": False, "defaultClip": "Arms Down",
+            "clips": [{"name": "Arms Down", "tracks": arms}]}
     return {"name": "Skin %d %s" % (i, SKINS[i][0]), "template": "tpl:templates/ragdoll_skins.json",
-            "position": [x, y, 0], "rotation": [0, -35, 0], "inner": inner}
+            "position": [x, y, 0], "rotation": [0, -35, 0], "components": [hang], "inner": inner}
 
 
 def scene():

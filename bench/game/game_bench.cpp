@@ -1,8 +1,10 @@
 // The game's benchmark table. Every figure is measured in this run beside its baseline:
 //
+//   game.race_frames            frames of the race with three bots: every race of a bot count is
+//                               seeded alike and runs as long (the table says when they differ)
 //   game.frame_ms.mean/p50/p99  thread CPU ms per frame of the whole game headless, three bots,
 //                               60 frames per second of game time, from the race's start to its
-//                               result, flown by recorded presses (goal: p99 at most 2 ms)
+//                               result, flown by recorded presses (goal: p99 at most 1 ms)
 //   game.physics_ms.mean        the part of it spent in the game's physics steps
 //   game.draw_ms.mean           ... in filling the interface's draw lists and drawing (headless:
 //                               nothing is drawn, so they are made only for a report)
@@ -11,10 +13,14 @@
 //   game.bullet_ms.mean         the bare world's CPU ms per frame (below)
 //   game.ratio_to_bullet        that mean over a bare Bullet world holding the same bodies,
 //                               shapes, groups and joints, pushed by the same forces step by step,
-//                               stepped by turns in this process (goal: at most 1.5)
-//   game50.per_bot_ratio        CPU ms per bot with 50 bots over that with three, each the mean
-//                               frame less that of the same race with no bots (goal: at most 1.2)
-//   game50.bare_per_bot_ratio   the same of the bare world: how much of the growth is Bullet's
+//                               stepped by turns in this process (goal: at most 1.25)
+//   game50.per_bot_ms           a bot's part of a frame with 50 bots: the mean frame less that of
+//                               the same race with no bots, over 50 (the per-bot slope)
+//   game50.bare_per_bot_ms      ... of the bare world
+//   game50.per_bot_ratio        the one over the other: a bot's cost over what its bodies cost in
+//                               bare Bullet (goal: at most 1.2)
+//   game50.per_bot_growth       a bot's part with 50 bots over that with three; and the same of
+//   game50.bare_per_bot_growth  the bare world, which is how much of the growth is Bullet's
 //   startup_ms.headless         the program started headless to the end of its first frame, on
 //                               the save of an earlier start (the median of seven); timed
 //                               from outside, so its exit (a stored write, the save's
@@ -23,10 +29,14 @@
 //   startup_ms.headless_ram     ... with the save on a RAM disk, where writes wait for no disk
 //   startup_ms.load_only        the program loaded and its types registered (--list-types)
 //   startup_ms.windowed         the program started with a window to the end of its first frame
-//                               (under Xvfb where there is no screen)
+//                               (under Xvfb where there is no screen) (goal: at most 150; the
+//                               headless one at most 30)
 //   reload_ms                   UIManager.Retry to the end of the reloaded scene's first frame
-//   rss_mb.headless/windowed    peak resident memory of the program on the start screen (its
-//                               own: read from the running program, not from its exit)
+//   rss_mb.race_windowed        peak resident memory of the program over a whole race in a window
+//                               (read from the running program, not from its exit) (goal: at
+//                               most 110); _engine is all of it but the GL driver's libraries,
+//                               _gl_driver theirs
+//   rss_mb.headless/windowed    peak resident memory of the program on the start screen
 //   rss_mb.windowed_gl_driver   the most of the windowed figure that the GL driver's libraries
 //                               (Mesa's, LLVM's) held
 //   race.draw_calls             draw calls of a race frame in a window (the most of three)
@@ -48,17 +58,16 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/modules.h"
+#include "bench/bench_line.h"
 #include "bench/game/bare_world.h"
 #include "bench/game/child_run.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "engine/core/report.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/data/project.h"
@@ -66,6 +75,7 @@
 #include "engine/physics/physics_probe.h"
 #include "engine/physics/physics_world.h"
 #include "engine/storage/settings_store.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
 
 namespace {
@@ -126,16 +136,10 @@ class PartClock final : public engine::EngineSystem {
   const ForceRecorder& recorder_;
 };
 
-// The game's state as its report tells it ("Start", "Race", "Win", ...).
-std::string GameState(const engine::Engine& engine) {
-  engine::Report report;
-  engine.WriteReport(report);
-  const auto game = report.sections().find("game");
-  if (game == report.sections().end()) return "";
-  const auto state = game->second.find("state");
-  if (state == game->second.end()) return "";
-  const std::string* name = std::get_if<std::string>(&state->second);
-  return name ? *name : "";
+// The game's state ("Start", "Play", "Win", "GameOver"), or "" without a game manager.
+std::string GameState() {
+  const game::GameManager* manager = game::GameManager::instance;
+  return manager ? game::GameStateName(manager->CurrentGameState()) : "";
 }
 
 struct RaceFigures {
@@ -150,6 +154,21 @@ struct RaceFigures {
   double reloadMs = -1.0;
   double autoplayedMean = NAN;  // the mean frame of the race the built-in player flew
   std::string result;
+  std::vector<size_t> raceFrames;  // each race's frames, pooled in order
+  std::vector<std::string> results;
+
+  // "2703 frames (Win)" for each race, and whether the races were the same length.
+  std::string Races() const {
+    std::string text;
+    for (size_t i = 0; i < raceFrames.size(); ++i)
+      text += (i ? ", " : "") + std::to_string(raceFrames[i]) + " (" + results[i] + ")";
+    return text;
+  }
+  bool RacesAlike() const {
+    for (size_t i = 1; i < raceFrames.size(); ++i)
+      if (raceFrames[i] != raceFrames[0] || results[i] != results[0]) return false;
+    return true;
+  }
 
   double Mean() const {
     double sum = 0.0;
@@ -199,8 +218,6 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
                      const std::string& replay = "") {
   const std::string data = fs::temp_directory_path() / "overheat-bench-game";
   fs::remove_all(data);
-  engine::Random::Seed(5);
-  engine::SettingsStore::Current().Open(data);
 
   engine::RunOptions options;
   options.headless = true;
@@ -216,7 +233,11 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   RaceFigures figures;
   {
     engine::Engine engine(std::make_unique<engine::VirtualClock>(options.frameDt));
-    engine::Debug::SetQuiet(true);  // the log is part of the engine's run state
+    // The log, the seed and the save are part of the engine's run state: set once it exists, as
+    // the program does, so that every race of a bot count is the same race.
+    engine::Debug::SetQuiet(true);
+    engine::Random::Seed(5);
+    engine::SettingsStore::Current().Open(data);
     engine.SetBuildList(engine::Project::Scenes());
     engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
     engine.AddSystem(&recorder);
@@ -226,11 +247,11 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     if (!engine.LoadSceneNow(scene)) Fail("the scene " + scene + " does not load");
     SetBots(bots);
 
-    while (GameState(engine) != "Play" && engine.frameCount() < kLatestRaceStart) engine.Frame();
+    while (GameState() != "Play" && engine.frameCount() < kLatestRaceStart) engine.Frame();
     // A race nobody flies would time the start screen instead.
-    if (GameState(engine) != "Play")
+    if (GameState() != "Play")
       Fail("the race of " + scene + " has not started by frame " +
-           std::to_string(kLatestRaceStart) + " (the game is in \"" + GameState(engine) +
+           std::to_string(kLatestRaceStart) + " (the game is in \"" + GameState() +
            "\"): nothing plays it");
     engine::PhysicsProbe probe(*engine::PhysicsWorld::instance);
     probe.Flush();
@@ -248,7 +269,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
         figures.manifolds += probe.bulletWorld().getDispatcher()->getNumManifolds();
         ++figures.manifoldSamples;
         figures.bareMs += bare.RunRecorded();
-        figures.result = GameState(engine);
+        figures.result = GameState();
         if (figures.result == "Win" || figures.result == "GameOver") break;
       }
     }
@@ -307,6 +328,8 @@ RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& module
     pooled.bareBodies = f.bareBodies;
     pooled.bareJoints = f.bareJoints;
     pooled.result = f.result;
+    pooled.raceFrames.push_back(f.frameMs.size());
+    pooled.results.push_back(f.result);
     reloads.push_back(f.reloadMs);
   }
   std::sort(reloads.begin(), reloads.end());
@@ -388,6 +411,17 @@ struct Child {
     return {r.peakRssMb, r.peakDriverMb};
   }
 
+  // Peak resident memory over a whole race in a window flown by the built-in player (the race
+  // sample by its own hands), and the most of it the GL driver held.
+  std::pair<double, double> RacePeakRssMb(const std::string& scene) const {
+    std::vector<std::string> args = {"--scene",        scene,          "--frame-dt", "0.0166667",
+                                     "--until-result", "--max-frames", "4000"};
+    if (scene != kRaceSample) args.push_back("--autoplay");
+    const bench::ChildResult r = Run(args, "race_rss", false, true);
+    if (!r.ran) return {NAN, NAN};
+    return {r.peakRssMb, r.peakDriverMb};
+  }
+
   // The draw calls of the race's frame `frame`, drawn in a window; a scene without a script of
   // its own is flown by the built-in player.
   double DrawCalls(const std::string& scene, long frame) const {
@@ -434,6 +468,7 @@ std::string Contacts(const RaceFigures& none, const RaceFigures& three, const Ra
   return text;
 }
 
+// Prints the table, then each figure as a bench line with its goal.
 void PrintTable(const std::vector<Row>& rows) {
   std::printf("\n%-26s %12s %-5s %-8s %s\n", "figure", "value", "unit", "goal", "");
   for (const Row& r : rows) {
@@ -448,8 +483,7 @@ void PrintTable(const std::vector<Row>& rows) {
   }
   std::printf("\n");
   for (const Row& r : rows)
-    if (!std::isnan(r.value))
-      std::printf("bench %s %.4f %s\n", r.name.c_str(), r.value, r.unit.c_str());
+    if (!std::isnan(r.value)) bench::Line(r.name, r.value, r.unit, r.limit);
 }
 
 }  // namespace
@@ -488,15 +522,17 @@ int main(int argc, char** argv) {
   const RaceFigures three = PlayRaces(modules, scene, 3);
   const RaceFigures fifty = PlayRaces(modules, scene, 50);
   std::printf(
-      "bench game: %zu frames with three bots (%s), %zu with fifty (%s), over %d races each; "
-      "the bare world of three holds %zu bodies and %zu joints\n",
-      three.frameMs.size(), three.result.c_str(), fifty.frameMs.size(), fifty.result.c_str(),
-      kRaces, three.bareBodies, three.bareJoints);
+      "bench game: races of no bots: %s; of three: %s; of fifty: %s; the bare world of three "
+      "holds %zu bodies and %zu joints\n",
+      none.Races().c_str(), three.Races().c_str(), fifty.Races().c_str(), three.bareBodies,
+      three.bareJoints);
 
+  // What a bot adds to a frame: the mean frame less that of the race with no bots, per bot.
   const double perBot3 = (three.Mean() - none.Mean()) / 3.0;
   const double perBot50 = (fifty.Mean() - none.Mean()) / 50.0;
   const double barePerBot3 = (three.BarePerFrame() - none.BarePerFrame()) / 3.0;
   const double barePerBot50 = (fifty.BarePerFrame() - none.BarePerFrame()) / 50.0;
+  const bool alike = none.RacesAlike() && three.RacesAlike() && fifty.RacesAlike();
 
   Child child{program, (fs::temp_directory_path() / "overheat-bench-game-runs").string()};
   fs::create_directories(child.folder);
@@ -519,6 +555,8 @@ int main(int argc, char** argv) {
   const double rssHeadless = child.PeakRssMb({"--headless"}).first;
   const auto [rssWindowed, rssDriver] =
       display ? child.PeakRssMb({}) : std::pair<double, double>(NAN, NAN);
+  const auto [rssRace, rssRaceDriver] =
+      display ? child.RacePeakRssMb(scene) : std::pair<double, double>(NAN, NAN);
   double drawCalls = NAN;
   if (display)
     for (long frame : {250L, 450L, 650L}) {
@@ -528,29 +566,44 @@ int main(int argc, char** argv) {
     }
   fs::remove_all(child.folder);
 
+  const std::string sameRaces =
+      alike ? "every race of a bot count alike" : "the races of a bot count DIFFER";
   std::vector<Row> rows = {
+      {"game.race_frames", static_cast<double>(three.raceFrames.front()), "frames", "", NAN,
+       sameRaces},
       {"game.frame_ms.mean", three.Mean(), "ms", "", NAN, ""},
       {"game.frame_ms.p50", three.Percentile(0.5), "ms", "", NAN, ""},
-      {"game.frame_ms.p99", three.Percentile(0.99), "ms", "<= 2", 2.0, ""},
+      {"game.frame_ms.p99", three.Percentile(0.99), "ms", "<= 1", 1.0, ""},
       {"game.physics_ms.mean", three.PhysicsPerFrame(), "ms", "", NAN, ""},
       {"game.draw_ms.mean", three.DrawPerFrame(), "ms", "", NAN, ""},
       {"game.autoplay_ms.mean", three.autoplayedMean - three.Mean(), "ms", "", NAN,
        "the built-in player's look-ahead, left out of the frames above"},
       {"game.bullet_ms.mean", three.BarePerFrame(), "ms", "", NAN, ""},
-      {"game.ratio_to_bullet", three.Mean() / three.BarePerFrame(), "", "<= 1.5", 1.5,
+      {"game.ratio_to_bullet", three.Mean() / three.BarePerFrame(), "x", "<= 1.25", 1.25,
        Breakdown(three)},
       {"game0.frame_ms.mean", none.Mean(), "ms", "", NAN, ""},
       {"game50.frame_ms.mean", fifty.Mean(), "ms", "", NAN, ""},
-      {"game50.per_bot_ratio", perBot50 / perBot3, "", "<= 1.2", 1.2, Contacts(none, three, fifty)},
-      {"game50.bare_per_bot_ratio", barePerBot50 / barePerBot3, "", "", NAN,
-       "the same of the bare Bullet world: what Bullet's own work adds"},
-      {"startup_ms.headless", startHeadless, "ms", "<= 50", 50.0, ""},
+      {"game50.per_bot_ms", perBot50, "ms", "", NAN, "a bot's part of a frame with fifty"},
+      {"game50.bare_per_bot_ms", barePerBot50, "ms", "", NAN, "... of the bare world's"},
+      {"game50.per_bot_ratio", perBot50 / barePerBot50, "x", "<= 1.2", 1.2,
+       Contacts(none, three, fifty)},
+      {"game50.per_bot_growth", perBot50 / perBot3, "x", "", NAN,
+       "a bot's part with fifty over that with three"},
+      {"game50.bare_per_bot_growth", barePerBot50 / barePerBot3, "x", "", NAN,
+       "the same of the bare world: what Bullet's own work adds"},
+      {"startup_ms.headless", startHeadless, "ms", "<= 30", 30.0, ""},
       {"startup_ms.headless_first", firstHeadless, "ms", "", NAN, "a first launch: no save yet"},
       {"startup_ms.headless_ram", ramSave, "ms", "", NAN, "the save on a RAM disk"},
       {"startup_ms.load_only", loadOnly, "ms", "", NAN, "the program loaded, types registered"},
-      {"startup_ms.windowed", startWindowed, "ms", "<= 300", 300.0, display ? "" : noDisplay},
+      {"startup_ms.windowed", startWindowed, "ms", "<= 150", 150.0, display ? "" : noDisplay},
       {"reload_ms", three.reloadMs, "ms", "<= 30", 30.0, ""},
-      {"rss_mb.windowed", rssWindowed, "MB", "<= 120", 120.0, display ? "" : noDisplay},
+      {"rss_mb.race_windowed", rssRace, "MB", "<= 110", 110.0,
+       display ? "a whole race in a window" : noDisplay},
+      {"rss_mb.race_windowed_engine", rssRace - rssRaceDriver, "MB", "", NAN,
+       "of it: all but the GL driver's libraries"},
+      {"rss_mb.race_windowed_gl_driver", rssRaceDriver, "MB", "", NAN,
+       "of it: the GL driver's libraries"},
+      {"rss_mb.windowed", rssWindowed, "MB", "", NAN, "the start screen"},
       {"rss_mb.windowed_gl_driver", rssDriver, "MB", "", NAN, "of it: the GL driver's libraries"},
       {"rss_mb.headless", rssHeadless, "MB", "", NAN, ""},
       {"race.draw_calls", drawCalls, "", "<= 60", 60.0, display ? "" : noDisplay},

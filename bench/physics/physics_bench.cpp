@@ -4,7 +4,7 @@
 //
 //   bench physics.nN.engine_ms   ms per physics step, the whole engine frame included
 //   bench physics.nN.bullet_ms   ms per step of the bare Bullet world
-//   bench physics.nN.ratio       engine / bullet (goal: at most 1.10 at each N in the median of
+//   bench physics.nN.ratio       engine / bullet (goal: at most 1.05 at each N in the median of
 //                                three runs; a single run above 1.15 at N = 32 fails)
 //   bench physics.nN.engine_us_per_ragdoll
 //   bench physics.stability.*    largest joint stretch and bodies gone non-finite
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_line.h"
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
@@ -242,9 +243,11 @@ struct BareRun {
   }
 };
 
-void Print(const std::string& name, double value, const char* unit) {
-  std::printf("bench physics.%s %.4f %s\n", name.c_str(), value, unit);
-  std::fflush(stdout);
+// Engine time over bare Bullet's, at each number of ragdolls.
+constexpr double kRatioGoal = 1.05;
+
+void Print(const std::string& name, double value, const char* unit, double atMost = NAN) {
+  bench::Line("physics." + name, value, unit, atMost);
 }
 
 // Ten minutes of game time in the sample room, the jetpack's push swinging round.
@@ -345,7 +348,7 @@ int main() {
     const std::string key = "n" + std::to_string(n);
     Print(key + ".engine_ms", ours, "ms");
     Print(key + ".bullet_ms", bullet, "ms");
-    Print(key + ".ratio", ours / bullet, "x");
+    Print(key + ".ratio", ours / bullet, "x", kRatioGoal);
     Print(key + ".engine_us_per_ragdoll", ours * 1000.0 / n, "us");
     Print(key + ".bullet_us_per_ragdoll", bullet * 1000.0 / n, "us");
     Print(key + ".spines_apart", apart, "units");

@@ -6,7 +6,10 @@
 //   bench race.frame_ms     ms per frame, everything in it
 //   bench race.physics_ms   ms per frame spent in physics steps
 //   bench race.frame_ratio  frame / physics (goal: at most 1.3)
+//   bench race.player_z     where the player is at the last frame: the same in every run, the
+//                           race being seeded (a changed figure is a changed race)
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "app/modules.h"
+#include "bench/bench_line.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -23,6 +27,7 @@
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/storage/settings_store.h"
 
 namespace {
@@ -79,12 +84,9 @@ int main() {
 
   auto modules = CreateModules();
   for (auto& m : modules) m->RegisterTypes();
-  engine::Debug::SetQuiet(true);
-  engine::Random::Seed(5);
   engine::Assets::SetRoot(assets);
   std::string error;
   if (!engine::Project::Load(assets, error)) Fail(error);
-  engine::SettingsStore::Current().Open(data);
 
   engine::RunOptions options;
   options.headless = true;
@@ -95,8 +97,14 @@ int main() {
   StepEnd end(timer);
   double frameMs = 0.0, physicsMs = 0.0;
   long framesTimed = 0, physicsFrames = 0;
+  float playerZ = NAN;
   {
     engine::Engine engine(std::make_unique<engine::VirtualClock>(options.frameDt));
+    // The seed, the log's quiet and the save belong to the engine's run: set once it exists, as
+    // the program does.
+    engine::Debug::SetQuiet(true);
+    engine::Random::Seed(5);
+    engine::SettingsStore::Current().Open(data);
     engine.SetBuildList(engine::Project::Scenes());
     engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
     engine.AddSystem(&start);
@@ -132,6 +140,10 @@ int main() {
       }
     }
     physicsMs = timer.ms;
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    const engine::Rigidbody* hip =
+        player ? player->GetComponentInChildren<engine::Rigidbody>() : nullptr;
+    playerZ = hip ? hip->node().position().z : NAN;
     engine.ApplicationQuit();
     engine.RemoveSystem(&end);
     for (size_t i = modules.size(); i-- > 0;) modules[i]->Stop(engine);
@@ -142,8 +154,9 @@ int main() {
 
   const double frame = frameMs / static_cast<double>(framesTimed);
   const double physics = physicsMs / static_cast<double>(physicsFrames);
-  std::printf("bench race.frame_ms %.4f ms\n", frame);
-  std::printf("bench race.physics_ms %.4f ms\n", physics);
-  std::printf("bench race.frame_ratio %.3f\n", frame / physics);
+  bench::Line("race.frame_ms", frame, "ms");
+  bench::Line("race.physics_ms", physics, "ms");
+  bench::Line("race.frame_ratio", frame / physics, "x", 1.3);
+  bench::Line("race.player_z", playerZ, "units");
   return 0;
 }

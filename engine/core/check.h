@@ -3,8 +3,13 @@
 // call on a destroyed object, a number that is not finite. A debug build stops at the failed
 // check; a release build logs it (with the module prefix "check") and the call returns a safe
 // value, so that the game never crashes and never carries a poisoned value on.
+//
+// Every call that takes a number from code (a wait, a position, a rotation, a scale, a force, a
+// velocity) refuses one that is not finite with ENGINE_CHECK_FINITE: the call changes nothing and
+// says so once per call and object in a run, since a bad value usually comes back every frame.
 #include <cassert>
 #include <cmath>
+#include <string>
 
 #include "engine/core/math.h"
 
@@ -24,7 +29,37 @@ inline bool IsFinite(const Vec4& v) {
 inline bool IsFinite(const Quat& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
+template <class... Values>
+bool AllFinite(const Values&... values) {
+  return (IsFinite(values) && ...);
+}
+
+/// Logs, once per `call` and `who` in this run: "check: CALL on WHO was given a number that is
+/// not finite; the call is refused" (without " on WHO" when `who` is empty).
+void ReportNotFinite(const char* call, const std::string& who);
 }  // namespace engine::detail
+
+/// Returns from the calling function (void) when any of the values after `who` is not a finite
+/// number. `call` names the call ("Node.SetPosition"); `who` (evaluated only then) names the
+/// object it was made on, or "".
+#define ENGINE_CHECK_FINITE(call, who, ...)          \
+  do {                                               \
+    if (!::engine::detail::AllFinite(__VA_ARGS__)) { \
+      assert(!"a value is not finite: " call);       \
+      ::engine::detail::ReportNotFinite(call, who);  \
+      return;                                        \
+    }                                                \
+  } while (false)
+
+/// As ENGINE_CHECK_FINITE, returning `safeValue`.
+#define ENGINE_CHECK_FINITE_OR(call, who, safeValue, ...) \
+  do {                                                    \
+    if (!::engine::detail::AllFinite(__VA_ARGS__)) {      \
+      assert(!"a value is not finite: " call);            \
+      ::engine::detail::ReportNotFinite(call, who);       \
+      return safeValue;                                   \
+    }                                                     \
+  } while (false)
 
 /// Returns from the calling function (void) when `condition` does not hold.
 #define ENGINE_CHECK(condition)                                            \

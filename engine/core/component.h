@@ -20,7 +20,7 @@ struct Collision;  // engine/physics
 ///                      it belongs to was created and its fields were set)
 ///   OnEnable           each time it becomes enabled and active (right after Awake the first time)
 ///   Start              once, before its first FixedUpdate or Update; ordered by its type's
-///                      execution order, then by creation
+///                      execution order, then by creation, as FixedUpdate and Update are
 ///   FixedUpdate        each physics step (0.02 s of game time; none at time scale 0)
 ///   OnTriggerEnter     a collider entered its trigger, or its body entered a trigger
 ///   OnCollisionEnter   its body began touching another collider
@@ -94,6 +94,8 @@ class Component : public Object {
   uint64_t creationSeq_ = 0;
   // Its index in the engine's list of components waiting for Start.
   size_t startSlot_ = static_cast<size_t>(-1);
+  // Its index in the engine's update order, once started.
+  size_t updateSlot_ = static_cast<size_t>(-1);
   // It started a sequence (or a repeating or delayed call) once: the engine's list may hold one.
   bool hadSequences_ = false;
   bool hadRepeatingCalls_ = false;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 
@@ -19,14 +20,30 @@ void Coroutine::promise_type::unhandled_exception() {
   }
 }
 
+detail::WaitAwaiter WaitForSeconds(double seconds) {
+  ENGINE_CHECK_FINITE_OR("WaitForSeconds", "", NextFrame(), seconds);
+  return {Wait::Kind::GameSeconds, seconds};
+}
+
+detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
+  ENGINE_CHECK_FINITE_OR("WaitForSecondsRealtime", "", NextFrame(), seconds);
+  return {Wait::Kind::RealSeconds, seconds};
+}
+
 void detail::WaitAwaiter::await_suspend(Coroutine::Handle h) const {
   Wait& w = h.promise().wait;
   w.kind = kind;
   w.frame = Time::frameCount();
   switch (kind) {
-    case Wait::Kind::GameSeconds: w.until = Time::time() + seconds; break;
-    case Wait::Kind::RealSeconds: w.until = Time::realtimeSinceStartup() + seconds; break;
-    default: w.until = 0.0; break;
+    case Wait::Kind::GameSeconds:
+      w.until = Time::time() + seconds;
+      break;
+    case Wait::Kind::RealSeconds:
+      w.until = Time::realtimeSinceStartup() + seconds;
+      break;
+    default:
+      w.until = 0.0;
+      break;
   }
 }
 

@@ -68,14 +68,12 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-/// Waits `seconds` of game time (stretched by the time scale; frozen at scale 0).
-inline detail::WaitAwaiter WaitForSeconds(double seconds) {
-  return {Wait::Kind::GameSeconds, seconds};
-}
-/// Waits `seconds` of real time, whatever the time scale.
-inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
-  return {Wait::Kind::RealSeconds, seconds};
-}
+/// Waits `seconds` of game time (stretched by the time scale; frozen at scale 0). A number that
+/// is not finite is refused (engine/core/check.h): the wait lasts until the next frame.
+detail::WaitAwaiter WaitForSeconds(double seconds);
+/// Waits `seconds` of real time, whatever the time scale; refuses a number that is not finite as
+/// WaitForSeconds does.
+detail::WaitAwaiter WaitForSecondsRealtime(double seconds);
 /// Waits until the next frame's sequence phase.
 inline detail::WaitAwaiter NextFrame() { return {Wait::Kind::NextFrame, 0.0}; }
 /// Waits until just after the next physics step.

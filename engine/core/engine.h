@@ -6,6 +6,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/coroutine.h"
+#include "engine/core/frame_order.h"
 #include "engine/core/game_object.h"
 #include "engine/core/report.h"
 #include "engine/core/run_state.h"
@@ -50,12 +51,14 @@ class EngineSystem {
 /// The component engine: owns every object, runs the frame loop, the sequences, the repeating
 /// calls and delayed destruction, and loads scenes. One engine is current at a time.
 ///
-/// One frame: device events -> input -> the interface's input -> camera effects removed ->
+/// One frame runs the steps of kFrameOrder (engine/core/frame_order.h), the one table of the
+/// frame's order: device events -> input -> the interface's input -> camera effects removed ->
 /// starts -> the due physics steps (each: every FixedUpdate, the step, trigger and collision
-/// entries, sequences waiting for a physics step) -> every Update -> sequences whose wait is
-/// over -> sound -> tweens and services -> repeating calls -> delayed destruction -> queued
+/// entries, sequences waiting for a physics step, starts) -> every Update -> sequences whose wait
+/// is over -> sound -> tweens and services -> repeating calls -> delayed destruction -> queued
 /// destruction -> camera effects -> the interface's draw lists -> drawing -> a requested scene
-/// load.
+/// load. Start, FixedUpdate and Update all go by the type's execution order, then by creation;
+/// systems go in the order they were added.
 class Engine {
  public:
   /// Loads a scene file into the engine; returns false (after logging why) on a bad file.
@@ -163,7 +166,15 @@ class Engine {
   void Awaken(GameObject* object);
   void EnableComponent(Component* c);
   void DisableComponent(Component* c);
+  void RunStep(FrameStep step);
+  void RunPhysicsSteps();
+  void RunPhysicsStepPart(PhysicsStepPart part);
+  /// Calls `moment` of every started, enabled and active component, in the update order.
+  void UpdateComponents(void (Component::*moment)());
   void RunPendingStarts();
+  /// Components that just started join the update order: execution order, then creation.
+  void JoinUpdateOrder(const std::vector<Weak<Component>>& started);
+  static bool UpdatesBefore(const Component* a, const Component* b);
   void ResumeRoutines(bool physicsStep);
   bool Resume(Routine& r);
   void RunRepeating();
@@ -196,6 +207,9 @@ class Engine {
   std::vector<GameObject*> objects_;
   std::vector<Component*> components_;
   std::vector<Component*> pendingStart_;
+  // The started components in the order their Update and FixedUpdate run (null where freed,
+  // until the end of the frame).
+  std::vector<Component*> updateOrder_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/pose_watch.h"
 
@@ -13,6 +14,8 @@ uint64_t nextPoseVersion = 1;
 Node::~Node() {
   if (watch_) watch_->Forget(*this);
 }
+
+std::string Node::objectName() const { return owner_ ? owner_->name() : std::string(); }
 
 Node* Node::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
@@ -88,19 +91,26 @@ void Node::SetAsFirstSibling() {
 Vec3 Node::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
 
 void Node::SetLocalPosition(const Vec3& p) {
+  ENGINE_CHECK_FINITE("Node.SetLocalPosition", objectName(), p);
   localPosition_ = p;
   MarkChanged();
 }
 void Node::SetLocalRotation(const Quat& q) {
+  ENGINE_CHECK_FINITE("Node.SetLocalRotation", objectName(), q);
   localRotation_ = glm::normalize(q);
   MarkChanged();
 }
 void Node::SetLocalScale(const Vec3& s) {
+  ENGINE_CHECK_FINITE("Node.SetLocalScale", objectName(), s);
   localScale_ = s;
   MarkChanged();
 }
-void Node::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
+void Node::SetLocalEulerAngles(const Vec3& degrees) {
+  ENGINE_CHECK_FINITE("Node.SetLocalEulerAngles", objectName(), degrees);
+  SetLocalRotation(EulerDegrees(degrees));
+}
 void Node::SetLocalPose(const Vec3& p, const Quat& q) {
+  ENGINE_CHECK_FINITE("Node.SetLocalPose", objectName(), p, q);
   localPosition_ = p;
   localRotation_ = glm::normalize(q);
   MarkChanged();
@@ -163,13 +173,19 @@ Vec3 Node::lossyScale() const {
 Vec3 Node::eulerAngles() const { return ToEulerDegrees(rotation()); }
 
 void Node::SetPosition(const Vec3& p) {
+  ENGINE_CHECK_FINITE("Node.SetPosition", objectName(), p);
   SetLocalPosition(parent_ ? parent_->ChildLocalPoint(p) : p);
 }
 void Node::SetRotation(const Quat& q) {
+  ENGINE_CHECK_FINITE("Node.SetRotation", objectName(), q);
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-void Node::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
+void Node::SetEulerAngles(const Vec3& degrees) {
+  ENGINE_CHECK_FINITE("Node.SetEulerAngles", objectName(), degrees);
+  SetRotation(EulerDegrees(degrees));
+}
 void Node::SetPose(const Vec3& p, const Quat& q) {
+  ENGINE_CHECK_FINITE("Node.SetPose", objectName(), p, q);
   if (!parent_) {
     SetLocalPose(p, q);
     return;
@@ -198,12 +214,17 @@ Vec3 Node::InverseTransformDirection(const Vec3& world) const {
 }
 
 void Node::Translate(const Vec3& delta, bool world) {
+  ENGINE_CHECK_FINITE("Node.Translate", objectName(), delta);
   SetPosition(position() + (world ? delta : rotation() * delta));
 }
 
-void Node::Rotate(const Vec3& degrees) { SetLocalRotation(localRotation_ * EulerDegrees(degrees)); }
+void Node::Rotate(const Vec3& degrees) {
+  ENGINE_CHECK_FINITE("Node.Rotate", objectName(), degrees);
+  SetLocalRotation(localRotation_ * EulerDegrees(degrees));
+}
 
 void Node::LookAt(const Vec3& target, const Vec3& worldUp) {
+  ENGINE_CHECK_FINITE("Node.LookAt", objectName(), target, worldUp);
   const Vec3 dir = target - position();
   if (glm::dot(dir, dir) < 1e-12f) return;
   // Left-handed: forward +z, up +y, right +x.

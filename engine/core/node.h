@@ -35,6 +35,8 @@ class Node {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
+  // Every setter below refuses a value that is not finite (engine/core/check.h): the node stays
+  // where it was.
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
@@ -76,6 +78,8 @@ class Node {
   uint64_t poseVersion() const;
 
  private:
+  // Its object's name, for a refused call's message.
+  std::string objectName() const;
   friend class Engine;
   friend class PoseWatch;
   static constexpr uint32_t kNoSlot = UINT32_MAX;
@@ -100,8 +104,8 @@ class Node {
   mutable Vec3 worldScale_{1.0f};
   mutable Mat4 localToWorld_{1.0f};
   // What a PoseWatch keeps on the node (see there).
-  PoseWatch* watch_ = nullptr;   // the watch of the watched nodes at or below this one
-  uint32_t watchedBelow_ = 0;    // watched nodes at or below this one
+  PoseWatch* watch_ = nullptr;    // the watch of the watched nodes at or below this one
+  uint32_t watchedBelow_ = 0;     // watched nodes at or below this one
   uint32_t watchSlot_ = kNoSlot;  // in the watch's list of watched nodes; kNoSlot: not watched
   uint32_t watchKey_ = 0;         // what the watcher knows it by
   uint32_t movedSlot_ = kNoSlot;  // in the watch's list of moved nodes; kNoSlot: not listed

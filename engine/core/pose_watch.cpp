@@ -29,6 +29,11 @@ void PoseWatch::Unwatch(Node& node) {
   Count(&node, this, -1);
 }
 
+std::optional<uint32_t> PoseWatch::KeyOf(const Node& node) const {
+  if (node.watchSlot_ == Node::kNoSlot || node.watch_ != this) return std::nullopt;
+  return node.watchKey_;
+}
+
 const std::vector<Node*>& PoseWatch::TakeMovedRoots() {
   taken_.clear();
   taken_.swap(moved_);

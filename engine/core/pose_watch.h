@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -23,6 +24,8 @@ class PoseWatch {
   bool Watch(Node& node, uint32_t key);
   /// Stops watching `node`; a node it does not watch is left alone.
   void Unwatch(Node& node);
+  /// The key this watch knows `node` by; none when it does not watch it.
+  std::optional<uint32_t> KeyOf(const Node& node) const;
   /// How many nodes it watches.
   size_t watched() const { return watched_.size(); }
 

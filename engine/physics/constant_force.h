@@ -11,12 +11,13 @@ namespace engine {
 class ConstantForce : public Component {
  public:
   static void Describe(TypeBuilder<ConstantForce>& t);
+  // The setters refuse a value that is not finite (engine/core/check.h).
   Vec3 force() const { return force_; }
-  void SetForce(const Vec3& force) { force_ = force; }
+  void SetForce(const Vec3& force);
   Vec3 relativeForce() const { return relativeForce_; }
-  void SetRelativeForce(const Vec3& force) { relativeForce_ = force; }
+  void SetRelativeForce(const Vec3& force);
   Vec3 torque() const { return torque_; }
-  void SetTorque(const Vec3& torque) { torque_ = torque; }
+  void SetTorque(const Vec3& torque);
 
   void FixedUpdate() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/check.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -18,14 +19,22 @@ internal::BodyRec* Live(const Rigidbody& rb) {
   return world ? world->Body(rb) : nullptr;
 }
 
+// For reads: the body as built (a body never built is built), leaving other pending rebuilds to
+// the step.
+const internal::BodyRec* Built(const Rigidbody& rb) {
+  internal::WorldImpl* world = internal::CurrentWorld();
+  return world ? world->BuiltBody(rb) : nullptr;
+}
+
 void Apply(internal::BodyRec* rec) {
   if (rec)
     if (internal::WorldImpl* world = internal::CurrentWorld()) world->ApplySettings(*rec);
 }
 
-bool Finite(float f) { return std::isfinite(f); }
-bool Finite(const Vec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-bool Finite(const Quat& q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
+// The body's object, for a refused call's message.
+std::string Who(const Rigidbody& body) {
+  return body.gameObject() ? body.gameObject()->name() : std::string();
+}
 
 // The push of an explosion on a centre of mass at `point`.
 Vec3 ExplosionPush(float force, const Vec3& centre, float radius, float upwardsModifier,
@@ -71,25 +80,12 @@ void Rigidbody::OnEnable() {
   if (internal::WorldImpl* world = internal::CurrentWorld()) world->AddRigidbody(*this);
 }
 
-bool Rigidbody::Refused(const char* call, bool finite) {
-  if (finite) return false;
-  // One line per body and call: a bad value usually comes back on every frame.
-  const std::string key(call);
-  if (std::find(refusedCalls_.begin(), refusedCalls_.end(), key) == refusedCalls_.end()) {
-    refusedCalls_.push_back(key);
-    Debug::Warn("physics", "Rigidbody on " + (gameObject() ? gameObject()->name() : "?") + ": " +
-                               key + " was given a value that is not a finite number; the body " +
-                               "is left as it was");
-  }
-  return true;
-}
-
 void Rigidbody::OnDisable() {
   if (internal::WorldImpl* world = internal::CurrentWorld()) world->RemoveRigidbody(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
-  if (Refused("SetMass", Finite(mass))) return;
+  ENGINE_CHECK_FINITE("Rigidbody.SetMass", Who(*this), mass);
   if (!(mass > 0.0f)) {
     Debug::Warn("physics", "Rigidbody mass " + std::to_string(mass) + " is not above 0");
     return;
@@ -99,13 +95,13 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetDrag(float drag) {
-  if (Refused("SetDrag", Finite(drag))) return;
+  ENGINE_CHECK_FINITE("Rigidbody.SetDrag", Who(*this), drag);
   drag_ = std::max(drag, 0.0f);
   Apply(Live(*this));
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
-  if (Refused("SetAngularDrag", Finite(angularDrag))) return;
+  ENGINE_CHECK_FINITE("Rigidbody.SetAngularDrag", Who(*this), angularDrag);
   angularDrag_ = std::max(angularDrag, 0.0f);
   Apply(Live(*this));
 }
@@ -149,13 +145,13 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
 }
 
 Vec3 Rigidbody::velocity() const {
-  if (const internal::BodyRec* rec = Live(*this))
+  if (const internal::BodyRec* rec = Built(*this))
     return internal::ToVec3(rec->rigid()->getLinearVelocity());
   return velocity_;
 }
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
-  if (Refused("SetVelocity", Finite(velocity))) return;
+  ENGINE_CHECK_FINITE("Rigidbody.SetVelocity", Who(*this), velocity);
   velocity_ = velocity;
   internal::BodyRec* rec = Live(*this);
   if (!rec || rec->kinematic) return;
@@ -165,13 +161,13 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  if (const internal::BodyRec* rec = Live(*this))
+  if (const internal::BodyRec* rec = Built(*this))
     return internal::ToVec3(rec->rigid()->getAngularVelocity());
   return angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& angularVelocity) {
-  if (Refused("SetAngularVelocity", Finite(angularVelocity))) return;
+  ENGINE_CHECK_FINITE("Rigidbody.SetAngularVelocity", Who(*this), angularVelocity);
   angularVelocity_ = angularVelocity;
   internal::BodyRec* rec = Live(*this);
   if (!rec || rec->kinematic) return;
@@ -181,13 +177,13 @@ void Rigidbody::SetAngularVelocity(const Vec3& angularVelocity) {
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
-  if (const internal::BodyRec* rec = Live(*this))
+  if (const internal::BodyRec* rec = Built(*this))
     return internal::ToVec3(rec->rigid()->getCenterOfMassPosition());
   return gameObject() ? node().position() : Vec3(0.0f);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-  if (Refused("AddForce", Finite(force))) return;
+  ENGINE_CHECK_FINITE("Rigidbody.AddForce", Who(*this), force);
   internal::BodyRec* rec = Live(*this);
   if (!rec || rec->kinematic) return;
   btRigidBody* b = rec->rigid();
@@ -210,7 +206,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-  if (Refused("AddTorque", Finite(torque))) return;
+  ENGINE_CHECK_FINITE("Rigidbody.AddTorque", Who(*this), torque);
   internal::BodyRec* rec = Live(*this);
   if (!rec || rec->kinematic) return;
   btRigidBody* b = rec->rigid();
@@ -236,9 +232,8 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius,
                                   float upwardsModifier, ForceMode mode) {
-  if (Refused("AddExplosionForce",
-              Finite(force) && Finite(position) && Finite(radius) && Finite(upwardsModifier)))
-    return;
+  ENGINE_CHECK_FINITE("Rigidbody.AddExplosionForce", Who(*this), force, position, radius,
+                      upwardsModifier);
   internal::BodyRec* rec = Live(*this);
   if (!rec || rec->kinematic) return;
   const Vec3 push = ExplosionPush(force, position, radius, upwardsModifier,
@@ -247,7 +242,7 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
 }
 
 void Rigidbody::MovePosition(const Vec3& position) {
-  if (Refused("MovePosition", Finite(position))) return;
+  ENGINE_CHECK_FINITE("Rigidbody.MovePosition", Who(*this), position);
   if (internal::BodyRec* rec = Live(*this)) {
     rec->hasMovePosition = true;
     rec->movePosition = position;
@@ -257,7 +252,8 @@ void Rigidbody::MovePosition(const Vec3& position) {
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
-  if (Refused("MoveRotation", Finite(rotation) && glm::dot(rotation, rotation) > 0.0f)) return;
+  ENGINE_CHECK_FINITE("Rigidbody.MoveRotation", Who(*this), rotation);
+  ENGINE_CHECK(glm::dot(rotation, rotation) > 0.0f);
   if (internal::BodyRec* rec = Live(*this)) {
     rec->hasMoveRotation = true;
     rec->moveRotation = glm::normalize(rotation);
@@ -267,7 +263,7 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
 }
 
 bool Rigidbody::IsSleeping() const {
-  const internal::BodyRec* rec = Live(*this);
+  const internal::BodyRec* rec = Built(*this);
   return rec && !rec->kinematic && !rec->rigid()->isActive();
 }
 

@@ -106,8 +106,6 @@ class Rigidbody : public Component {
 
  private:
   friend class internal::WorldImpl;
-  /// True, after one warning per call, when `finite` is false.
-  bool Refused(const char* call, bool finite);
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;
@@ -123,7 +121,6 @@ class Rigidbody : public Component {
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
   uint64_t handle_ = 0;
-  std::vector<std::string> refusedCalls_;  // calls already warned about
 };
 
 }  // namespace engine

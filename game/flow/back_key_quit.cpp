@@ -9,7 +9,9 @@
 namespace game {
 
 void BackKeyQuit::Describe(engine::TypeBuilder<BackKeyQuit>& t) {
-  t.Field("hint", &BackKeyQuit::hint).Field("confirmSeconds", &BackKeyQuit::confirmSeconds);
+  t.Field("hint", &BackKeyQuit::hint)
+      .Field("confirmSeconds", &BackKeyQuit::confirmSeconds)
+      .AtLeast(0.0);
 }
 
 void BackKeyQuit::Start() { ShowHint(false); }

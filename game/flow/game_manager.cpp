@@ -65,6 +65,9 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (Input::GetMouseButtonDown(0) && gameState == GameState::Start && !IsOverUI()) StartGame();
+  // A race is watched, not touched, for long stretches: the screen stays on while it runs, and
+  // may dim again on the pause menu (time stopped) and the other menus.
+  engine::Screen::SetKeepAwake(gameState == GameState::Play && Time::timeScale() > 0.0f);
   if (Input::developerShortcuts() && Input::GetMouseButtonDown(1)) Win();
 }
 

@@ -25,6 +25,8 @@ class GameManager : public engine::Component {
   void Start() override;
   /// The tap that starts the game; the secondary button wins at once (a developer shortcut,
   /// only while Input::developerShortcuts). The back key on the start screen is BackKeyQuit's.
+  /// Keeps the screen awake (engine::Screen::SetKeepAwake) while the race plays with time
+  /// running.
   void Update() override;
 
   GameState CurrentGameState() const { return gameState; }

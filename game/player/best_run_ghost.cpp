@@ -17,7 +17,10 @@ void BestRunGhost::Describe(engine::TypeBuilder<BestRunGhost>& t) {
       .Field("figure", &BestRunGhost::figure)
       .Field("offset", &BestRunGhost::offset)
       .Field("sampleSteps", &BestRunGhost::sampleSteps)
-      .Field("ghostShownKey", &BestRunGhost::ghostShownKey);
+      .AtLeast(1)
+      .Field("ghostShownKey", &BestRunGhost::ghostShownKey)
+      .Field("ghostShown", &BestRunGhost::ghostShown)
+      .State();
 }
 
 BestRunGhost::~BestRunGhost() {
@@ -27,11 +30,6 @@ BestRunGhost::~BestRunGhost() {
 void BestRunGhost::Awake() {
   instance = this;
   ghostShown = engine::SettingsStore::Current().GetInt(ghostShownKey, 1) == 1;
-  if (sampleSteps < 1) {
-    engine::Debug::Warn("game", "BestRunGhost: sampleSteps is " + std::to_string(sampleSteps) +
-                                    "; sampling every physics step");
-    sampleSteps = 1;
-  }
 }
 
 void BestRunGhost::Start() { ShowFigure(false); }

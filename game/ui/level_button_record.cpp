@@ -12,7 +12,8 @@ void LevelButtonRecord::Describe(engine::TypeBuilder<LevelButtonRecord>& t) {
       .Field("stars", &LevelButtonRecord::stars)
       .Field("earnedColor", &LevelButtonRecord::earnedColor)
       .Field("missingColor", &LevelButtonRecord::missingColor)
-      .Field("currentMark", &LevelButtonRecord::currentMark);
+      .Field("currentMark", &LevelButtonRecord::currentMark)
+      .Field("currentOutline", &LevelButtonRecord::currentOutline);
 }
 
 std::string PlaceText(int place) {
@@ -38,6 +39,7 @@ void LevelButtonRecord::Show(int bestPlace, int bestStars, bool reached, bool cu
     stars[i]->SetColor(static_cast<int>(i) < bestStars ? earnedColor : missingColor);
   }
   if (currentMark) currentMark->SetActive(current);
+  if (currentOutline) currentOutline->SetEnabled(current);
 }
 
 }  // namespace game

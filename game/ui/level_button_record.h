@@ -7,6 +7,7 @@
 
 namespace engine {
 class Image;
+class Outline;
 class TextLabel;
 }  // namespace engine
 
@@ -14,7 +15,8 @@ namespace game {
 
 /// What a level-select button shows of its level: the best place ("1st" ... , "-" before a win)
 /// and the stars won (earned ones in `earnedColor`, the rest in `missingColor`), both hidden while
-/// the level is not reached, and `currentMark` on the level that plays next.
+/// the level is not reached, and on the level that plays next `currentMark` and the button's
+/// `currentOutline`.
 class LevelButtonRecord : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<LevelButtonRecord>& t);
@@ -28,6 +30,7 @@ class LevelButtonRecord : public engine::Component {
   engine::Color earnedColor{1.0f, 0.82f, 0.2f, 1.0f};
   engine::Color missingColor{1.0f, 1.0f, 1.0f, 0.25f};
   engine::GameObject* currentMark = nullptr;
+  engine::Outline* currentOutline = nullptr;
 };
 
 /// "1st", "2nd", "3rd", then "4th" and on; "-" for 0 (no place).

@@ -26,14 +26,19 @@ function chromiumPath() {
 
 // Debian's chromium on PATH, headless, drawing WebGL2 through SwiftShader and, as on phones,
 // playing no sound before a gesture.
+const kChromiumArgs = [
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--autoplay-policy=user-gesture-required'
+];
 function launchChromium() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=user-gesture-required'
-    ]
-  });
+  return chromium.launch({executablePath: chromiumPath(), args: kChromiumArgs});
+}
+
+// The same browser with a profile kept in `folder`, as a phone's browser keeps one: the browser
+// judges only such a profile installable (never a private window). Resolves to its one context.
+function launchChromiumWithProfile(folder, options) {
+  return chromium.launchPersistentContext(
+      folder, {...options, executablePath: chromiumPath(), args: kChromiumArgs});
 }
 
 const kTypes = {
@@ -43,15 +48,26 @@ const kTypes = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; resolves to {url, close, collector}. POSTs to
-// /collect are an analytics collector: each body is kept in collector.posts with the status it
-// was answered with, collector.status (200 to begin with).
+// Serves `root` on 127.0.0.1 at a free port; resolves to {url, close, collector, network}. POSTs
+// to /collect are an analytics collector: each body is kept in collector.posts with the status it
+// was answered with, collector.status (200 to begin with). network.paths lists the paths asked
+// for; while network.off is true every request is cut off unanswered, as with no signal, and
+// counted in network.refused. network.rewrite(path, body), when set, changes what is served (a
+// new build on the server).
 function servePage(root) {
   const base = path.resolve(root);
   const collector = {status: 200, posts: []};
+  const network = {off: false, refused: 0, paths: [], rewrite: null};
   const server = http.createServer((request, response) => {
+    if (network.off) {
+      ++network.refused;
+      request.socket.destroy();
+      return;
+    }
+    network.paths.push(new URL(request.url, 'http://x').pathname);
     if (request.method === 'POST' && request.url === '/collect') {
       let body = '';
       request.on('data', (chunk) => {
@@ -78,7 +94,7 @@ function servePage(root) {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
       });
-      response.end(body);
+      response.end(network.rewrite ? network.rewrite(name, body) : body);
     });
   });
   return new Promise((resolve) => {
@@ -86,6 +102,7 @@ function servePage(root) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         collector,
+        network,
         close: () => new Promise((done) => server.close(done)),
       });
     });
@@ -95,5 +112,6 @@ function servePage(root) {
 module.exports = {
   servePage,
   launchChromium,
+  launchChromiumWithProfile,
   kPhone
 };

@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {servePage, launchChromium, kPhone} = require('./web_support');
+const {servePage, launchChromium, launchChromiumWithProfile, kPhone} = require('./web_support');
 
 const kRoot = path.resolve(__dirname, '../..');
 const kWebBuild = path.resolve(kRoot, process.env.WEB_BUILD || 'build-web');
@@ -47,14 +47,13 @@ class Game {
     this.server = server;
   }
 
-  // A fresh phone with its own storage. `beforeLoad` runs in the page before any of its scripts.
-  async open(options, {files = {}, beforeLoad = null} = {}) {
-    this.context = await this.browser.newContext(kPhone);
+  // A fresh phone with its own storage. `beforeLoad` runs in the page before any of its scripts;
+  // `prepare(page)` before the page is opened (to emulate a device's traits); `device` is the
+  // phone unless given.
+  async open(options, {files = {}, beforeLoad = null, prepare = null, device = kPhone} = {}) {
+    this.context = await this.browser.newContext(device);
     const page = await this.context.newPage();
-    this.page = page;
-    this.log = [];
-    page.on('console', (message) => this.log.push(message.text()));
-    page.on('pageerror', (error) => this.log.push('page error: ' + error.message));
+    this.watch(page);
     // Files the run needs, put in place once the saves are read and before main starts; a file
     // already there (a save kept from the last visit) stays.
     const bytes = {};
@@ -69,8 +68,17 @@ class Game {
       };
     }, bytes);
     if (beforeLoad) await page.addInitScript(beforeLoad);
+    if (prepare) await prepare(page);
     await page.goto(this.server.url + query(options));
     return page;
+  }
+
+  // Makes `page` the one the waits and reads below look at, and keeps its log.
+  watch(page) {
+    this.page = page;
+    this.log = [];
+    page.on('console', (message) => this.log.push(message.text()));
+    page.on('pageerror', (error) => this.log.push('page error: ' + error.message));
   }
 
   async waitFrames(count) {
@@ -156,6 +164,20 @@ function takeFlightFigures(report) {
   // A limb at the edge of the view is drawn in one build and culled in the other.
   for (const name of ['culled', 'mesh_instances']) take('render', name);
   return flight;
+}
+
+// The browser's rhythms of the six haptic patterns (engine/services/web/web_haptics.cpp).
+const kSuccessRhythm = [35, 60, 70];
+const kRhythms = [[12], kSuccessRhythm, [50, 50, 50, 50, 50], [140, 90, 220], [40], [22]];
+
+// Keeps each call of the vibration call in window.overheatVibrations, then makes it.
+function recordVibrations() {
+  window.overheatVibrations = [];
+  const vibrate = navigator.vibrate.bind(navigator);
+  navigator.vibrate = (pattern) => {
+    window.overheatVibrations.push(pattern);
+    return vibrate(pattern);
+  };
 }
 
 const cases = {
@@ -264,10 +286,22 @@ const cases = {
         {headless: true});
     assert.strictEqual(native.status, 0, native.stderr);
     await game.open(
-        {...run, 'frames-per-paint': '20', 'until-result': '', report: '/tmp/report.json'});
+        {...run, 'frames-per-paint': '20', 'until-result': '', report: '/tmp/report.json'},
+        {beforeLoad: recordVibrations});
     assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
     const webReport = (await game.readFile('/tmp/report.json')).toString();
     fs.writeFileSync(path.join(kWork, 'race-web.json'), webReport);
+    // Every haptic pattern the game asked for reached the browser's vibration call as its
+    // rhythm; the win's success pattern came last.
+    const vibrations = await game.page.evaluate(() => window.overheatVibrations);
+    const asked = JSON.parse(webReport).services.haptic_requests;
+    assert.ok(asked > 1, 'the race asked for no haptics: ' + webReport);
+    assert.strictEqual(vibrations.length, asked, JSON.stringify(vibrations));
+    for (const rhythm of vibrations)
+      assert.ok(
+          kRhythms.some((known) => JSON.stringify(known) === JSON.stringify(rhythm)),
+          'not a haptic pattern: ' + JSON.stringify(rhythm));
+    assert.deepStrictEqual(vibrations[vibrations.length - 1], kSuccessRhythm);
     const web = JSON.parse(webReport).game;
     const desktop = JSON.parse(fs.readFileSync(nativeReport, 'utf8')).game;
     assert.strictEqual(desktop.state, 'Win', 'the native race did not end in a win');
@@ -465,7 +499,375 @@ const cases = {
         !game.log.some((l) => /error|abort/i.test(l) && !/favicon|404/.test(l)),
         game.log.join('\n'));
   },
+
+  // The first visit: the loading bar fills as the files come in (the download slowed to a
+  // phone's pace); the browser's own check finds the page installable from its manifest; the
+  // service worker keeps the whole build. Then, with the network gone, the page opens again and
+  // the race sample plays to its reward.
+  async 'installable, and after one visit a race plays with no network'(browser, game) {
+    game.context =
+        await launchChromiumWithProfile(fs.mkdtempSync(path.join(kWork, 'profile-')), kPhone);
+    const page = game.context.pages()[0] || await game.context.newPage();
+    game.watch(page);
+    await page.addInitScript(() => {
+      window.overheatBarWidths = [];
+      new MutationObserver(() => {
+        const bar = document.getElementById('loading-bar');
+        const widths = window.overheatBarWidths;
+        if (bar && bar.style.width && widths[widths.length - 1] !== bar.style.width)
+          widths.push(bar.style.width);
+      }).observe(document, {attributes: true, subtree: true, attributeFilter: ['style']});
+    });
+    const client = await game.context.newCDPSession(page);
+    await client.send('Network.enable');
+    await client.send(
+        'Network.emulateNetworkConditions',
+        {offline: false, latency: 20, downloadThroughput: 12 * 1024 * 1024, uploadThroughput: -1});
+    await page.goto(game.server.url);
+    await game.waitFrames(5);
+    const widths = (await page.evaluate(() => window.overheatBarWidths)).map(parseFloat);
+    assert.ok(
+        widths.length >= 5 && widths[widths.length - 1] === 100 &&
+            widths.every((w, i) => i === 0 || w >= widths[i - 1]),
+        'the loading bar did not fill step by step: ' + JSON.stringify(widths));
+    await client.send(
+        'Network.emulateNetworkConditions',
+        {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+
+    const manifest = await client.send('Page.getAppManifest');
+    assert.deepStrictEqual(manifest.errors, [], 'the manifest has errors');
+    const installable = await client.send('Page.getInstallabilityErrors');
+    assert.deepStrictEqual(
+        installable.installabilityErrors, [], 'the browser would not install it');
+    const declared = JSON.parse(fs.readFileSync(path.join(kWebBuild, 'manifest.webmanifest')));
+    assert.strictEqual(declared.display, 'standalone');
+    assert.strictEqual(declared.orientation, 'portrait');
+    for (const icon of declared.icons) {
+      const png = fs.readFileSync(path.join(kWebBuild, icon.src));
+      const size = `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+      assert.strictEqual(size, icon.sizes, `${icon.src} is ${size}`);
+    }
+    assert.deepStrictEqual(
+        declared.icons.map((i) => i.sizes + ' ' + i.purpose).sort(),
+        ['192x192 any', '512x512 any', '512x512 maskable']);
+
+    await workerState(page, 'active', 'activated', 'the service worker did not take the build');
+    const kept = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      return {names, files: (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1))};
+    });
+    const built = [
+      'index.html', 'index.js', 'index.wasm', 'index.data', 'start.js', 'manifest.webmanifest',
+      ...declared.icons.map((i) => i.src)
+    ];
+    assert.strictEqual(kept.names.length, 1, 'more than one build kept: ' + kept.names);
+    for (const file of built) assert.ok(kept.files.includes(file), file + ' is not kept offline');
+
+    game.server.network.off = true;
+    try {
+      await page.goto(game.server.url + 'index.html' + query({
+                        ...kRepeatable,
+                        scene: 'assets/samples/race.json',
+                        'max-frames': '3000',
+                        'frames-per-paint': '20',
+                        'until-result': '',
+                        report: '/tmp/report.json'
+                      }));
+      assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    } finally {
+      game.server.network.off = false;
+    }
+    const report = JSON.parse((await game.readFile('/tmp/report.json')).toString());
+    assert.strictEqual(report.game.state, 'Win', JSON.stringify(report.game));
+    assert.ok(report.game.lastReward > 0, 'no reward: ' + JSON.stringify(report.game));
+
+    // A new build on the server, found while the game runs, waits: the game goes on under the
+    // build it started with. The next start (the game's page closed and opened again) plays the
+    // new one, which lets the old one go.
+    await page.goto(game.server.url);
+    await game.waitFrames(5);
+    game.server.network.rewrite = (name, body) => name !== '/service-worker.js' ?
+        body :
+        Buffer.from(
+            body.toString().replace(/const kVersion = '[^']*'/, 'const kVersion = \'next\''));
+    try {
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await workerState(page, 'waiting', 'installed', 'the new build did not come in');
+      const waiting = await page.evaluate(async () => {
+        return {
+          caches: (await caches.keys()).sort(),
+          controlled: !!navigator.serviceWorker.controller
+        };
+      });
+      assert.deepStrictEqual(
+          waiting, {caches: ['overheat-next', kept.names[0]].sort(), controlled: true});
+      const running = await frames(game);
+      await game.waitFrames(running + 10);
+      assert.strictEqual(await page.evaluate(() => Module.overheatStatus), undefined);
+      await page.close();
+      game.watch(await game.context.newPage());
+      await game.page.goto(game.server.url);
+      await game.waitFrames(5);
+      await game.page
+          .waitForFunction(
+              async () => {
+                const names = await caches.keys();
+                return names.length === 1 && names[0] === 'overheat-next';
+              },
+              null, {timeout: 30000, polling: 100})
+          .catch(
+              async () => assert.fail(
+                  'the next start did not take the new build: ' +
+                  await game.page.evaluate(() => caches.keys())));
+    } finally {
+      game.server.network.rewrite = null;
+    }
+  },
+
+  // A second tab of the game does not start it: it says the game is open elsewhere and leaves
+  // the save alone. Its button (pressed by a finger) takes the game over: the first tab stops
+  // and says so, the second plays from the first's save, and the first writes nothing after.
+  async 'a second tab shows that the game is open elsewhere'(browser, game) {
+    const seed = path.join(kWork, 'two-tabs');
+    fs.mkdirSync(seed, {recursive: true});
+    sqlite(
+        path.join(seed, 'settings.db'),
+        'CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);' +
+            'INSERT INTO settings VALUES(\'Money\', 0, 100);');
+    await game.open(
+        {}, {files: {'/saves/settings.db': fs.readFileSync(path.join(seed, 'settings.db'))}});
+    const first = game.page;
+    await game.waitFrames(30);
+    await first.touchscreen.tap(90, 700);  // the offline earnings upgrade, 10$
+    await game.waitFrames((await frames(game)) + 10);
+    await first.evaluate(() => Module.overheatSavesSynced());
+    const saved = await storedSave(first, 'settings.db');
+
+    const asked = game.server.network.paths.length;
+    const second = await game.context.newPage();
+    await second.goto(game.server.url);
+    await second.waitForSelector('#notice[data-kind="open-elsewhere"]:not([hidden])');
+    await second.waitForTimeout(500);
+    assert.ok(
+        !(await second.evaluate(() => Module.overheatFrames)), 'the second tab started the game');
+    const loaded = game.server.network.paths.slice(asked);
+    assert.ok(!loaded.some((p) => /index\.(wasm|data)$/.test(p)), 'it loaded ' + loaded);
+    assert.deepStrictEqual(await storedSave(second, 'settings.db'), saved, 'the save changed');
+
+    await second.tap('#notice-button');
+    await first.waitForSelector('#notice[data-kind="elsewhere"]:not([hidden])');
+    game.watch(second);
+    await game.waitFrames(30);
+    const carried = await readSettings(game);
+    assert.strictEqual(carried.Money, 90, 'the second tab lost the first tab\'s purchase');
+    await second.evaluate(() => Module.overheatSavesSynced());
+    const handedOver = await storedSave(second, 'settings.db');
+
+    const stoppedAt = await first.evaluate(() => Module.overheatFrames);
+    await first.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await first.waitForTimeout(500);
+    assert.strictEqual(
+        await first.evaluate(() => Module.overheatFrames), stoppedAt, 'the first tab runs on');
+    assert.deepStrictEqual(
+        await storedSave(second, 'settings.db'), handedOver, 'the stopped tab wrote the save');
+
+    // A tab waiting behind the notice starts by itself once the tab that plays is closed.
+    const third = await game.context.newPage();
+    await third.goto(game.server.url);
+    await third.waitForSelector('#notice[data-kind="open-elsewhere"]:not([hidden])');
+    await second.close();
+    game.watch(third);
+    await game.waitFrames(5);
+    assert.ok(await third.locator('#notice').isHidden(), 'the notice stayed over the game');
+  },
+
+  // Phones with a notch and a home bar: the game's column keeps clear of the safe-area insets
+  // (emulated), drawing there what the native build draws on a screen of the column's size.
+  async 'the safe-area insets keep the game clear of a notch and a home bar'(browser, game) {
+    const insets = {top: 47, right: 0, bottom: 34, left: 0};
+    const column = {
+      width: kPhone.viewport.width,
+      height: kPhone.viewport.height - insets.top - insets.bottom
+    };
+    const run = {...kRepeatable, 'max-frames': '12'};
+    const nativePng = path.join(kWork, 'column-native.png');
+    const native = runNative({
+      ...run,
+      width: String(column.width),
+      height: String(column.height),
+      screenshot: nativePng,
+      'data-dir': path.join(kWork, 'column-data')
+    });
+    assert.strictEqual(native.status, 0, native.stderr);
+    await game.open(run, {
+      prepare: async (page) => {
+        const client = await game.context.newCDPSession(page);
+        await client.send('Emulation.setSafeAreaInsetsOverride', {insets});
+      }
+    });
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const box = await game.page.locator('#canvas').boundingBox();
+    assert.deepStrictEqual(
+        box, {x: 0, y: insets.top, ...column}, 'the game is not in the safe area');
+    const shown = await game.page.screenshot();
+    fs.writeFileSync(path.join(kWork, 'safe-area-390x844.png'), shown);
+    const inColumn = await game.page.screenshot({clip: box});
+    const difference = await compareImages(browser, inColumn, fs.readFileSync(nativePng));
+    assert.ok(
+        !difference.size && difference.mean < 2 && difference.farShare < 0.01,
+        `the game in the column is not the native one: ${JSON.stringify(difference)} ` +
+            `(images in ${kWork})`);
+  },
+
+  // On a wide screen the page beside the game's column shows the level's sky, as the game tells
+  // it, not black.
+  async 'a wide screen shows the level\'s sky beside the column'(browser, game) {
+    await game.open({...kRepeatable, 'max-frames': '12'}, {device: kDesktop});
+    assert.strictEqual(await game.waitExit(), 0, game.log.join('\n'));
+    const box = await game.page.locator('#canvas').boundingBox();
+    assert.ok(box.width < 0.5 * kDesktop.viewport.width, 'the column fills the width');
+    const shown = await game.page.screenshot();
+    fs.writeFileSync(path.join(kWork, 'backdrop-1280x800.png'), shown);
+    const told = await game.page.evaluate(
+        () => getComputedStyle(document.documentElement).getPropertyValue('--sky-top').trim());
+    const [skyTop, beside] = await pixelsOf(browser, shown, [
+      {x: Math.round(box.x + 2), y: 2}, {x: Math.round(box.x / 2), y: Math.round(box.height / 2)}
+    ]);
+    const toldRgb = told.match(/\d+/g).map(Number);
+    assert.ok(
+        toldRgb.every((c, i) => Math.abs(c - skyTop[i]) <= 3),
+        `the backdrop's sky ${told} is not the game's, rgb(${skyTop})`);
+    assert.ok(beside.slice(0, 3).reduce((a, b) => a + b) > 60, `beside the column: rgb(${beside})`);
+  },
+
+  // The screen stays on while the race runs, and may dim on the pause menu and while the page is
+  // hidden; it stays on again when the race goes on. The first tap took the whole screen.
+  async 'the wake lock is held in a race and released on pause'(browser, game) {
+    await game.open(kRepeatable);
+    await game.waitFrames(30);
+    const held = () => game.page.evaluate(() => Module.overheatWakeLockHeld());
+    const waitHeld = async (wanted, why) => {
+      await game.page
+          .waitForFunction((w) => Module.overheatWakeLockHeld() === w, wanted, {timeout: 5000})
+          .catch(() => {});
+      assert.strictEqual(await held(), wanted, why + '\n' + game.log.join('\n'));
+    };
+    assert.strictEqual(await held(), false, 'held on the start screen');
+    await game.page.touchscreen.tap(195, 450);  // "tap to start"
+    await waitHeld(true, 'not held in the race');
+    assert.ok(
+        await game.page.evaluate(() => document.fullscreenElement === document.documentElement),
+        'the first tap did not take the phone\'s whole screen');
+    await game.page.touchscreen.tap(kPauseButton.x, kPauseButton.y);
+    await waitHeld(false, 'still held on the pause menu');
+    await game.page.touchscreen.tap(kResumeButton.x, kResumeButton.y);
+    await waitHeld(true, 'not held again when the race went on');
+    await game.page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitHeld(false, 'still held with the page hidden');
+  },
+
+  // A browser without WebAssembly or WebGL 2 says so in one message and loads none of the game.
+  async 'a browser that cannot run the game says why'(browser, game) {
+    const lacks = {
+      'WebAssembly': () => {
+        delete window.WebAssembly;
+      },
+      'WebGL 2': () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function(
+            kind,
+            ...rest) { return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest); };
+      }
+    };
+    for (const [feature, remove] of Object.entries(lacks)) {
+      const asked = game.server.network.paths.length;
+      await game.open({}, {beforeLoad: remove});
+      await game.page.waitForSelector('#notice[data-kind="unsupported"]:not([hidden])');
+      const text = await game.page.locator('#notice').innerText();
+      assert.ok(text.includes('needs ' + feature), feature + ': ' + text);
+      await game.page.waitForTimeout(300);
+      const loaded = game.server.network.paths.slice(asked);
+      assert.ok(!loaded.some((p) => /index\.(js|wasm|data)$/.test(p)), feature + ': ' + loaded);
+      await game.close();
+    }
+  },
 };
+
+// Waits until the page's service worker registration has a `which` worker ("active",
+// "waiting") in `state`.
+async function workerState(page, which, state, why) {
+  await page
+      .waitForFunction(
+          async ([w, s]) => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration && registration[w] && registration[w].state === s;
+          },
+          [which, state], {timeout: 60000, polling: 100})
+      .catch(() => assert.fail(why));
+}
+
+// A desktop's window, or a tablet held sideways.
+const kDesktop = {
+  viewport: {width: 1280, height: 800},
+  deviceScaleFactor: 1
+};
+
+// The colours (red, green, blue, alpha: 0..255) of `points` ({x, y}) of a PNG.
+async function pixelsOf(browser, png, points) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([base64, at]) => {
+      const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
+      const bitmap = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return at.map((p) => Array.from(context.getImageData(p.x, p.y, 1, 1).data));
+    }, [png.toString('base64'), points]);
+  } finally {
+    await page.close();
+  }
+}
+
+// Where the race's pause button and the pause menu's resume button are at 390x844.
+const kPauseButton = {
+  x: 42,
+  y: 132
+};
+const kResumeButton = {
+  x: 195,
+  y: 367
+};
+
+// A save file as the browser keeps it in IndexedDB (the saves folder's store), or null.
+async function storedSave(page, name) {
+  return page.evaluate(
+      (file) => new Promise((resolve, reject) => {
+        const open = indexedDB.open('/saves');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+          get.onerror = () => reject(get.error);
+          get.onsuccess = () => {
+            db.close();
+            const entry = get.result;
+            resolve(
+                entry ? {time: Number(entry.timestamp), bytes: Array.from(entry.contents)} : null);
+          };
+        };
+      }),
+      '/saves/' + name);
+}
 
 async function waitUntil(condition, why) {
   for (let waited = 0; waited < 10000; waited += 50) {

@@ -33,12 +33,19 @@ struct BodyRec {
   btTransform comOffset = btTransform::getIdentity();  // object frame in the node's frame
   int layer = 0;
   bool inWorld = false;
-  bool noResponse = false;       // a trigger volume
-  bool dirty = true;             // shape or settings must be rebuilt
-  uint64_t seenVersion = 0;      // the node's pose version last taken or written
-  float sweepRadius = 0.0f;      // moves longer than this in a step are swept for triggers
-  size_t listIndex = SIZE_MAX;   // place in WorldImpl's list of collision objects
-  bool warnedPlacement = false;  // its node was once placed at a non-finite pose
+  bool noResponse = false;      // a trigger volume
+  bool dirty = true;            // shape or settings must be rebuilt
+  uint64_t seenVersion = 0;     // the node's pose version last taken or written
+  float sweepRadius = 0.0f;     // moves longer than this in a step are swept for triggers
+  size_t listIndex = SIZE_MAX;  // place in WorldImpl's list of collision objects
+  uint64_t serial = 0;          // listing order: moves are taken in it
+  uint32_t nodeKey = 0;         // of the owner's node in WorldImpl's node records
+  // Placed for queries at the pose of a node moved since the step's sync (the collision object
+  // itself stays where the step left it).
+  bool queryPlaced = false;
+  uint64_t queryVersion = 0;
+  btTransform queryFrame = btTransform::getIdentity();
+  bool warnedPlacement = false;               // its node was once placed at a non-finite pose
   const PhysicsMaterial* material = nullptr;  // applied; null: the defaults
   uint64_t materialVersion = 0;               // of the material when it was applied
 
@@ -63,6 +70,9 @@ struct BodyRec {
   btTransform sweepFrom = btTransform::getIdentity();
   bool sweeping = false;
   long codeMoveFrame = -100;  // the frame in which code last moved its node (kinematic)
+
+  /// Whether queries must see it at queryFrame rather than where the collision object is.
+  bool placedForQuery() const { return queryPlaced && queryVersion > seenVersion; }
 
   btRigidBody* rigid() const {
     return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;

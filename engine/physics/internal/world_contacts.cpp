@@ -67,6 +67,12 @@ void WorldImpl::CollectContacts() {
 }
 
 void WorldImpl::SweepTriggers() {
+  if (sweeps_.empty()) return;
+  // The triggers' bounds side by side: every sweep is tested against each of them.
+  triggerBounds_.clear();
+  for (BodyRec* trigger : triggers_)
+    if (const btBroadphaseProxy* proxy = trigger->object->getBroadphaseHandle())
+      triggerBounds_.push_back({proxy->m_aabbMin, proxy->m_aabbMax, trigger});
   for (BodyRec* body : sweeps_) {
     if (!body->inWorld) continue;
     const btTransform from = body->sweepFrom;
@@ -84,10 +90,10 @@ void WorldImpl::SweepTriggers() {
     cast->getAabb(to, lo2, hi2);
     lo.setMin(lo2);
     hi.setMax(hi2);
-    for (BodyRec* trigger : triggers_) {
+    for (const TriggerBounds& bounds : triggerBounds_) {
       // The bounds first: most triggers are far from the sweep, and that test is the cheaper.
-      const btBroadphaseProxy* proxy = trigger->object->getBroadphaseHandle();
-      if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      if (!TestAabbAgainstAabb2(lo, hi, bounds.lo, bounds.hi)) continue;
+      BodyRec* trigger = bounds.trigger;
       if (trigger == body || !PairAllowed(*body, *trigger)) continue;
       struct FirstHit : btCollisionWorld::ConvexResultCallback {
         bool hit = false;

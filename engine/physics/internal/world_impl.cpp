@@ -131,6 +131,8 @@ void WorldImpl::AddCollider(Collider& collider) {
   rec->order = nextOrder_++;
   ColliderRec* raw = rec.get();
   raw->handle = colliders_.Add(std::move(rec));
+  raw->nodeKey = RecordNode(*raw->node);
+  nodeRecs_[raw->nodeKey].colliders.push_back(raw);
   collider.handle_ = raw->handle;
   structureDirty_ = true;
 }
@@ -148,6 +150,8 @@ void WorldImpl::RemoveCollider(Collider& collider) {
     UnlistObject(*rec->solo);
   }
   contacts_.Forget(collider.instanceId());
+  EraseValue(nodeRecs_[rec->nodeKey].colliders, rec);
+  ReleaseNode(rec->nodeKey);
   colliders_.Remove(collider.handle_);
   collider.handle_ = 0;
 }
@@ -200,10 +204,16 @@ BodyRec* WorldImpl::Body(const Rigidbody& rb) {
   return rec && rec->object ? rec : nullptr;
 }
 
-Rigidbody* WorldImpl::AttachedRigidbody(const Collider& collider) {
-  SyncFromNodes();
-  const ColliderRec* rec = colliders_.Find(collider.handle_);
-  return rec && rec->attached ? rec->attached->rigidbody : nullptr;
+BodyRec* WorldImpl::BuiltBody(const Rigidbody& rb) {
+  BodyRec* rec = bodies_.Find(rb.handle_);
+  if (rec && !rec->object) return Body(rb);
+  return rec;
+}
+
+Rigidbody* WorldImpl::AttachedRigidbody(const Collider& collider) const {
+  if (!colliders_.Find(collider.handle_)) return nullptr;
+  const BodyRec* body = FindAttachment(collider);
+  return body ? body->rigidbody : nullptr;
 }
 
 bool WorldImpl::ConnectedAnchor(const Joint& joint, Vec3& out) {

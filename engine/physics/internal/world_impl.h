@@ -1,12 +1,14 @@
 #pragma once
 // The Bullet side of the physics world: collision objects for bodies and colliders, constraints
 // for joints, pose exchange with nodes, contacts and queries.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/pose_watch.h"
 #include "engine/physics/internal/body_rec.h"
 #include "engine/physics/internal/collider_rec.h"
 #include "engine/physics/internal/contact_tracker.h"
@@ -51,8 +53,11 @@ class WorldImpl {
 
   /// The built body of `rb` (after applying pending changes), or null.
   BodyRec* Body(const Rigidbody& rb);
+  /// The body of `rb` as the last build left it, or null: what reading a body needs. Only a body
+  /// never built is built for it, so that reads leave the time of rebuilds to the step.
+  BodyRec* BuiltBody(const Rigidbody& rb);
   /// The body `collider` belongs to, or null when static.
-  Rigidbody* AttachedRigidbody(const Collider& collider);
+  Rigidbody* AttachedRigidbody(const Collider& collider) const;
   /// Writes the component's mass, drag, gravity, kinematic switch and freezes to Bullet.
   void ApplySettings(BodyRec& body);
   /// Where the joint's anchor is held by its connected body (or the world); false when the
@@ -66,8 +71,12 @@ class WorldImpl {
   void Flush() {
     if (structureDirty_ || jointedMassesDirty_) RebuildStructure();
   }
-  /// Takes the poses of nodes moved by code (and builds what changed).
+  /// Takes the poses of nodes moved by code since the last step (and builds what changed), with
+  /// what a move does to the simulation: bodies woken, triggers swept.
   void SyncFromNodes();
+  /// Builds what changed and gives queries the poses of nodes moved since the last step, leaving
+  /// the simulation as it was: a run asks what it likes and steps the same.
+  void SyncForQueries();
   void Step(float dt);
   void SceneUnloaded();
 
@@ -116,8 +125,27 @@ class WorldImpl {
   void RemoveFromWorld(BodyRec& body);
   void ListObject(BodyRec& body);
   void UnlistObject(BodyRec& body);
+  /// The key of the records kept for `node`, which the pose watch then follows.
+  uint32_t RecordNode(Node& node);
+  /// Drops the node's records once nothing of ours is on it.
+  void ReleaseNode(uint32_t key);
+  /// Notes the nodes moved since the last take in movedNodes_; `fresh` gets the keys named.
+  void TakeMoves(std::vector<uint32_t>* fresh);
+  /// The colliders on the nodes of `keys`, in the order they were enabled.
+  void CollidersOn(const std::vector<uint32_t>& keys, std::vector<ColliderRec*>& out) const;
+  /// True when the collider's move changed which body it belongs to or its shape.
+  bool ColliderMoved(ColliderRec& c);
+  /// Checks the colliders' moves and builds what they changed.
+  void FollowColliders(const std::vector<uint32_t>& keys);
+  /// Takes the node's pose into the step: the collision object, woken neighbours and sweeps.
+  void MoveObject(BodyRec& body);
+  /// Gives queries the pose of the object's moved node, for this step only.
+  void PlaceForQuery(BodyRec& body);
   void Teleport(BodyRec& body);
+  /// Wakes the bodies whose bounds meet the object's.
   void WakeAround(const btCollisionObject& object);
+  /// Wakes the bodies whose bounds meet `a` or `b`.
+  void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
   void ApplyMoves();
   void PrepareStep();
   void WriteBack();
@@ -144,6 +172,12 @@ class WorldImpl {
   std::vector<BodyRec*> rigidOrder_;  // rigid bodies, parents before children
   std::vector<BodyRec*> triggers_;    // collision objects in the world that are triggers
   std::vector<BodyRec*> sweeps_;      // bodies that moved far in this step
+  struct TriggerBounds {
+    btVector3 lo, hi;
+    BodyRec* trigger;
+  };
+  std::vector<TriggerBounds> triggerBounds_;  // scratch of SweepTriggers
+  std::vector<BodyRec*> queryPlaced_;         // objects placed for queries since the step's sync
   std::vector<uint64_t> dirtyBodies_;
   std::vector<uint64_t> dirtyJoints_;
   bool structureDirty_ = false;
@@ -153,6 +187,22 @@ class WorldImpl {
   uint64_t materialChanges_ = 0;
   uint64_t nextOrder_ = 1;
   float stepDt_ = Engine::kFixedStep;
+
+  // What is ours on each node we follow, by the key the pose watch knows the node by.
+  struct NodeRecs {
+    Node* node = nullptr;  // null once released
+    std::vector<ColliderRec*> colliders;
+    std::vector<BodyRec*> objects;  // collision objects framed by the node
+    bool moved = false;             // in movedNodes_
+  };
+  std::vector<NodeRecs> nodeRecs_;
+  std::vector<uint32_t> freeNodeRecs_;
+  std::vector<uint32_t> movedNodes_;          // keys of nodes moved since the last step's sync
+  std::vector<uint32_t> takenKeys_;           // scratch
+  std::vector<ColliderRec*> movedColliders_;  // scratch
+  std::vector<BodyRec*> movedObjects_;        // scratch
+  uint64_t nextSerial_ = 1;
+  PoseWatch poseWatch_;
 
   ContactTracker contacts_;
   long steps_ = 0;

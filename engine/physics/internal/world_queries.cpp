@@ -1,5 +1,8 @@
 // Rays and overlap tests against the colliders.
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 
@@ -15,11 +18,49 @@ namespace {
 // Rays asked to go on forever stop here.
 constexpr float kMaxRayLength = 1e5f;
 
+// Our collision objects where the broadphase has them: those placed for queries are met one by
+// one at their place instead.
+bool InBroadphasePlace(const btBroadphaseProxy* proxy) {
+  const BodyRec* rec = RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  return rec && !rec->placedForQuery();
+}
+
+// The points of one object's test against a probe, as contactTest hands them on, with the
+// object framed where `ContactsAt` says.
+struct ProbeResult : btManifoldResult {
+  ProbeResult(const btCollisionObjectWrapper* probe, const btCollisionObjectWrapper* other,
+              btCollisionWorld::ContactResultCallback& callback)
+      : btManifoldResult(probe, other), callback_(callback) {}
+  void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override {
+    if (depth > callback_.m_closestDistanceThreshold) return;
+    btManifoldPoint p(point, point, normal, depth);
+    callback_.addSingleResult(p, m_body0Wrap, m_partId0, m_index0, m_body1Wrap, m_partId1,
+                              m_index1);
+  }
+  btCollisionWorld::ContactResultCallback& callback_;
+};
+
+// What contactTest does for one pair, with `object` framed at `frame`.
+void ContactsAt(btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
+                btCollisionObject& probe, const btCollisionObject& object, const btTransform& frame,
+                btCollisionWorld::ContactResultCallback& callback) {
+  btCollisionObjectWrapper a(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
+                             -1, -1);
+  btCollisionObjectWrapper b(nullptr, object.getCollisionShape(), &object, frame, -1, -1);
+  btCollisionAlgorithm* algorithm =
+      dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+  if (!algorithm) return;
+  ProbeResult result(&a, &b, callback);
+  algorithm->processCollision(&a, &b, info, &result);
+  algorithm->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(algorithm);
+}
+
 }  // namespace
 
 bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                         LayerMask mask, bool hitTriggers, RaycastHit* hit) {
-  SyncFromNodes();
+  SyncForQueries();
   const float length = glm::length(direction);
   if (!(length > 1e-8f) || !(maxDistance > 0.0f)) return false;
   const float reach = std::min(maxDistance, kMaxRayLength);
@@ -30,8 +71,9 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
     bool triggers = true;
     ColliderRec* best = nullptr;
     btVector3 normal{0, 0, 0};
+    const btTransform* frame = nullptr;  // of the object met outside the broadphase
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return RecOf(static_cast<btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+      return InBroadphasePlace(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       ColliderRec* c = PartAt(RecOf(r.m_collisionObject),
@@ -42,15 +84,28 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
       best = c;
-      normal = normalInWorld
-                   ? r.m_hitNormalLocal
-                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      const btTransform& at = frame ? *frame : r.m_collisionObject->getWorldTransform();
+      normal = normalInWorld ? r.m_hitNormalLocal : at.getBasis() * r.m_hitNormalLocal;
       return r.m_hitFraction;
     }
   } ray;
   ray.mask = mask;
   ray.triggers = hitTriggers;
   world_->rayTest(from, to, ray);
+  const btTransform fromFrame(btQuaternion::getIdentity(), from);
+  const btTransform toFrame(btQuaternion::getIdentity(), to);
+  for (BodyRec* placed : queryPlaced_) {
+    if (!placed->placedForQuery()) continue;
+    const btCollisionShape* shape = placed->object->getCollisionShape();
+    btVector3 lo, hi, normal;
+    shape->getAabb(placed->queryFrame, lo, hi);
+    btScalar reached = ray.m_closestHitFraction;
+    if (!btRayAabb(from, to, lo, hi, reached, normal)) continue;
+    ray.frame = &placed->queryFrame;
+    btCollisionWorld::rayTestSingle(fromFrame, toFrame, placed->object.get(), shape,
+                                    placed->queryFrame, ray);
+    ray.frame = nullptr;
+  }
   if (!ray.best) return false;
   if (hit) {
     Collider* c = ray.best->collider;
@@ -66,7 +121,7 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
 
 std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                                 bool hitTriggers) {
-  SyncFromNodes();
+  SyncForQueries();
   if (!(radius >= 0.0f)) return {};
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
@@ -78,7 +133,7 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& center, float radius
     bool triggers = true;
     std::vector<ColliderRec*> found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return RecOf(static_cast<btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+      return InBroadphasePlace(proxy);
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -96,6 +151,16 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& center, float radius
   overlap.mask = mask;
   overlap.triggers = hitTriggers;
   world_->contactTest(&probe, overlap);
+  btVector3 probeLo, probeHi;
+  sphere.getAabb(probe.getWorldTransform(), probeLo, probeHi);
+  for (BodyRec* placed : queryPlaced_) {
+    if (!placed->placedForQuery()) continue;
+    btVector3 lo, hi;
+    placed->object->getCollisionShape()->getAabb(placed->queryFrame, lo, hi);
+    if (!TestAabbAgainstAabb2(probeLo, probeHi, lo, hi)) continue;
+    ContactsAt(*dispatcher_, world_->getDispatchInfo(), probe, *placed->object, placed->queryFrame,
+               overlap);
+  }
   std::sort(overlap.found.begin(), overlap.found.end(),
             [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
   overlap.found.erase(std::unique(overlap.found.begin(), overlap.found.end()), overlap.found.end());

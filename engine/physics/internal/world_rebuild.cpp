@@ -408,6 +408,9 @@ void WorldImpl::RebuildJoint(JointRec& j) {
 void WorldImpl::ListObject(BodyRec& body) {
   body.listIndex = objects_.size();
   objects_.push_back(&body);
+  body.serial = nextSerial_++;
+  body.nodeKey = RecordNode(body.owner->node());
+  nodeRecs_[body.nodeKey].objects.push_back(&body);
 }
 
 void WorldImpl::UnlistObject(BodyRec& body) {
@@ -418,6 +421,9 @@ void WorldImpl::UnlistObject(BodyRec& body) {
   body.listIndex = SIZE_MAX;
   EraseValue(rigidOrder_, &body);
   EraseValue(sweeps_, &body);
+  EraseValue(queryPlaced_, &body);
+  EraseValue(nodeRecs_[body.nodeKey].objects, &body);
+  ReleaseNode(body.nodeKey);
 }
 
 void WorldImpl::AddToWorld(BodyRec& body) {

@@ -1,5 +1,4 @@
-// One physics step: poses taken from nodes moved by code, moves, the simulation, and dynamic
-// bodies written back to their nodes.
+// One physics step: moves, the simulation, and dynamic bodies written back to their nodes.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cmath>
@@ -15,93 +14,6 @@
 #include "engine/physics/rigidbody.h"
 
 namespace engine::internal {
-namespace {
-
-// A kinematic body whose node code moves further than this at once, after leaving it still for
-// more than kMovingFrames frames, was put somewhere new, not moved there: triggers on the way
-// are not told. A node moved on (nearly) every frame is on its way, however far one frame takes
-// it (a long frame of a fast flight).
-constexpr float kTeleportDistance = 4.0f;
-constexpr long kMovingFrames = 2;
-
-bool FinitePose(const Node& n) {
-  const Vec3 p = n.position();
-  const Quat q = n.rotation();
-  return std::isfinite(p.x + p.y + p.z + q.x + q.y + q.z + q.w);
-}
-
-}  // namespace
-
-void WorldImpl::SyncFromNodes() {
-  Flush();
-  bool changed = false;
-  colliders_.ForEach([&](ColliderRec& c) {
-    const Node& n = *c.node;
-    const uint64_t version = n.poseVersion();
-    if (version == c.seenVersion) return;
-    c.seenVersion = version;
-    if (FindAttachment(*c.collider) != c.attached) {
-      c.resolve = true;
-      changed = true;
-      return;
-    }
-    const Vec3 scale = n.lossyScale();
-    bool reshape = glm::any(glm::notEqual(scale, c.seenScale));
-    if (!reshape && c.host && c.host->kind == BodyRec::Kind::Rigid &&
-        c.host->owner != c.collider->gameObject()) {
-      Vec3 at;
-      Quat turn;
-      PlaceUnder(*c.host->owner, n, at, turn);
-      reshape = glm::length(at - c.seenOffset) > 1e-5f ||
-                std::abs(std::abs(glm::dot(turn, c.seenTurn)) - 1.0f) > 1e-6f;
-    }
-    if (reshape) {
-      c.seenScale = scale;
-      c.soloDirty = true;
-      MarkHostDirty(c);
-      changed = true;
-    }
-  });
-  if (changed) {
-    structureDirty_ = true;
-    orderDirty_ = true;
-    RebuildStructure();
-  }
-  for (BodyRec* b : objects_) {
-    if (!b->inWorld) continue;
-    if (b->owner->layer() != b->layer) {
-      RemoveFromWorld(*b);
-      AddToWorld(*b);
-    }
-    const Node& n = b->owner->node();
-    const uint64_t version = n.poseVersion();
-    if (version == b->seenVersion) continue;
-    b->seenVersion = version;
-    if (!FinitePose(n)) {
-      if (!b->warnedPlacement)
-        Debug::Warn("physics", "the node of " + b->owner->name() +
-                                   " was placed where no finite number says; its collision " +
-                                   "object stays where it was");
-      b->warnedPlacement = true;
-      continue;
-    }
-    const btTransform was = b->object->getWorldTransform();
-    Teleport(*b);
-    if (b->kind == BodyRec::Kind::Rigid && b->kinematic) {
-      const bool moving = Time::frameCount() - b->codeMoveFrame <= kMovingFrames;
-      b->codeMoveFrame = Time::frameCount();
-      const float moved = (b->object->getWorldTransform().getOrigin() - was.getOrigin()).length();
-      if (!b->sweeping && !triggers_.empty() && moved > b->sweepRadius &&
-          (moving || moved < kTeleportDistance)) {
-        b->sweepFrom = was;
-        b->sweeping = true;
-      }
-    }
-    // A body moved under another body's node is written back after it from now on.
-    if (b->kind == BodyRec::Kind::Rigid && Depth(n) != b->depth) orderDirty_ = true;
-  }
-  if (orderDirty_) SortRigidOrder();
-}
 
 void WorldImpl::Teleport(BodyRec& body) {
   const btTransform frame = NodeFrame(*body.owner) * body.comOffset;
@@ -113,24 +25,34 @@ void WorldImpl::Teleport(BodyRec& body) {
     body.object->setWorldTransform(frame);
   }
   // Bodies resting on a static collider wake when it leaves, and where it arrives.
-  const bool wake = body.kind == BodyRec::Kind::Static;
-  if (wake) WakeAround(*body.object);
+  const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+  if (body.kind != BodyRec::Kind::Static || !proxy) {
+    world_->updateSingleAabb(body.object.get());
+    return;
+  }
+  const btDbvtVolume left = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
   world_->updateSingleAabb(body.object.get());
-  if (wake) WakeAround(*body.object);
+  WakeAround(left, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
 }
 
 void WorldImpl::WakeAround(const btCollisionObject& object) {
   const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
-  // The bodies a broadphase query over the object's bounds would find, found among the bodies
-  // alone: asking the broadphase would visit every static collider piled at the same place.
   const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-  bodies_.ForEach([&](BodyRec& body) {
-    btRigidBody* b = body.rigid();
-    if (!b || !body.inWorld || b->isStaticOrKinematicObject()) return;
-    const auto* handle = static_cast<const btDbvtProxy*>(b->getBroadphaseHandle());
-    if (handle && handle->leaf && Intersect(handle->leaf->volume, bounds)) b->activate(true);
-  });
+  WakeAround(bounds, bounds);
+}
+
+void WorldImpl::WakeAround(const btDbvtVolume& a, const btDbvtVolume& b) {
+  // The bodies a broadphase query over the bounds would find, found among the bodies alone:
+  // asking the broadphase would visit every static collider piled at the same place.
+  for (BodyRec* body : rigidOrder_) {
+    btRigidBody* r = body->rigid();
+    if (!body->inWorld || r->isStaticOrKinematicObject()) continue;
+    const auto* handle = static_cast<const btDbvtProxy*>(r->getBroadphaseHandle());
+    if (handle && handle->leaf &&
+        (Intersect(handle->leaf->volume, a) || Intersect(handle->leaf->volume, b)))
+      r->activate(true);
+  }
 }
 
 void WorldImpl::ApplyMoves() {

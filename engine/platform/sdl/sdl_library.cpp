@@ -11,6 +11,8 @@
     (title, x, y, w, h, flags))                                                                   \
   X(void, SDL_Delay, (Uint32 ms), (ms))                                                           \
   X(void, SDL_DestroyWindow, (SDL_Window * window), (window))                                     \
+  X(void, SDL_DisableScreenSaver, (void), ())                                                     \
+  X(void, SDL_EnableScreenSaver, (void), ())                                                      \
   X(SDL_GLContext, SDL_GL_CreateContext, (SDL_Window * window), (window))                         \
   X(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context))                               \
   X(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h))          \

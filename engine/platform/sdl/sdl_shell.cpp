@@ -2,6 +2,7 @@
 // device's events turned into the engine's input and lifecycle moments.
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,14 @@ class SdlShell final : public PlatformShell, public RenderSurface {
       toldTouchScreen_ = true;
       if (SDL_GetNumTouchDevices() > 0) Input::Queue(InputEvent::TouchScreen(true));
     }
+    // SDL keeps the screen on by itself; the game says when it need not.
+    if (toldKeepAwake_ != Screen::keepAwake()) {
+      toldKeepAwake_ = Screen::keepAwake();
+      if (*toldKeepAwake_)
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     // A minimised window is an app in the background: wait for it to come back instead of
@@ -293,6 +302,7 @@ class SdlShell final : public PlatformShell, public RenderSurface {
   bool minimised_ = false;
   bool background_ = false;
   bool toldTouchScreen_ = false;
+  std::optional<bool> toldKeepAwake_;
   long pauses_ = 0;
   std::vector<SDL_FingerID> fingers_;
 };

@@ -15,11 +15,13 @@ set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
 
-# Exceptions carry a bad scene file's message to the page instead of aborting.
-add_compile_options(-fexceptions)
+# Exceptions carry a bad scene file's message to the page instead of aborting. WebAssembly's own
+# exceptions cost nothing until one is thrown; Emscripten's older ones sent every call that might
+# unwind through JavaScript, which made the game's frame several times slower than natively.
+add_compile_options(-fwasm-exceptions)
 # libc++ 13 has coroutines only under std::experimental, which our coroutine header takes.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 set(GLM_INCLUDE ${OVERHEAT_WEB_DEPS}/include CACHE PATH "GLM headers for the web build" FORCE)
 
@@ -43,8 +45,10 @@ add_library(overheat_web_stb INTERFACE)
 target_include_directories(overheat_web_stb SYSTEM INTERFACE ${OVERHEAT_WEB_DEPS}/include/stb)
 
 # The program as a page: index.html with the .js and .wasm beside it, and the assets and the
-# fonts the game uses packed into index.data at the paths the native build finds them.
-function(overheat_web_program target)
+# fonts the game uses packed into index.data at the paths the native build finds them. The files
+# of `page_dir` (the manifest, the icons) go beside them, and a service worker that caches them
+# all for play with no network (web_offline.cmake).
+function(overheat_web_program target page_dir)
   set(shell ${CMAKE_SOURCE_DIR}/engine/platform/web/shell.html)
   set(page ${CMAKE_SOURCE_DIR}/engine/platform/web/web_page.js)
   set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
@@ -57,8 +61,16 @@ function(overheat_web_program target)
     endif()
     list(APPEND packed "SHELL:--preload-file ${font}@${font}")
   endforeach()
+  set(start ${CMAKE_SOURCE_DIR}/engine/platform/web/web_start.js)
+  set(worker ${CMAKE_SOURCE_DIR}/engine/platform/web/service_worker.js)
+  file(GLOB_RECURSE page_files ${page_dir}/*)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
-    LINK_DEPENDS "${shell};${page}")
+    LINK_DEPENDS "${shell};${page};${start};${worker};${page_files}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DOUT_DIR=$<TARGET_FILE_DIR:${target}> -DPAGE_DIR=${page_dir}
+            -DSTART=${start} -DWORKER=${worker}
+            -P ${CMAKE_SOURCE_DIR}/engine/platform/web/web_offline.cmake
+    VERBATIM)
   target_link_options(${target} PRIVATE
     ${packed}
     --shell-file ${shell}

@@ -1,5 +1,7 @@
 // The page's side of the web build (given to the linker with --pre-js): saves in the browser's
-// IndexedDB, sound started by the first touch, and what the page shows of the run.
+// IndexedDB, sound started by the first touch, the screen kept awake while the game asks, the
+// backdrop in the level's sky, and what the page shows of the run. A tab that another tab of the
+// game took over (see web_start.js) stops: no more frames, sound or saving.
 (function () {
   var savesFolder = '/saves';
   var lines = [];
@@ -24,6 +26,11 @@
   // The saves folder is IndexedDB's: read whole before the program starts.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    // Taken over before it started: it never reads nor writes the saves.
+    if (Module.overheatStopped) {
+      addRunDependency('taken over by another tab');
+      return;
+    }
     FS.mkdir(savesFolder);
     FS.mount(IDBFS, {}, savesFolder);
     addRunDependency('saves');
@@ -38,6 +45,7 @@
   // After each completed write: copy the saves folder to IndexedDB. Writes that come while a copy
   // runs are taken by one more copy after it.
   Module.overheatSyncSaves = function () {
+    if (Module.overheatStopped) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
     FS.syncfs(false, function (error) {
@@ -57,7 +65,7 @@
 
   // Browsers start sound only from a user's gesture; a touch's end is one on every phone.
   function resumeSound() {
-    if (typeof AL === 'undefined' || !AL.contexts) return;
+    if (Module.overheatStopped || typeof AL === 'undefined' || !AL.contexts) return;
     for (var id in AL.contexts) {
       var context = AL.contexts[id];
       if (context && context.audioCtx && context.audioCtx.state === 'suspended')
@@ -76,6 +84,62 @@
     return states;
   };
 
+  // Another tab took the game over: the frames and the sound stop; resolves once the copy to
+  // IndexedDB that was under way (if any) is done, after which this tab writes nothing.
+  Module.overheatStop = function () {
+    Module.overheatStopped = true;
+    if (Browser.mainLoop.func) Browser.mainLoop.pause();
+    if (typeof AL !== 'undefined' && AL.contexts)
+      for (var id in AL.contexts)
+        if (AL.contexts[id] && AL.contexts[id].audioCtx) AL.contexts[id].audioCtx.suspend();
+    keepAwake(false);
+    return Module.overheatSavesSynced();
+  };
+
+  // The screen stays on while the game asks (a race runs) and the page is shown; the browser
+  // drops the lock when the page is hidden, and it is asked for again when the page comes back.
+  var awakeWanted = false;
+  var wakeLock = null;
+  var wakeLockAsked = false;
+  var wakeLockFailed = false;
+  function updateWakeLock() {
+    var want = awakeWanted && !Module.overheatStopped && document.visibilityState === 'visible';
+    if (want && !wakeLock && !wakeLockAsked && navigator.wakeLock) {
+      wakeLockAsked = true;
+      navigator.wakeLock.request('screen').then(function (sentinel) {
+        wakeLockAsked = false;
+        wakeLock = sentinel;
+        sentinel.addEventListener('release', function () {
+          if (wakeLock === sentinel) wakeLock = null;
+        });
+        updateWakeLock();
+      }, function (error) {
+        wakeLockAsked = false;
+        if (!wakeLockFailed) console.error('overheat: the screen may dim (' + error.message + ')');
+        wakeLockFailed = true;
+      });
+    } else if (!want && wakeLock) {
+      var sentinel = wakeLock;
+      wakeLock = null;
+      sentinel.release();
+    }
+  }
+  function keepAwake(on) {
+    awakeWanted = on;
+    updateWakeLock();
+  }
+  document.addEventListener('visibilitychange', updateWakeLock);
+  Module.overheatKeepAwake = function (on) { keepAwake(!!on); };
+  // Whether the browser holds the screen on for the page now.
+  Module.overheatWakeLockHeld = function () { return wakeLock !== null && !wakeLock.released; };
+
+  // The level's sky colours (CSS colours, top and bottom) for the page around the game.
+  Module.overheatSetBackdrop = function (top, bottom) {
+    var root = document.documentElement.style;
+    root.setProperty('--sky-top', top);
+    root.setProperty('--sky-bottom', bottom);
+  };
+
   Module.overheatFrames = 0;
   Module.overheatEvents = [];
   Module.overheatEvent = function (what) { Module.overheatEvents.push(what); };
@@ -85,8 +149,6 @@
   };
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () {
-    var loading = document.getElementById('loading');
-    if (loading) loading.remove();
     // The page's own options were bad: the program was not started.
     if (Module.overheatPageError) {
       Module.printErr(Module.overheatPageError);

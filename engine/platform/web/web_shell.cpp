@@ -2,11 +2,14 @@
 // page times the screen's pixel ratio, and the page's events turned into the engine's input and
 // lifecycle moments. A hidden page is a phone app sent to the background: the game pauses and
 // does its quit moments' saving work at once, since the tab may be closed without another word.
+// The page is told what it shows around the game: whether the screen should stay awake, and the
+// sky's colours for the backdrop beside the game's column.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform_shell.h"
 #include "engine/platform/web/web_paint.h"
+#include "engine/render/camera.h"
+#include "engine/render/sky_gradient.h"
 
 namespace engine {
 namespace {
@@ -50,6 +55,16 @@ EM_JS(void, overheat_sync_saves, (), {
 });
 EM_JS(void, overheat_tell_page, (const char* what), {
   if (Module.overheatEvent) Module.overheatEvent(UTF8ToString(what));
+});
+EM_JS(void, overheat_keep_awake, (int on), {
+  if (Module.overheatKeepAwake) Module.overheatKeepAwake(on !== 0);
+});
+EM_JS(void, overheat_set_backdrop, (const char* top, const char* bottom), {
+  if (Module.overheatSetBackdrop) Module.overheatSetBackdrop(UTF8ToString(top), UTF8ToString(bottom));
+});
+// Another tab of the game took over: this one no longer answers the page's moments.
+EM_JS(int, overheat_page_stopped, (), {
+  return Module.overheatStopped ? 1 : 0;
 });
 // clang-format on
 
@@ -116,6 +131,11 @@ class WebShell final : public PlatformShell, public RenderSurface {
     }
     // The page's size can change without a resize event (the canvas's own layout).
     UpdateSize();
+    if (Screen::keepAwake() != toldKeepAwake_) {
+      toldKeepAwake_ = Screen::keepAwake();
+      overheat_keep_awake(toldKeepAwake_ ? 1 : 0);
+    }
+    TellBackdrop();
   }
 
   void WriteReport(Report& report) const override {
@@ -157,6 +177,27 @@ class WebShell final : public PlatformShell, public RenderSurface {
       drawableHeight_ = pixelsHigh;
     }
     if (width != Screen::width() || height != Screen::height()) Screen::SetSize(width, height);
+  }
+
+  // The sky of the camera that draws, top and bottom, as CSS colours; told when they change.
+  void TellBackdrop() {
+    const Camera* camera = Camera::main();
+    const SkyGradient* sky = camera ? camera->GetComponent<SkyGradient>() : nullptr;
+    if (!sky || !sky->enabled() || sky->colors().empty()) return;
+    const std::string top = CssColor(sky->Evaluate(0.0f));
+    const std::string bottom = CssColor(sky->Evaluate(1.0f));
+    if (top == toldSkyTop_ && bottom == toldSkyBottom_) return;
+    toldSkyTop_ = top;
+    toldSkyBottom_ = bottom;
+    overheat_set_backdrop(top.c_str(), bottom.c_str());
+  }
+
+  static std::string CssColor(const Color& c) {
+    const auto channel = [](float v) { return std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    char text[32];
+    std::snprintf(text, sizeof text, "rgb(%ld, %ld, %ld)", channel(c.r), channel(c.g),
+                  channel(c.b));
+    return text;
   }
 
   // Fingers get small ids, the lowest free one at each touch, as phones number them.
@@ -225,7 +266,7 @@ class WebShell final : public PlatformShell, public RenderSurface {
   static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
     WebShell& shell = *static_cast<WebShell*>(self);
     const bool hidden = e->hidden != 0;
-    if (hidden == shell.paused_) return EM_FALSE;
+    if (hidden == shell.paused_ || overheat_page_stopped()) return EM_FALSE;
     Engine* current = Engine::Current();
     if (!current) return EM_FALSE;
     shell.paused_ = hidden;
@@ -280,6 +321,9 @@ class WebShell final : public PlatformShell, public RenderSurface {
   long contextsLost_ = 0;
   bool paused_ = false;
   bool toldTouchScreen_ = false;
+  bool toldKeepAwake_ = false;
+  std::string toldSkyTop_;
+  std::string toldSkyBottom_;
   long pauses_ = 0;
   std::vector<long> fingers_;
 };

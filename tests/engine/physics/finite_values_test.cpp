@@ -28,63 +28,98 @@ struct BadCall {
 
 TEST_F(FiniteValues, ACallWithANonFiniteValueIsRefusedOnceAndChangesNothing) {
   const BadCall cases[] = {
-      {"AddForce", [](Rigidbody& rb) { rb.AddForce(Vec3(kNaN, 0, 0)); }},
-      {"AddForce", [](Rigidbody& rb) { rb.AddForce(Vec3(0, kInf, 0), ForceMode::Impulse); }},
-      {"AddTorque", [](Rigidbody& rb) { rb.AddTorque(Vec3(0, 0, -kInf)); }},
-      {"AddExplosionForce",
+      {"Rigidbody.AddForce", [](Rigidbody& rb) { rb.AddForce(Vec3(kNaN, 0, 0)); }},
+      {"Rigidbody.AddForce",
+       [](Rigidbody& rb) { rb.AddForce(Vec3(0, kInf, 0), ForceMode::Impulse); }},
+      {"Rigidbody.AddTorque", [](Rigidbody& rb) { rb.AddTorque(Vec3(0, 0, -kInf)); }},
+      {"Rigidbody.AddExplosionForce",
        [](Rigidbody& rb) { rb.AddExplosionForce(kInf, Vec3(0, -1, 0), 10.0f); }},
-      {"AddExplosionForce", [](Rigidbody& rb) { rb.AddExplosionForce(100.0f, Vec3(kNaN), 10.0f); }},
-      {"AddExplosionForce",
+      {"Rigidbody.AddExplosionForce",
+       [](Rigidbody& rb) { rb.AddExplosionForce(100.0f, Vec3(kNaN), 10.0f); }},
+      {"Rigidbody.AddExplosionForce",
        [](Rigidbody& rb) { rb.AddExplosionForce(100.0f, Vec3(0, -1, 0), kInf); }},
-      {"SetVelocity", [](Rigidbody& rb) { rb.SetVelocity(Vec3(kNaN)); }},
-      {"SetAngularVelocity", [](Rigidbody& rb) { rb.SetAngularVelocity(Vec3(0, kInf, 0)); }},
-      {"MovePosition", [](Rigidbody& rb) { rb.MovePosition(Vec3(0, kNaN, 0)); }},
-      {"MoveRotation", [](Rigidbody& rb) { rb.MoveRotation(Quat(kNaN, 0, 0, 0)); }},
-      {"MoveRotation", [](Rigidbody& rb) { rb.MoveRotation(Quat(0, 0, 0, 0)); }},
-      {"SetMass", [](Rigidbody& rb) { rb.SetMass(kInf); }},
-      {"SetDrag", [](Rigidbody& rb) { rb.SetDrag(kNaN); }},
+      {"Rigidbody.SetVelocity", [](Rigidbody& rb) { rb.SetVelocity(Vec3(kNaN)); }},
+      {"Rigidbody.SetAngularVelocity",
+       [](Rigidbody& rb) { rb.SetAngularVelocity(Vec3(0, kInf, 0)); }},
+      {"Rigidbody.MovePosition", [](Rigidbody& rb) { rb.MovePosition(Vec3(0, kNaN, 0)); }},
+      {"Rigidbody.MoveRotation", [](Rigidbody& rb) { rb.MoveRotation(Quat(kNaN, 0, 0, 0)); }},
+      {"Rigidbody.SetMass", [](Rigidbody& rb) { rb.SetMass(kInf); }},
+      {"Rigidbody.SetDrag", [](Rigidbody& rb) { rb.SetDrag(kNaN); }},
+      {"ConstantForce.SetForce",
+       [](Rigidbody& rb) { rb.GetComponent<ConstantForce>()->SetForce(Vec3(kNaN)); }},
+      {"ConstantForce.SetRelativeForce",
+       [](Rigidbody& rb) { rb.GetComponent<ConstantForce>()->SetRelativeForce(Vec3(0, kInf, 0)); }},
+      {"ConstantForce.SetTorque",
+       [](Rigidbody& rb) { rb.GetComponent<ConstantForce>()->SetTorque(Vec3(0, 0, -kInf)); }},
   };
+  int index = 0;
   for (const BadCall& c : cases) {
     SCOPED_TRACE(c.call);
+    // A body of its own for each case: a refusal is told once per call and object in a run.
+    const std::string name = "Box" + std::to_string(index++);
     world.Load(R"({"objects": [
-      {"name": "Box", "position": [1, 2, 3], "components": [
+      {"name": ")" +
+               name + R"(", "position": [1, 2, 3], "components": [
         {"type": "Rigidbody", "useGravity": false, "velocity": [0, 0, 1]},
-        {"type": "BoxCollider"}]}]})");
+        {"type": "ConstantForce"}, {"type": "BoxCollider"}]}]})");
     Steps(1);
-    Rigidbody* rb = Get<Rigidbody>("Box");
+    Rigidbody* rb = Get<Rigidbody>(name);
     const Vec3 velocity = rb->velocity();
-    const Vec3 position = PositionOf("Box");
+    const Vec3 position = PositionOf(name);
     Debug::ClearCaptured();
     // Twice: a bad value that comes back on every frame is told of once.
     c.make(*rb);
     c.make(*rb);
     Steps(1);
-    EXPECT_EQ(Debug::CountCaptured("physics: Rigidbody on Box: " + std::string(c.call) +
-                                   " was given a value that is not a finite number; the body "
-                                   "is left as it was"),
+    EXPECT_EQ(Debug::CountCaptured("check: " + std::string(c.call) + " on " + name +
+                                   " was given a number that is not finite; the call is refused"),
               1);
     EXPECT_EQ(physics.health().nonFinite, 0);
     EXPECT_EQ(rb->velocity(), velocity);
     EXPECT_FLOAT_EQ(rb->mass(), 1.0f);
     EXPECT_FLOAT_EQ(rb->drag(), 0.0f);
-    const Vec3 moved = PositionOf("Box") - position;
+    const Vec3 moved = PositionOf(name) - position;
     EXPECT_NEAR(glm::length(moved - velocity * Engine::kFixedStep), 0.0f, 1e-4f)
         << "the body goes on as before";
-    world.engine().DestroyImmediate(Find("Box"));
+    world.engine().DestroyImmediate(Find(name));
   }
 }
 
+TEST_F(FiniteValues, AZeroRotationIsRefusedAndTheBodyKeepsItsOwn) {
+  world.Load(R"({"objects": [{"name": "Box", "rotation": [0, 30, 0], "components": [
+    {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider"}]}]})");
+  Steps(1);
+  const Quat before = Find("Box")->node().rotation();
+  Debug::ClearCaptured();
+  Get<Rigidbody>("Box")->MoveRotation(Quat(0, 0, 0, 0));
+  Steps(1);
+  int refusals = 0;
+  for (const std::string& line : Debug::Captured())
+    if (line.find("glm::dot(rotation, rotation) > 0.0f does not hold") != std::string::npos)
+      ++refusals;
+  EXPECT_EQ(refusals, 1);
+  EXPECT_LT(glm::length(Find("Box")->node().rotation() - before), 1e-5f);
+}
+
+// A node can still come to a pose no number says when finite values overflow on the way, as
+// here under a parent far away (a node's own calls refuse only values that are not finite).
 TEST_F(FiniteValues, ANodePlacedAtANonFinitePoseLeavesItsBodyWhereItWas) {
   world.Load(R"({"objects": [
     {"name": "Ground", "position": [0, -0.5, 0],
      "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
-    {"name": "Post", "position": [3, 1, 0], "components": [{"type": "BoxCollider"}]},
-    {"name": "Ball", "position": [0, 2, 0],
-     "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]}]})");
+    {"name": "Holder", "children": [
+      {"name": "Post", "position": [3, 1, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Ball", "position": [0, 2, 0],
+       "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]}]}]})");
   Steps(2);
   Debug::ClearCaptured();
-  Find("Ball")->node().SetPosition(Vec3(kInf, 0, 0));
-  Find("Post")->node().SetPosition(Vec3(kNaN));
+  constexpr float kFar = 3e38f;
+  Find("Holder")->node().SetPosition(Vec3(kFar, 0, 0));
+  for (const char* name : {"Ball", "Post"}) {
+    Node& node = Find(name)->node();
+    node.SetLocalPosition(node.localPosition() + Vec3(kFar, 0, 0));
+    ASSERT_FALSE(Finite(node.position())) << name;
+  }
   Steps(100);
   EXPECT_EQ(physics.health().nonFinite, 0);
   EXPECT_EQ(Debug::CountCaptured("physics: the node of Ball was placed where no finite number "

@@ -71,6 +71,7 @@ TEST_F(Shapes, ACollidersShapeFollowsItsNodesScale) {
   ]})");
   EXPECT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 4.6f));
   Find("Pad")->node().SetLocalScale(Vec3(1, 0.1f, 1));
+  Steps(1);  // a shape is rebuilt by the step, not by a query
   EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 4.6f));
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), hit));

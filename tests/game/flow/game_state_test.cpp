@@ -2,8 +2,11 @@
 // win and game over once per run, and the delayed win and game over on real time.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/audio.h"
 #include "engine/core/debug.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/services/haptics.h"
@@ -305,6 +308,29 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   1}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+
+// The screen stays on only while the race plays: not on the start screen, on the pause menu
+// (time stopped) or after the result.
+TEST_F(GameStateTest, TheScreenStaysAwakeWhileTheRacePlays) {
+  struct Moment {
+    const char* what;
+    std::function<void()> act;
+    bool awake;
+  };
+  const std::vector<Moment> moments = {
+      {"the start screen", [] {}, false},
+      {"the race", [&] { game.Tap(kOffInterface); }, true},
+      {"the pause menu", [&] { manager->Pause(); }, false},
+      {"the race resumed", [&] { manager->Continue(); }, true},
+      {"half-speed slow motion", [&] { manager->SlowMotionHalfSpeed(); }, true},
+      {"the win", [&] { manager->Win(); }, false},
+  };
+  for (const Moment& m : moments) {
+    m.act();
+    game.Frames(2);
+    EXPECT_EQ(engine::Screen::keepAwake(), m.awake) << m.what;
+  }
+}
 
 TEST_F(GameStateTest, DelayedWinWaitsRealTimeWhileTimeIsFrozen) {
   manager->Pause();

@@ -52,6 +52,7 @@ struct ButtonRecord {
   std::string place;
   int earnedStars = 0;
   bool marked = false;
+  bool outlined = false;
 };
 
 ButtonRecord RecordShownOn(int levelIndex) {
@@ -59,6 +60,7 @@ ButtonRecord RecordShownOn(int levelIndex) {
   EXPECT_NE(button, nullptr);
   ButtonRecord shown;
   if (!button) return shown;
+  shown.outlined = button->GetComponent<engine::Outline>()->enabled();
   for (engine::Node* child : button->node().children()) {
     engine::GameObject* o = child->gameObject();
     if (!o->activeInHierarchy()) continue;
@@ -88,9 +90,11 @@ TEST(LevelRecords, AWonRaceIsShownOnItsLevelButtonAndTheLevelPlayedNextIsMarked)
   EXPECT_EQ(first.place, "1st");
   EXPECT_EQ(first.earnedStars, 3);
   EXPECT_FALSE(first.marked);
+  EXPECT_FALSE(first.outlined);
   EXPECT_EQ(second.place, "-");
   EXPECT_EQ(second.earnedStars, 0);
   EXPECT_TRUE(second.marked);
+  EXPECT_TRUE(second.outlined);
   EXPECT_EQ(third.place, "-");
   const ButtonRecord locked = RecordShownOn(3);
   EXPECT_EQ(locked.place, "") << "a level not reached shows no record";

@@ -172,7 +172,6 @@ TEST_F(MainSceneJourney, ASkinBoughtInTheShopIsStillWornAfterARestart) {
   EXPECT_NE(bought, 0);
   const int left = MoneyManager::instance->Money();
   EXPECT_LT(left, 100);
-  game.RunFor(1.0);  // the balance counts up to what is left
   EXPECT_EQ(Text("Money"), FormatMoney(left));
 
   Open();

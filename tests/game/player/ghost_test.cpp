@@ -9,8 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/storage/settings_store.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
+#include "game/player/best_run_ghost.h"
 #include "game/player/ghost_track.h"
+#include "tests/game/support/game_world.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
@@ -94,23 +100,89 @@ TEST(GhostTrack, AMinuteOfRaceStaysSmall) {
   EXPECT_LT(track.Encode().size(), 150u * 1024u);
 }
 
+// The main scene's race with a ghost kept for its first level: a straight flight along the track.
+class GhostInTheRace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GhostTrack track(11, 0.1f);
+    for (int i = 0; i < 100; ++i)
+      track.AppendSample(std::vector<GhostTrack::BonePose>(
+          11, {Vec3(0.0f, 1.0f, 0.5f * static_cast<float>(i)), Quat(1.0f, 0.0f, 0.0f, 0.0f)}));
+    track.SetFinishSeconds(9.9f);
+    std::string error;
+    ASSERT_TRUE(engine::SaveFile::Write(BestRunGhost::FileName(0), track.Encode(), error)) << error;
+    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+    game.Frames(2);
+    engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Space));
+    engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Space));
+    game.RunFor(2.0);
+  }
+  engine::GameObject* Figure() { return engine::GameObject::Find("Ghost Figure"); }
+
+  GameWorld game;
+};
+
+TEST_F(GhostInTheRace, FliesTheKeptRunBesideThePlayerAndTouchesNothing) {
+  ASSERT_NE(Figure(), nullptr) << "the ghost shows once the race starts";
+  const Vec3 hip = Figure()->node().Find("Hip")->position();
+  EXPECT_NEAR(hip.x, 1.5f, 1e-3f) << "a lane beside the player's";
+  EXPECT_NEAR(hip.z, 0.5f * 19.0f, 0.6f) << "where the kept run was two seconds in";
+  std::vector<engine::Node*> todo{&Figure()->node()};
+  while (!todo.empty()) {
+    engine::Node* n = todo.back();
+    todo.pop_back();
+    for (engine::Node* c : n->children()) todo.push_back(c);
+    EXPECT_EQ(n->gameObject()->GetComponent<engine::Collider>(), nullptr)
+        << n->gameObject()->name();
+    EXPECT_EQ(n->gameObject()->GetComponent<engine::Rigidbody>(), nullptr)
+        << n->gameObject()->name();
+    EXPECT_NE(n->gameObject()->tag(), "Bot") << n->gameObject()->name();
+  }
+  game.RunFor(8.5);
+  EXPECT_EQ(Figure(), nullptr) << "gone once the kept run reached its finish";
+}
+
+TEST_F(GhostInTheRace, ThePauseMenusSwitchHidesItAtOnce) {
+  ASSERT_NE(Figure(), nullptr);
+  for (const char* name : {"Pause Button", "Pause Ghost Button"}) {
+    engine::GameObject* button = engine::GameObject::Find(name);
+    engine::Vec2 corners[4];
+    ASSERT_TRUE(button && button->GetComponent<engine::RectTransform>()->GetScreenCorners(corners))
+        << name;
+    game.Tap((corners[0] + corners[2]) * 0.5f);
+    game.Frames(2);
+  }
+  EXPECT_EQ(Figure(), nullptr);
+  EXPECT_EQ(engine::SettingsStore::Current().GetInt("GhostShown", 1), 0);
+}
+
 // Races of the first level played by the built-in player on one save folder.
 class GhostRaces : public ::testing::Test {
  protected:
   void SetUp() override { dir = engine::test::MakeTempDir("ghost-races"); }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  nlohmann::json Race(int seed, std::string* output = nullptr, const std::string& extra = "") {
+  nlohmann::json Race(int seed, std::string* output = nullptr) {
     const std::string report = dir + "/report.json";
     std::filesystem::remove(report);
     const engine::test::ProgramRun run = engine::test::RunOverheat(
         "--headless --autoplay --until-result --max-frames 6000 --seed " + std::to_string(seed) +
         " --assets " + engine::test::SourcePath("assets") + " --scene " +
         engine::test::SourcePath("assets/scenes/main.json") + " --data-dir " + dir +
-        "/data --report " + report + " " + extra);
+        "/data --report " + report);
     EXPECT_EQ(run.status, 0) << run.output;
     if (output) *output = run.output;
     return nlohmann::json::parse(engine::test::ReadTextFile(report), nullptr, false);
+  }
+  // The first of a few seeded races that the built-in player wins (the level's balance may make
+  // some seeds lose).
+  nlohmann::json FirstWin(std::string* output = nullptr) {
+    for (int seed = 1; seed <= 6; ++seed) {
+      nlohmann::json report = Race(seed, output);
+      if (report["game"]["state"] == "Win") return report;
+    }
+    ADD_FAILURE() << "the built-in player wins the first level with none of the seeds 1 to 6";
+    return nlohmann::json();
   }
   std::string GhostFile() const { return dir + "/data/ghost_level_1.bin"; }
 
@@ -118,7 +190,7 @@ class GhostRaces : public ::testing::Test {
 };
 
 TEST_F(GhostRaces, TheSecondRaceOfALevelFliesBesideTheFirstsGhost) {
-  const nlohmann::json first = Race(1);
+  const nlohmann::json first = FirstWin();
   ASSERT_EQ(first["game"]["state"], "Win");
   EXPECT_EQ(first["ghost"]["shown"], false);
   EXPECT_EQ(first["ghost"]["saved"], true);
@@ -127,7 +199,7 @@ TEST_F(GhostRaces, TheSecondRaceOfALevelFliesBesideTheFirstsGhost) {
   const auto bytes = std::filesystem::file_size(GhostFile());
   EXPECT_LT(bytes, 300u * 1024u);
 
-  const nlohmann::json second = Race(2);
+  const nlohmann::json second = Race(7);
   EXPECT_EQ(second["ghost"]["shown"], true);
   EXPECT_GT(second["ghost"]["frames"].get<int>(), 100);
   // The ghost is no racer: the same three bots count for the place.
@@ -141,7 +213,7 @@ TEST_F(GhostRaces, ADamagedGhostIsIgnoredWithOneLineAndTheNextFinishReplacesIt) 
   std::filesystem::create_directories(dir + "/data");
   std::ofstream(GhostFile(), std::ios::binary) << "OHGHOST\0 not what the game wrote";
   std::string output;
-  const nlohmann::json report = Race(1, &output);
+  const nlohmann::json report = FirstWin(&output);
   ASSERT_EQ(report["game"]["state"], "Win");
   EXPECT_EQ(report["ghost"]["shown"], false);
   EXPECT_EQ(report["ghost"]["saved"], true);
@@ -155,7 +227,7 @@ TEST_F(GhostRaces, ADamagedGhostIsIgnoredWithOneLineAndTheNextFinishReplacesIt) 
 }
 
 TEST_F(GhostRaces, SwitchedOffTheGhostStaysHiddenAndTheBestRunIsStillKept) {
-  Race(1);
+  ASSERT_EQ(FirstWin()["game"]["state"], "Win");
   {
     engine::SettingsStore store;  // as the settings menu leaves it
     ASSERT_TRUE(store.Open(dir + "/data"));

@@ -13,10 +13,9 @@
 
 namespace game::test {
 
-GameWorld::GameWorld(double frameSeconds) : world_(frameSeconds) {
+GameWorld::GameWorld(double frameSeconds, engine::RunOptions options) : world_(frameSeconds) {
   engine::Debug::SetQuiet(true);
   dataDir_ = world_.tempDir() + "/data";
-  engine::RunOptions options;
   options.headless = true;
   options.dataDir = dataDir_;
   modules_ = CreateModules();

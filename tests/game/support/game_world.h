@@ -13,13 +13,16 @@
 #include "engine/core/engine_module.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/run_options.h"
 #include "tests/support/test_world.h"
 
 namespace game::test {
 
 class GameWorld {
  public:
-  explicit GameWorld(double frameSeconds = 1.0 / 60.0);
+  /// `options`: what the command line would ask of the modules (a recording, a replay); the world
+  /// makes them headless with a data folder of its own.
+  explicit GameWorld(double frameSeconds = 1.0 / 60.0, engine::RunOptions options = {});
   ~GameWorld();
 
   engine::Engine& engine() { return world_.engine(); }
