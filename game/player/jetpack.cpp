@@ -103,6 +103,7 @@ void Jetpack::Activate() {
   } else {
     hasOverheated = true;
     everOverheated_ = true;
+    ++overheats_;
     if (isPlayer && VibrationController::instance)
       VibrationController::instance->WarningVibration();
   }
@@ -187,6 +188,7 @@ void Jetpack::WriteReport(engine::Report& report) const {
   if (!isPlayer) return;
   report.Set("game", "jetpackHighestHeat", static_cast<double>(highestHeat_));
   report.Set("game", "jetpackOverheated", everOverheated_);
+  report.Set("game", "jetpackOverheats", static_cast<long long>(overheats_));
 }
 
 }  // namespace game

@@ -54,7 +54,8 @@ class Jetpack : public engine::Component {
   /// The height above which the thrust is reduced (known from start).
   float MaxY() const { return maxY; }
 
-  /// Adds the jetpack's heat (highest so far, and whether it overheated) to the run report.
+  /// Adds the jetpack's heat (highest so far, whether and how often it overheated) to the run
+  /// report.
   void WriteReport(engine::Report& report) const override;
 
  private:
@@ -87,6 +88,7 @@ class Jetpack : public engine::Component {
 
   float highestHeat_ = 0.0f;
   bool everOverheated_ = false;
+  int overheats_ = 0;
 };
 
 }  // namespace game
