@@ -23,6 +23,7 @@
 #include "game/finish/multiplier_wall_section.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
+#include "game/flow/ui_manager.h"
 #include "game/obstacles/armor_destructor.h"
 #include "game/obstacles/bomb.h"
 #include "game/obstacles/damage_system.h"
@@ -287,6 +288,8 @@ void AutoPlayer::PlayAim() {
 void AutoPlayer::PlayResult() {
   if (holding_) Hold(false);
   const double now = engine::Time::realtimeSinceStartup();
+  // A player watches the win screen tell the reward before choosing where to go.
+  if (UIManager::instance && UIManager::instance->IsTellingReward()) phaseStartReal_ = now;
   if (now - phaseStartReal_ < resultPause || now - lastPressReal_ < resultPause) return;
   if (randomMenus) {
     PressRandomButton();
