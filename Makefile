@@ -51,7 +51,8 @@ check-clang: configure
 # The soak, the level check and the ghost's races are left to the normal run: they play whole
 # levels many times over (slow under the sanitizers), and the sanitizer's quarantine of freed memory
 # makes the soak's memory-growth check meaningless; the crash-safety run still plays the program
-# under them, and the ghost's file reader is tested under them on its own.
+# under them, and the ghost's file reader is tested under them on its own. The skin pictures' check
+# compares assets, which the sanitizers have nothing to say about.
 ASAN_BUILD ?= build-asan
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVERHEAT_SANITIZE=ON \
@@ -61,7 +62,7 @@ test-asan: setup
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
-	  ctest --output-on-failure --progress -j $(JOBS) -E '^(soak_thirty_runs|validate_levels|GhostRaces\..*)$$'
+	  ctest --output-on-failure --progress -j $(JOBS) -E '^(soak_thirty_runs|validate_levels|skin_pictures_up_to_date|GhostRaces\..*)$$'
 
 # Each fuzz target for FUZZ_SECONDS, from its seeds in fuzz/corpus/NAME/ (left as committed; what
 # the fuzzer learns goes to the build folder). A crash, leak or hang stops the run and is saved

@@ -57,15 +57,20 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 }
 }  // namespace
 
+// Long because it is the program's whole run in the order it happens (options, log, modules,
+// scene, frames, report, shut-down), each step a few lines that read best in that order.
 int main(int argc, char** argv) {
   bool listTypes = false;
   bool validateLevels = false;
+  bool balance = false;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--list-types")
       listTypes = true;
     else if (std::string(argv[i]) == "--validate-levels")
       validateLevels = true;
+    else if (std::string(argv[i]) == "--balance")
+      validateLevels = balance = true;
     else
       rest.push_back(argv[i]);
   }
@@ -154,7 +159,12 @@ int main(int argc, char** argv) {
     }
 
   if (validateLevels) {
-    if (status == 0) status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine);
+    // The careless and the random player's seeds: enough for their bands, fewer than the
+    // skilled player's ten.
+    constexpr unsigned kBalanceSeeds = 6;
+    if (status == 0)
+      status = game::ValidateLevels(game::ProgramPath(argv[0]), options, engine, {},
+                                    balance ? kBalanceSeeds : 0);
     program->End();
     game::RemoveFolder(checkFolder);
     return status;

@@ -32,7 +32,9 @@ std::string Usage() {
          "                [--quiet | --verbose] [--dev] [--fps N]\n"
          "                [--screenshot FILE.png] [--record FILE] [--replay FILE]\n"
          "                [--until-result] [--autoplay] [--autoplay-random] [--level N]\n"
-         "                [--validate-levels] [--width W] [--height H] [--max-aspect A]\n"
+         "                [--autoplay-style skilled|careless|random]\n"
+         "                [--validate-levels] [--balance] [--width W] [--height H]\n"
+         "                [--max-aspect A]\n"
          "                [--assets DIR]\n"
          "                [--write-log FILE] [--list-types]\n"
          "  --headless        run without a window, sound device or GL\n"
@@ -45,9 +47,13 @@ std::string Usage() {
          "  --until-result    stop a few frames after the run is won or lost\n"
          "  --autoplay        the built-in player plays (taps, flies, shoots, presses buttons)\n"
          "  --autoplay-random the built-in player also makes random menu choices (soak runs)\n"
+         "  --autoplay-style S  how the built-in player flies: skilled (default), careless\n"
+         "                    (holds all the time) or random (holds and lets go at random)\n"
          "  --level N         start at level index N, as if chosen on the level-select screen\n"
          "  --validate-levels check every level's shots and autoplayed runs; print a table;\n"
          "                    exit 1 on any failure\n"
+         "  --balance         the level check, then every level played by the three player\n"
+         "                    styles; print the balance table, exit 1 when a band fails\n"
          "  --log FILE        write the debug log to FILE (default: overheat.log in the\n"
          "                    data folder); stderr shows its warnings and errors\n"
          "  --report FILE     write a JSON report of the run at exit\n"
@@ -65,6 +71,7 @@ std::string Usage() {
          "  --list-types      print every component type with its fields and actions\n";
 }
 
+// Long because it is one flat list of the options, a branch each.
 bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -88,6 +95,14 @@ bool ParseOptions(int argc, char** argv, engine::RunOptions& o, std::string& err
     } else if (arg == "--autoplay-random") {
       o.autoplay = true;
       o.autoplayRandom = true;
+    } else if (arg == "--autoplay-style") {
+      if (!value(v)) return false;
+      if (v != "skilled" && v != "careless" && v != "random") {
+        error = "--autoplay-style takes skilled, careless or random, not \"" + v + "\"";
+        return false;
+      }
+      o.autoplay = true;
+      o.autoplayStyle = v;
     } else if (arg == "--level") {
       if (!value(v)) return false;
       if (!ToLong(v, n) || n < 0 || n > 1000000) {

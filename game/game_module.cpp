@@ -36,6 +36,7 @@
 #include "game/flow/back_key_quit.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
+#include "game/flow/level_layout.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_records.h"
 #include "game/flow/level_select_screen.h"
@@ -62,6 +63,7 @@
 #include "game/obstacles/waypoint_movement.h"
 #include "game/player/best_run_ghost.h"
 #include "game/player/bot_ai.h"
+#include "game/player/bot_skill.h"
 #include "game/player/detector.h"
 #include "game/player/jetpack.h"
 #include "game/player/jetpack_ui.h"
@@ -103,6 +105,8 @@ namespace {
 // test and change it at their own start; a pop-up is placed at random before it records its path.
 constexpr int kLoadBalance = -100;
 constexpr int kPlacePopUp = -10;
+// The level's layout is made and its finish placed before anything measures the track.
+constexpr int kPlaceLevel = -50;
 constexpr int kDefault = 0;
 // The level's palette, background, seeded scenery and wall values are chosen once the level
 // manager has read the level at its own start.
@@ -113,6 +117,7 @@ constexpr int kAfterJetpack = 20;
 class GameModule final : public engine::EngineModule {
  public:
   const char* name() const override { return "game"; }
+  // Long because it is the one list of the game's types, by folder.
   void RegisterTypes() override {
     engine::Registry& r = engine::Registry::Get();
     r.RegisterRecord<OffsetSetup>("OffsetSetup");
@@ -121,13 +126,15 @@ class GameModule final : public engine::EngineModule {
     r.RegisterRecord<SkinItem>("SkinItem");
     r.RegisterRecord<ArmorPartReference>("ArmorPartReference");
     r.RegisterRecord<FinalMiniGames>("FinalMiniGames");
+    r.RegisterRecord<BotSkill>("BotSkill");
     r.RegisterRecord<PositionTarget>("PositionTarget");
     r.RegisterRecord<ScalingTarget>("ScalingTarget");
 
     r.Register<GameManager>("GameManager", kDefault);
     r.Register<GameplayLoop>("GameplayLoop", kDefault);
     r.Register<SlowMotionManager>("SlowMotionManager", kDefault);
-    r.Register<LevelManager>("LevelManager", kDefault);
+    r.Register<LevelManager>("LevelManager", kPlaceLevel);
+    r.Register<LevelLayout>("LevelLayout", kDefault);
     r.Register<SaveLoadManager>("SaveLoadManager", kDefault);
     r.Register<ToLoadLevelChecker>("ToLoadLevelChecker", kDefault);
     r.Register<LevelSelectScreen>("LevelSelectScreen", kDefault);

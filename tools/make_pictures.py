@@ -99,7 +99,7 @@ class Game:
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if done.returncode != 0:
             raise SystemExit("the program failed (status %d): %s\n%s"
-                             % (done.returncode, " ".join(command), done.output))
+                             % (done.returncode, " ".join(command), done.stdout))
         with open(report) as f:
             return json.load(f)
 

@@ -9,6 +9,7 @@ assets/sprites/skin_<i>.png, and beside it skin_<i>_locked.png: the same figure 
 silhouette on a dimmed badge, which the shop shows while the skin is locked (--silhouettes-only
 makes only these again, from the pictures there are, with no program or display).
 Needs the built program (build/overheat, or --program) and xvfb-run.
+With --check it only tells whether the committed scene and pictures are what it makes.
 Run from the repository: python3 tools/make_skin_pictures.py
 """
 import argparse
@@ -35,6 +36,8 @@ ARMS_DOWN = 68  # degrees the arms hang from the ragdoll's T-pose
 BACKDROP = (0.0, 1.0, 0.0)  # drawn nowhere on the figure, keyed out afterwards
 BADGE_TOP = (0.4, 0.47, 0.72)
 BADGE_BOTTOM = (0.2, 0.23, 0.42)
+MAX_MEAN_DIFFERENCE = 1.0  # of 255: what two renders of the same scene may differ by
+SKIPPED = 77  # the exit status CTest counts as a skip
 LOCKED_BADGE_TOP = (0.2, 0.22, 0.34)
 LOCKED_BADGE_BOTTOM = (0.1, 0.11, 0.2)
 SILHOUETTE = (8, 8, 18)
@@ -212,10 +215,75 @@ def silhouette(rows):
     return out
 
 
-def write_silhouettes():
+def write_silhouettes(folder=SPRITES):
     for i in range(len(SKINS)):
-        _, _, rows = read_png(os.path.join(SPRITES, "skin_%d.png" % i))
-        write_png(os.path.join(SPRITES, "skin_%d_locked.png" % i), SPRITE, silhouette(rows))
+        _, _, rows = read_png(os.path.join(folder, "skin_%d.png" % i))
+        write_png(os.path.join(folder, "skin_%d_locked.png" % i), SPRITE, silhouette(rows))
+
+
+def scene_text():
+    return json.dumps(scene(), indent=1) + "\n"
+
+
+def render_pictures(program, scene_path, folder):
+    """Renders the scene at `scene_path` and writes the nine pictures and their silhouettes."""
+    with tempfile.TemporaryDirectory() as tmp:
+        shot = os.path.join(tmp, "skins.png")
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1600x1600x24", program,
+                        "--scene", scene_path, "--width", str(3 * CELL), "--height", str(3 * CELL),
+                        "--max-aspect", "0", "--data-dir", tmp, "--max-frames", "3",
+                        "--screenshot", shot, "--quiet"],
+                       check=True)
+        width, height, rows = read_png(shot)
+        if width < 3 * CELL or height < 3 * CELL:
+            raise SystemExit("the screenshot is %dx%d, not %dx%d" % (width, height, 3 * CELL, 3 * CELL))
+        for i in range(len(SKINS)):
+            write_png(os.path.join(folder, "skin_%d.png" % i), SPRITE, cell(rows, i))
+    write_silhouettes(folder)
+
+
+def picture_difference(a, b):
+    """The mean difference of two pictures' channels (0 to 255), or None when their sizes differ."""
+    wa, ha, ra = read_png(a)
+    wb, hb, rb = read_png(b)
+    if (wa, ha) != (wb, hb):
+        return None
+    total = sum(abs(x - y) for row_a, row_b in zip(ra, rb) for pa, pb in zip(row_a, row_b)
+                for x, y in zip(pa, pb))
+    return total / (wa * ha * 4)
+
+
+def check(program):
+    """Whether the committed scene and pictures are what the tool makes now. The renderer is a
+    software one under Xvfb: the pictures are compared within a small mean difference, not byte
+    by byte."""
+    stale = []
+    with open(SCENE) as f:
+        if f.read() != scene_text():
+            stale.append(os.path.relpath(SCENE, ROOT) + " differs from what the tool writes")
+    with tempfile.TemporaryDirectory() as tmp:
+        scene_path = os.path.join(tmp, "skins.json")
+        with open(scene_path, "w") as f:
+            f.write(scene_text())
+        render_pictures(program, scene_path, tmp)
+        for i in range(len(SKINS)):
+            for name in ("skin_%d.png" % i, "skin_%d_locked.png" % i):
+                committed = os.path.join(SPRITES, name)
+                if not os.path.isfile(committed):
+                    stale.append("assets/sprites/%s is missing" % name)
+                    continue
+                difference = picture_difference(committed, os.path.join(tmp, name))
+                if difference is None or difference > MAX_MEAN_DIFFERENCE:
+                    stale.append("assets/sprites/%s differs from what the tool makes (%s)" % (
+                        name, "another size" if difference is None
+                        else "mean difference %.2f of 255" % difference))
+    for line in stale:
+        print(line)
+    if stale:
+        print("skin pictures are stale: run python3 tools/make_skin_pictures.py")
+        return 1
+    print("skin pictures: the scene and the %d pictures are what the tool makes" % (2 * len(SKINS)))
+    return 0
 
 
 def main():
@@ -223,33 +291,34 @@ def main():
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "overheat"))
     parser.add_argument("--silhouettes-only", action="store_true",
                         help="only make the locked pictures again from the pictures there are")
+    parser.add_argument("--check", action="store_true",
+                        help="only tell whether the committed scene and pictures are what the tool "
+                             "makes (exit 1 when stale, 77 when it cannot render here)")
     args = parser.parse_args()
     if args.silhouettes_only:
         write_silhouettes()
         print("wrote %d silhouettes in %s" % (len(SKINS), os.path.relpath(SPRITES, ROOT)))
-        return
+        return 0
     if not os.path.isfile(args.program):
-        raise SystemExit("no game program at %s: build it first (make build)" % args.program)
+        message = "no game program at %s: build it first (make build)" % args.program
+        if args.check:
+            print("skipped: " + message)
+            return SKIPPED
+        raise SystemExit(message)
     if not shutil.which("xvfb-run"):
+        if args.check:
+            print("skipped: xvfb-run is missing (scripts/setup installs it)")
+            return SKIPPED
         raise SystemExit("xvfb-run is missing: scripts/setup installs it")
+    if args.check:
+        return check(args.program)
     with open(SCENE, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
-    with tempfile.TemporaryDirectory() as tmp:
-        shot = os.path.join(tmp, "skins.png")
-        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1600x1600x24", args.program,
-                        "--scene", SCENE, "--width", str(3 * CELL), "--height", str(3 * CELL), "--max-aspect", "0",
-                        "--data-dir", tmp, "--max-frames", "3", "--screenshot", shot, "--quiet"],
-                       check=True)
-        width, height, rows = read_png(shot)
-        if width < 3 * CELL or height < 3 * CELL:
-            raise SystemExit("the screenshot is %dx%d, not %dx%d" % (width, height, 3 * CELL, 3 * CELL))
-        for i in range(len(SKINS)):
-            write_png(os.path.join(SPRITES, "skin_%d.png" % i), SPRITE, cell(rows, i))
-    write_silhouettes()
+        f.write(scene_text())
+    render_pictures(args.program, SCENE, SPRITES)
     print("wrote %s and %d pictures with their silhouettes in %s" % (os.path.relpath(SCENE, ROOT), len(SKINS),
                                                os.path.relpath(SPRITES, ROOT)))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -29,6 +29,10 @@ void PoseWatch::Unwatch(Node& node) {
   Count(&node, this, -1);
 }
 
+void PoseWatch::Settle(Node& node) {
+  if (node.watch_ == this) Unlist(node);
+}
+
 std::optional<uint32_t> PoseWatch::KeyOf(const Node& node) const {
   if (node.watchSlot_ == Node::kNoSlot || node.watch_ != this) return std::nullopt;
   return node.watchKey_;

@@ -24,6 +24,9 @@ class PoseWatch {
   bool Watch(Node& node, uint32_t key);
   /// Stops watching `node`; a node it does not watch is left alone.
   void Unwatch(Node& node);
+  /// The watcher took the node's last move itself: it is not named for it. Only for a node
+  /// whose watched nodes below are taken care of as well.
+  void Settle(Node& node);
   /// The key this watch knows `node` by; none when it does not watch it.
   std::optional<uint32_t> KeyOf(const Node& node) const;
   /// How many nodes it watches.

@@ -28,10 +28,11 @@ struct RunOptions {
   int height = 960;
   float maxAspect = 0.75f;  // widest width/height the game fills in a window; 0: any shape
   // Read by the game module, not by the engine:
-  bool autoplay = false;        // the built-in player plays the game
-  bool autoplayRandom = false;  // ... and makes random menu choices
-  int startLevel = -1;          // >= 0: the first scene plays this level index
-  bool untilResult = false;     // stop a few frames after the run is won or lost
+  bool autoplay = false;                  // the built-in player plays the game
+  bool autoplayRandom = false;            // ... and makes random menu choices
+  std::string autoplayStyle = "skilled";  // ... flying "skilled", "careless" or "random"
+  int startLevel = -1;                    // >= 0: the first scene plays this level index
+  bool untilResult = false;               // stop a few frames after the run is won or lost
 };
 
 }  // namespace engine

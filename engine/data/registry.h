@@ -205,7 +205,8 @@ void CallWithArgs(T& target, void (T::*method)(A...), const ActionArgs& args,
 }
 }  // namespace detail
 
-/// Reads one data value into `out`, checking its type; on a problem records it in `ctx`.
+/// Reads one data value into `out`, checking its type; on a problem records it in `ctx`. Long
+/// because it is one compile-time branch per kind of field, which keeps the binding checked.
 template <class M>
 bool ReadValue(const DataValue& v, M& out, LoadContext& ctx) {
   using namespace detail;

@@ -49,6 +49,8 @@ int PhysicsSettings::LayerNamed(const std::string& name) const {
   return -1;
 }
 
+// Long because it reads every key of the "physics" section in one place, each with its own
+// check and message, as the section's documentation lists them.
 bool PhysicsSettings::Read(const DataValue& section, const std::string& file, PhysicsSettings& out,
                            std::string& error) {
   Reader r{file, error};

@@ -19,18 +19,10 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/finish/aim_arrow.h"
-#include "game/finish/finish_line.h"
-#include "game/finish/multiplier_wall_section.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/ui_manager.h"
-#include "game/obstacles/armor_destructor.h"
-#include "game/obstacles/bomb.h"
 #include "game/obstacles/damage_system.h"
-#include "game/obstacles/destructible_element.h"
-#include "game/obstacles/gem.h"
-#include "game/obstacles/glass_panel.h"
-#include "game/obstacles/hazard.h"
 #include "game/player/bot_ai.h"
 #include "game/player/jetpack.h"
 
@@ -169,6 +161,14 @@ void AutoPlayer::PlayMenu() {
 }
 
 void AutoPlayer::PlayRace() {
+  if (style_ == Style::Careless) {
+    if (!holding_) Hold(true);
+    return;
+  }
+  if (style_ == Style::Random) {
+    FlyRandomly();
+    return;
+  }
   engine::GameObject* hipObject = engine::GameObject::FindWithTag("Hip");
   engine::GameObject* player = engine::GameObject::FindWithTag("Player");
   Jetpack* jetpack = player ? player->GetComponentInChildren<Jetpack>() : nullptr;
@@ -180,93 +180,45 @@ void AutoPlayer::PlayRace() {
   auto* body = hipObject->GetComponent<engine::Rigidbody>();
   const engine::Vec3 velocity = body ? body->velocity() : engine::Vec3(0.0f);
 
-  const float target = TargetHeight(hip, velocity, jetpack->MaxY());
-  const float predicted = hip.y + velocity.y * predictSeconds;
-  // A band around the target, as a thumb holds and lets go rather than flickering.
-  bool hold = holding_ ? predicted < target + holdBand : predicted < target - holdBand;
-  const float capacity = jetpack->Capacity();
-  const bool hot = capacity > 0.0f && jetpack->Heat() >= heatLimit * capacity;
-  // Near the heat limit it glides, unless the fall would end on the ground or in a hazard.
-  if (hold && hot && predicted > minHeight) hold = false;
-  if (jetpack->HasOverheated()) hold = false;
+  const FlightLine line = Line();
+  const float target = line.TargetHeight(hip, velocity, jetpack->MaxY());
+  const bool hold = line.Thrust(holding_, hip, velocity, target, *jetpack);
   if (hold != holding_) Hold(hold);
+}
+
+void AutoPlayer::FlyRandomly() {
+  const double now = engine::Time::time();
+  if (now < nextRandomChange_) return;
+  nextRandomChange_ = now + random_.Range(0.2f, 1.0f);
+  const bool hold = random_.Range(0, 2) == 1;
+  if (hold != holding_) Hold(hold);
+}
+
+FlightLine AutoPlayer::Line() const {
+  FlightLineTuning t;
+  t.cruiseHeight = cruiseHeight;
+  t.minHeight = minHeight;
+  t.lookAheadSeconds = lookAheadSeconds;
+  t.minLookAhead = minLookAhead;
+  t.maxLookAhead = maxLookAhead;
+  t.heightProbeStep = heightProbeStep;
+  t.bodyHalfHeight = bodyHalfHeight;
+  t.bodyHalfWidth = bodyHalfWidth;
+  t.playerLayer = playerLayer;
+  t.botLayer = botLayer;
+  t.predictSeconds = predictSeconds;
+  t.holdBand = holdBand;
+  t.heatLimit = heatLimit;
+  return FlightLine(t);
 }
 
 float AutoPlayer::TargetHeight(const engine::Vec3& hip, const engine::Vec3& velocity,
                                float maxHeight) const {
-  const float distance =
-      std::clamp(std::max(velocity.z, 0.0f) * lookAheadSeconds, minLookAhead, maxLookAhead);
-  const float floor = std::max(minHeight, FloorHazardHeight(hip, distance));
-  const float top = std::max(floor, maxHeight - 0.2f);
-  const float cruise = std::clamp(cruiseHeight, floor, top);
-  if (!BlockedAhead(hip, hip.y, distance) && !BlockedAhead(hip, cruise, distance)) return cruise;
-  // The nearest clear height to the current one, looking up first at equal distance.
-  float best = top;
-  float bestDistance = 1e9f;
-  for (float h = floor; h <= top + 1e-3f; h += heightProbeStep) {
-    if (BlockedAhead(hip, h, distance)) continue;
-    const float d = std::fabs(h - hip.y) - (h >= hip.y ? 0.01f : 0.0f);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = h;
-    }
-  }
-  return best;
+  return Line().TargetHeight(hip, velocity, maxHeight);
 }
 
 bool AutoPlayer::BlockedAhead(const engine::Vec3& hip, float height, float distance) const {
-  const engine::LayerMask mask = ObstacleMask();
-  for (float dy : {-bodyHalfHeight, 0.0f, bodyHalfHeight})
-    for (float dx : {-bodyHalfWidth, 0.0f, bodyHalfWidth}) {
-      const engine::Vec3 from{hip.x + dx, height + dy, hip.z - 0.3f};
-      engine::RaycastHit hit;
-      if (engine::Physics::Raycast(from, {0.0f, 0.0f, 1.0f}, hit, distance, mask,
-                                   engine::TriggerQuery::Collide) &&
-          InTheWay(hit))
-        return true;
-    }
-  return false;
-}
-
-float AutoPlayer::FloorHazardHeight(const engine::Vec3& hip, float distance) const {
-  float height = 0.0f;
-  const engine::LayerMask mask = ObstacleMask();
-  for (float ahead = 0.0f; ahead <= distance; ahead += 1.0f) {
-    engine::RaycastHit hit;
-    const engine::Vec3 from{hip.x, hip.y + 6.0f, hip.z + ahead};
-    if (!engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, hit, 30.0f, mask,
-                                  engine::TriggerQuery::Collide))
-      continue;
-    if (Hurts(hit.gameObject) && hit.point.y < hip.y + 1.0f)
-      height = std::max(height, hit.point.y + bodyHalfHeight + 0.9f);
-  }
-  return height;
-}
-
-bool AutoPlayer::Hurts(const engine::GameObject* object) const {
-  return object &&
-         (object->GetComponentInParent<Hazard>() ||
-          object->GetComponentInParent<ArmorDestructor>() || object->GetComponentInParent<Bomb>());
-}
-
-bool AutoPlayer::InTheWay(const engine::RaycastHit& hit) const {
-  const engine::GameObject* object = hit.gameObject;
-  if (!object) return false;
-  if (Hurts(object)) return true;
-  if (hit.collider && hit.collider->isTrigger()) return false;
-  // What breaks or pays when flown through, and the characters themselves, are no obstacles.
-  return !(object->GetComponentInParent<Gem>() || object->GetComponentInParent<FinishLine>() ||
-           object->GetComponentInParent<MultiplierWallSection>() ||
-           object->GetComponentInParent<GlassPanel>() ||
-           object->GetComponentInParent<DestructibleElement>() ||
-           object->GetComponentInParent<Jetpack>());
-}
-
-engine::LayerMask AutoPlayer::ObstacleMask() const {
-  engine::LayerMask mask = engine::LayerMask::None();
-  for (int layer = 0; layer < 32; ++layer)
-    if (layer != playerLayer && layer != botLayer) mask = mask.With(layer);
-  return mask;
+  return Line().BlockedAhead(hip, height, distance);
 }
 
 void AutoPlayer::PlayAim() {
@@ -359,6 +311,10 @@ void AutoPlayer::WriteReport(engine::Report& report) const {
   report.Set("autoplay", "presses", presses_);
   report.Set("autoplay", "menuChoices", menuChoices_);
   report.Set("autoplay", "results", runs_);
+  report.Set("autoplay", "style",
+             std::string(style_ == Style::Skilled    ? "skilled"
+                         : style_ == Style::Careless ? "careless"
+                                                     : "random"));
   if (!lastMenuChoice_.empty()) report.Set("autoplay", "lastMenuChoice", lastMenuChoice_);
 
   // Each bot that has not finished, and why: where it stopped.

@@ -3,12 +3,10 @@
 
 #include "engine/core/core.h"
 #include "engine/data/data.h"
-#include "engine/physics/layer_mask.h"
+#include "game/player/flight_line.h"
 
 namespace engine {
 class Button;
-class GameObject;
-struct RaycastHit;
 }  // namespace engine
 
 namespace game {
@@ -24,6 +22,10 @@ class Jetpack;
 /// shared random sequence. It lives on an object that survives scene loads.
 class AutoPlayer : public engine::Component {
  public:
+  /// How it flies the race: by the look-ahead and the heat (skilled), holding all the time
+  /// (careless), or holding and letting go at random moments (random).
+  enum class Style { Skilled, Careless, Random };
+
   static void Describe(engine::TypeBuilder<AutoPlayer>& t);
 
   /// Reads the game's state and queues this frame's presses and releases.
@@ -33,6 +35,8 @@ class AutoPlayer : public engine::Component {
 
   /// Makes random menu choices as well (before each start and after each result).
   void SetRandomMenus(bool on) { randomMenus = on; }
+  /// How it flies the race.
+  void SetStyle(Style style) { style_ = style; }
   /// Seeds the player's own random choices (its menu picks, its aim's delay): they come from a
   /// sequence of its own, so that a recording of its presses replays the same run without it.
   void SetSeed(uint64_t seed) { random_.Seed(seed); }
@@ -50,6 +54,7 @@ class AutoPlayer : public engine::Component {
   void NewScene(GameManager* manager);
   void PlayMenu();
   void PlayRace();
+  void FlyRandomly();
   void PlayAim();
   void PlayResult();
   void Hold(bool down);
@@ -57,12 +62,8 @@ class AutoPlayer : public engine::Component {
   bool PressButton(engine::Button& button);
   bool PressRandomButton();
   bool FindFreePoint(engine::Vec2& out) const;
-  float FloorHazardHeight(const engine::Vec3& hip, float distance) const;
-  /// Whether touching `object` costs armor, blows the character away or ends the run.
-  bool Hurts(const engine::GameObject* object) const;
-  /// Whether a ray's hit is something to fly around (what hurts, and solid obstacles).
-  bool InTheWay(const engine::RaycastHit& hit) const;
-  engine::LayerMask ObstacleMask() const;
+  /// The line reader made from the tuning fields.
+  FlightLine Line() const;
 
   // Tuning, filled by data or left at these values.
   bool randomMenus = false;
@@ -92,6 +93,8 @@ class AutoPlayer : public engine::Component {
   int menuChoicesLeft_ = 0;
   float aimDelay_ = 0.0f;
   bool shot_ = false;
+  Style style_ = Style::Skilled;
+  double nextRandomChange_ = 0.0;  // game time of the random style's next hold or release
 
   // What the run showed.
   double raceStartGameTime_ = -1.0;

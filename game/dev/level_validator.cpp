@@ -16,6 +16,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
+#include "game/dev/balance_table.h"
 #include "game/dev/run_setup.h"
 #include "game/finish/aim_arrow.h"
 #include "game/finish/multiplier_wall_section.h"
@@ -87,7 +88,8 @@ pid_t SpawnPlay(const std::string& program, const engine::RunOptions& options,
   std::vector<std::string> args = {program,
                                    "--headless",
                                    "--quiet",
-                                   "--autoplay",
+                                   "--autoplay-style",
+                                   play.style,
                                    "--seed",
                                    std::to_string(play.seed),
                                    "--level",
@@ -116,6 +118,33 @@ std::string ReadFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The first bot's finish time and the longest stall of any bot. A bot still racing when the
+// run ended is timed by its pace so far.
+void ReadBots(const nlohmann::json& game, PlayCheck& play) {
+  const double raceSeconds = game.value("raceSeconds", 0.0);
+  play.firstBotSeconds = -1.0;
+  play.firstBotEstimated = false;
+  play.longestBotStall = 0.0;
+  auto better = [&](double seconds, bool estimated) {
+    if (play.firstBotSeconds < 0.0 || seconds < play.firstBotSeconds) {
+      play.firstBotSeconds = seconds;
+      play.firstBotEstimated = estimated;
+    }
+  };
+  for (auto it = game.begin(); it != game.end(); ++it) {
+    const std::string key = it.key();
+    const size_t dot = key.find('.');
+    if (dot == std::string::npos || !it->is_number()) continue;
+    const std::string what = key.substr(0, dot), name = key.substr(dot + 1);
+    const double value = it->get<double>();
+    if (what == "botLongestStall") play.longestBotStall = std::max(play.longestBotStall, value);
+    if (what == "botFinishSeconds") better(value, false);
+    if (what == "botProgress" && !game.contains("botFinishSeconds." + name) && value > 1.0 &&
+        play.length > 0.0 && raceSeconds > 0.0)
+      better(raceSeconds * play.length / value, true);
+  }
 }
 
 }  // namespace
@@ -153,6 +182,15 @@ bool ReadPlayReport(const std::string& reportText, PlayCheck& play) {
   const nlohmann::json game = report.value("game", nlohmann::json::object());
   const nlohmann::json autoplay = report.value("autoplay", nlohmann::json::object());
   play.state = game.value("state", std::string("?"));
+  play.finished = game.value("finished", false);
+  play.place = play.finished ? static_cast<int>(game.value("place", 0LL)) : 0;
+  play.gameOverReason = game.value("gameOverReason", std::string());
+  play.length = game.value("finishZ", 0.0);
+  const double capacity = game.value("jetpackCapacity", 0.0);
+  play.peakHeat = capacity > 0.0 ? game.value("jetpackHighestHeat", 0.0) / capacity : 0.0;
+  play.overheated = game.value("jetpackOverheated", false);
+  play.reward = game.value("lastReward", 0LL);
+  ReadBots(game, play);
   play.flightSeconds = autoplay.value("flightSeconds", -1.0);
   play.armorAtFinish = autoplay.value("armorAtFinish", -1LL);
   play.bots = static_cast<int>(autoplay.value("bots", 0LL));
@@ -258,8 +296,42 @@ std::string ShotsProblem(const std::vector<ShotCheck>& shots, const std::vector<
   return missed + " entered by no aim";
 }
 
+void RunPlays(const std::string& program, const engine::RunOptions& options,
+              const std::string& scene, const std::string& scratch, std::vector<PlayCheck>& plays) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t parallel = std::min<size_t>(std::min(cores, 8u), plays.size());
+  std::vector<Child> running;
+  size_t next = 0;
+  auto folderOf = [&](size_t i) { return scratch + "/play" + std::to_string(i); };
+  while (next < plays.size() || !running.empty()) {
+    while (running.size() < parallel && next < plays.size()) {
+      const pid_t pid =
+          SpawnPlay(program, options, scene, plays[next], folderOf(next), folderOf(next) + ".json");
+      if (pid < 0) {
+        plays[next].problem = "could not start " + program;
+      } else {
+        running.push_back({pid, next});
+      }
+      ++next;
+    }
+    if (running.empty()) continue;
+    int status = 0;
+    const pid_t done = waitpid(-1, &status, 0);
+    if (done < 0) break;
+    auto it =
+        std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == done; });
+    if (it == running.end()) continue;
+    PlayCheck& play = plays[it->play];
+    play.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ReadPlayReport(ReadFile(folderOf(it->play) + ".json"), play);
+    running.erase(it);
+  }
+}
+
+// Long because it is the check's whole course in order (the shots of every final set-up, the
+// autoplayed runs, the table); its parts are the helpers above.
 int ValidateLevels(const std::string& program, const engine::RunOptions& options,
-                   engine::Engine& engine, const LevelCheckRules& rules) {
+                   engine::Engine& engine, const LevelCheckRules& rules, unsigned balanceSeeds) {
   std::string scene = options.scene;
   if (scene.empty() && !engine.buildList().empty()) scene = engine.buildList().front();
   if (scene.empty()) {
@@ -340,48 +412,29 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
 
   // The plays, each in its own process with its own saves, several at once.
   std::vector<PlayCheck> plays;
-  for (int level = 0; level < levels; ++level)
-    for (unsigned seed = rules.firstSeed; seed <= rules.lastSeed; ++seed) {
-      PlayCheck play;
-      play.level = level;
-      play.seed = seed;
-      plays.push_back(play);
-    }
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t parallel = std::min<size_t>(std::min(cores, 8u), plays.size());
-  std::vector<Child> running;
-  size_t next = 0;
-  auto folderOf = [&](size_t i) { return scratch + "/play" + std::to_string(i); };
-  while (next < plays.size() || !running.empty()) {
-    while (running.size() < parallel && next < plays.size()) {
-      const pid_t pid =
-          SpawnPlay(program, options, scene, plays[next], folderOf(next), folderOf(next) + ".json");
-      if (pid < 0) {
-        plays[next].problem = "could not start " + program;
-      } else {
-        running.push_back({pid, next});
+  for (const char* style : {"skilled", "careless", "random"})
+    for (int level = 0; level < levels; ++level) {
+      const bool skilled = std::string(style) == "skilled";
+      if (!skilled && balanceSeeds == 0) continue;
+      const unsigned last = skilled ? rules.lastSeed : rules.firstSeed + balanceSeeds - 1;
+      for (unsigned seed = rules.firstSeed; seed <= last; ++seed) {
+        PlayCheck play;
+        play.level = level;
+        play.seed = seed;
+        play.style = style;
+        plays.push_back(play);
       }
-      ++next;
     }
-    if (running.empty()) continue;
-    int status = 0;
-    const pid_t done = waitpid(-1, &status, 0);
-    if (done < 0) break;
-    auto it =
-        std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == done; });
-    if (it == running.end()) continue;
-    PlayCheck& play = plays[it->play];
-    play.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    ReadPlayReport(ReadFile(folderOf(it->play) + ".json"), play);
-    JudgePlay(play, rules);
-    running.erase(it);
-  }
+  RunPlays(program, options, scene, scratch, plays);
+  for (PlayCheck& play : plays)
+    if (play.style == "skilled") JudgePlay(play, rules);
 
   std::printf("\nPlays: the autoplayer on every level, seeds %u to %u\n", rules.firstSeed,
               rules.lastSeed);
   std::printf("%-6s %-5s %-9s %-8s %-6s %-6s %s\n", "level", "seed", "state", "flight", "armor",
               "bots", "notes");
   for (const PlayCheck& p : plays) {
+    if (p.style != "skilled") continue;
     char flight[16], armor[8], bots[16];
     std::snprintf(flight, sizeof flight, p.flightSeconds >= 0 ? "%.1f s" : "-", p.flightSeconds);
     std::snprintf(armor, sizeof armor, p.armorAtFinish >= 0 ? "%lld" : "-", p.armorAtFinish);
@@ -393,6 +446,7 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
     if (!p.problem.empty()) failed = true;
   }
   std::printf("\n%s\n", failed ? "Some levels failed the check." : "Every level passed.");
+  if (balanceSeeds > 0 && !PrintBalance(plays, levels)) failed = true;
   RemoveFolder(scratch);
   return failed ? 1 : 0;
 }

@@ -27,6 +27,7 @@ struct LevelShots {
 struct PlayCheck {
   int level = 0;
   unsigned seed = 0;
+  std::string style = "skilled";  // how the built-in player flew: skilled, careless, random
   int exitStatus = 0;
   std::string state;  // the game's state at the end ("Win", "GameOver", ...)
   double flightSeconds = -1.0;
@@ -35,6 +36,18 @@ struct PlayCheck {
   int botsFinished = 0;
   std::vector<std::string> botsNotFinished;  // "name: why"
   std::string problem;                       // empty when the run passes
+  // What the balance table reads.
+  bool finished = false;  // the player crossed the finish line
+  int place = 0;          // the player's place at the finish; 0 without one
+  std::string gameOverReason;
+  double length = 0.0;    // metres from the start line to the finish line
+  double peakHeat = 0.0;  // the jetpack's highest heat, as a share of its capacity
+  bool overheated = false;
+  long long reward = 0;           // what the win paid
+  double firstBotSeconds = -1.0;  // the first bot's finish time, estimated from its pace when
+                                  // the run ended first; -1 without a bot
+  bool firstBotEstimated = false;
+  double longestBotStall = 0.0;  // seconds, the longest any bot stood still
 };
 
 /// The level check's limits.
@@ -69,11 +82,20 @@ LevelShots CheckShots(engine::Engine& engine, int level, int heights);
 /// aim enters a section and every section is entered.
 std::string ShotsProblem(const std::vector<ShotCheck>& shots, const std::vector<int>& sections);
 
+/// Plays each of `plays` (its level, seed and style) to its result in a child process of
+/// `program`, several at once, each with its saves in a folder under `scratch`; fills in what
+/// each run's report tells.
+void RunPlays(const std::string& program, const engine::RunOptions& options,
+              const std::string& scene, const std::string& scratch, std::vector<PlayCheck>& plays);
+
 /// The whole check, as `--validate-levels` runs it: the shots of every level and set-up in this
 /// process, then every level played by the autoplayer for each seed in child processes of
-/// `program` (several at once); prints a table to stdout. Returns 0 when all pass, 1 on any
-/// failure, 2 when the check could not run.
+/// `program` (several at once); prints a table to stdout. With `balanceSeeds` > 0 (as
+/// `--balance` runs it) every level is also played by the careless and the random player for
+/// that many seeds, and the balance table follows, its bands checked. Returns 0 when all pass,
+/// 1 on any failure, 2 when the check could not run.
 int ValidateLevels(const std::string& program, const engine::RunOptions& options,
-                   engine::Engine& engine, const LevelCheckRules& rules = {});
+                   engine::Engine& engine, const LevelCheckRules& rules = {},
+                   unsigned balanceSeeds = 0);
 
 }  // namespace game

@@ -8,12 +8,15 @@
 
 namespace game {
 
-AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed) {
+AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed, const std::string& style) {
   engine::GameObject* object = engine::GameObject::Create("Auto Player");
   engine::DontDestroyOnLoad(object);
   auto* player = object->AddComponent<AutoPlayer>();
   player->SetRandomMenus(randomMenus);
   player->SetSeed(seed);
+  player->SetStyle(style == "careless" ? AutoPlayer::Style::Careless
+                   : style == "random" ? AutoPlayer::Style::Random
+                                       : AutoPlayer::Style::Skilled);
   return player;
 }
 
@@ -32,7 +35,8 @@ void PrepareRun(const engine::RunOptions& options) {
   constexpr uint64_t kPlayerSequence = 0x9E3779B97F4A7C15ull;
   if (options.autoplay)
     AddAutoPlayer(options.autoplayRandom,
-                  (options.seeded ? options.seed : std::random_device{}()) ^ kPlayerSequence);
+                  (options.seeded ? options.seed : std::random_device{}()) ^ kPlayerSequence,
+                  options.autoplayStyle);
   if (options.startLevel >= 0) ChooseLevel(options.startLevel);
 }
 

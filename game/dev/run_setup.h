@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/run_options.h"
 
@@ -9,8 +10,8 @@ namespace game {
 class AutoPlayer;
 
 /// Adds the built-in player on an object that survives scene loads, its own random choices
-/// seeded with `seed`; returns it.
-AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed);
+/// seeded with `seed`, flying in `style` ("skilled", "careless" or "random"); returns it.
+AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed, const std::string& style = "skilled");
 /// Makes the next scene load play level index `level`, as a pick on the level-select screen
 /// does (through the surviving ToLoadLevelChecker, made here when there is none yet).
 void ChooseLevel(int level);

@@ -1,16 +1,21 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/economy/money_manager.h"
+#include "game/finish/finish_line.h"
 #include "game/finish/multiplier_wall.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
+#include "game/ui/show_stars.h"
 #include "game/ui/ui_confetti.h"
 
 namespace game {
@@ -42,6 +47,13 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
       .Field("gameStartedEvent", &GameManager::gameStartedEvent)
       .Field("winEvent", &GameManager::winEvent)
       .Field("gameOverEvent", &GameManager::gameOverEvent)
+      .Field("placeFactors", &GameManager::placeFactors)
+      .AtLeast(0.0)
+      .Field("minimumReward", &GameManager::minimumReward)
+      .AtLeast(0.0)
+      .Field("starsForPlace", &GameManager::starsForPlace)
+      .AtLeast(0.0)
+      .Field("resultStars", &GameManager::resultStars)
       .Action("StartGame", &GameManager::StartGame)
       .Action("Win", &GameManager::Win)
       .Action("GameOver", &GameManager::GameOver)
@@ -119,13 +131,17 @@ void GameManager::Win() {
   if (gameState == GameState::Win || gameState == GameState::GameOver) return;
   gameState = GameState::Win;
   Time::SetTimeScale(0.0f);
+  // The stars first: what listens to the win (the level's records) reads them.
+  const int place = PlaceAtFinish();
+  lastStars_ = StarsFor(place);
+  if (resultStars && lastStars_ >= 0) resultStars->SetStars(lastStars_);
   TriggerEvent(winEvent);
   SetupMenus();
   if (UIConfetti::instance) UIConfetti::instance->PlayConfetti();
   if (MultiplierWall::instance) {
     const int section = MultiplierWall::instance->GetMultiplier();
-    const float placeFactor = 1.0f;
-    const int reward = section;
+    const float placeFactor = PlaceFactor(place);
+    const int reward = RewardFor(section, place);
     lastReward_ = reward;
     // Stored at once; a win screen that tells the reward counts it into the balance at the end.
     if (MoneyManager::instance) {
@@ -139,6 +155,30 @@ void GameManager::Win() {
   if (VibrationController::instance) VibrationController::instance->SuccessVibration();
   const std::optional<int> level = CurrentLevelNumber();
   if (level && AnalyticsManager::instance) AnalyticsManager::instance->SendLevelEnd(*level, true);
+}
+
+int GameManager::PlaceAtFinish() const {
+  engine::GameObject* line = engine::GameObject::FindWithTag("FinishLine");
+  const FinishLine* finish = line ? line->GetComponent<FinishLine>() : nullptr;
+  return finish ? std::max(1, finish->PlaceAtFinish()) : 1;
+}
+
+float GameManager::PlaceFactor(int place) const {
+  if (placeFactors.empty()) return 1.0f;
+  return placeFactors[std::clamp<size_t>(static_cast<size_t>(std::max(place, 1)) - 1, 0,
+                                         placeFactors.size() - 1)];
+}
+
+int GameManager::RewardFor(int multiplier, int place) const {
+  const double factor = PlaceFactor(place);
+  const int reward = static_cast<int>(std::lround(static_cast<double>(multiplier) * factor));
+  return std::max(reward, minimumReward);
+}
+
+int GameManager::StarsFor(int place) const {
+  if (starsForPlace.empty()) return -1;
+  return starsForPlace[std::clamp<size_t>(static_cast<size_t>(std::max(place, 1)) - 1, 0,
+                                          starsForPlace.size() - 1)];
 }
 
 void GameManager::GameOver() { GameOverFor(""); }
@@ -180,6 +220,7 @@ void GameManager::WriteReport(engine::Report& report) const {
   report.Set("game", "state", std::string(GameStateName(gameState)));
   report.Set("game", "lastReward", static_cast<long long>(lastReward_));
   if (!gameOverReason_.empty()) report.Set("game", "gameOverReason", gameOverReason_);
+  if (lastStars_ >= 0) report.Set("game", "stars", static_cast<long long>(lastStars_));
 }
 
 }  // namespace game

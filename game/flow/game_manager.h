@@ -2,11 +2,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/data/registry_fwd.h"
 
 namespace game {
+
+class ShowStars;
 
 /// The game's state machine: shows the menu of the state, fires the game-started, win and
 /// game-over events, sets the global time scale, starts the game on the first tap that is not
@@ -34,8 +37,18 @@ class GameManager : public engine::Component {
   /// the "level_start" report.
   void StartGame();
   /// Once per run (not after a win or a game over): time scale 0, the win event and menu, the
-  /// confetti, the wall's multiplier shown and paid as the reward, haptics, the report.
+  /// confetti, the reward (the wall's multiplier times the place's factor) shown and paid, the
+  /// place's stars, haptics, the report.
   void Win();
+  /// The share of the wall's value a win at `place` (1 for first) pays: its entry of
+  /// `placeFactors`, the last one for places past the list, 1 with none.
+  float PlaceFactor(int place) const;
+  /// What a win pays for the wall's `multiplier` at `place`: the multiplier times the place's
+  /// factor, rounded, and at least `minimumReward`.
+  int RewardFor(int multiplier, int place) const;
+  /// The stars a win at `place` earns (the last entry for places past the list; -1 with none,
+  /// leaving the stars to scene data).
+  int StarsFor(int place) const;
   /// Once per run: time scale 0, the game-over event and menu, the fail sound and haptic, the
   /// report.
   void GameOver();
@@ -79,8 +92,16 @@ class GameManager : public engine::Component {
   engine::GameEvent gameStartedEvent;
   engine::GameEvent winEvent;
   engine::GameEvent gameOverEvent;
+  std::vector<float> placeFactors;
+  int minimumReward = 0;
+  std::vector<int> starsForPlace;
+  ShowStars* resultStars = nullptr;
+
+  /// The player's place at the finish line; 1 without one.
+  int PlaceAtFinish() const;
 
   int lastReward_ = 0;  // the reward of this scene's win, for the run report
+  int lastStars_ = -1;
   std::string gameOverReason_;
 };
 

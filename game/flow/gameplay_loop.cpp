@@ -29,6 +29,8 @@ void GameplayLoop::Describe(engine::TypeBuilder<GameplayLoop>& t) {
       .Field("jetpack", &GameplayLoop::jetpack)
       .Field("robotHandAnimator", &GameplayLoop::robotHandAnimator)
       .Field("ceiling", &GameplayLoop::ceiling)
+      .Field("outOfTimeSeconds", &GameplayLoop::outOfTimeSeconds)
+      .AtLeast(0.0)
       .Action("Ending", &GameplayLoop::Ending);
 }
 
@@ -48,6 +50,17 @@ void GameplayLoop::Start() {
   FindBots();
 }
 
+void GameplayLoop::Update() {
+  if (outOfTimeSeconds <= 0.0f || gameplayState != GameplayState::Game || bots.empty()) return;
+  if (lastBotFinishedAt_ < 0.0) {
+    for (const engine::Weak<BotAI>& bot : bots)
+      if (bot && !bot->HasFinished()) return;
+    lastBotFinishedAt_ = engine::Time::time();
+  }
+  if (engine::Time::time() - lastBotFinishedAt_ >= outOfTimeSeconds && GameManager::instance)
+    GameManager::instance->GameOverFor("Out of time");
+}
+
 void GameplayLoop::FindBots() {
   bots.clear();
   for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag(botTag))
@@ -56,6 +69,7 @@ void GameplayLoop::FindBots() {
 
 void GameplayLoop::GameStart() {
   gameplayState = GameplayState::Game;
+  raceStart_ = engine::Time::time();
   engine::Debug::Log("Started");
   for (const engine::Weak<BotAI>& bot : bots)
     if (BotAI* b = bot.alive()) b->GameStarted();
@@ -79,6 +93,7 @@ void GameplayLoop::WriteReport(engine::Report& report) const {
   for (const engine::Weak<BotAI>& bot : bots)
     if (bot && bot->HasFinished()) ++finished;
   report.Set("game", "botsFinished", finished);
+  if (raceStart_ >= 0.0) report.Set("game", "raceSeconds", engine::Time::time() - raceStart_);
 }
 
 }  // namespace game

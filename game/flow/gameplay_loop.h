@@ -21,7 +21,8 @@ const char* GameplayStateName(GameplayState state);
 
 /// The race state: when the game starts it starts every bot's decision loop and moves the
 /// camera to its race set-up; when the player reaches the finish line it switches the race to
-/// its ending.
+/// its ending. A player still racing `outOfTimeSeconds` of game time after the last bot
+/// finished loses the run "Out of time" (never with 0).
 class GameplayLoop : public engine::Component {
  public:
   static inline GameplayLoop* instance = nullptr;
@@ -31,6 +32,8 @@ class GameplayLoop : public engine::Component {
   void Awake() override;
   /// Listens to the game-started event and collects the bots.
   void Start() override;
+  /// The out-of-time rule.
+  void Update() override;
 
   GameplayState GetGameplayState() const { return gameplayState; }
   /// The player reached the finish line: the ceiling goes, the player's jetpack is switched off
@@ -49,6 +52,10 @@ class GameplayLoop : public engine::Component {
   Jetpack* jetpack = nullptr;
   engine::Animator* robotHandAnimator = nullptr;
   engine::GameObject* ceiling = nullptr;
+  float outOfTimeSeconds = 0.0f;
+
+  double raceStart_ = -1.0;          // game time of the race's start; -1 before
+  double lastBotFinishedAt_ = -1.0;  // game time when every bot had finished; -1 before
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/flow/level_layout.h"
 #include "game/flow/to_load_level_checker.h"
 #include "game/services/save_load_manager.h"
 
@@ -28,6 +29,9 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
       .AtLeast(0)
       .Field("rewardGrowthPerLevel", &LevelManager::rewardGrowthPerLevel)
       .AtLeast(0)
+      .Field("finishArea", &LevelManager::finishArea)
+      .Field("harderBotsPerLap", &LevelManager::harderBotsPerLap)
+      .Between(0.0, 1.0)
       .Action("NextLevel", &LevelManager::NextLevel);
 }
 
@@ -48,6 +52,11 @@ void LevelManager::Start() {
 
 float LevelManager::RewardFactor(int level) const {
   return std::max(0.0f, 1.0f + rewardGrowthPerLevel * static_cast<float>(std::max(0, level)));
+}
+
+int LevelManager::LapOf(int level) const {
+  if (numberOfLevels <= 0 || level < 0) return 0;
+  return level / numberOfLevels;
 }
 
 int LevelManager::Reduced(int level) const {
@@ -75,13 +84,16 @@ void LevelManager::LoadLevel() {
   reachedLevel = store->Load(reachedLevelKey, 0);
   ToLoadLevelChecker* checker = ToLoadLevelChecker::instance;
   if (!checker || !checker->loadLevelSet) {
-    currentLevel = Reduced(store->Load(levelKey, 0));
+    const int stored = store->Load(levelKey, 0);
+    currentLevel = Reduced(stored);
+    lap_ = LapOf(stored);
     ShowLevelNumber();
     if (toLoadLevelChecker) toLoadLevelChecker->Instantiate();
     return;
   }
   currentLevel = checker->toLoad;
   SaveLevel();
+  lap_ = LapOf(currentLevel);
   currentLevel = Reduced(currentLevel);
   ShowLevelNumber();
   checker->loadLevelSet = false;
@@ -109,10 +121,26 @@ void LevelManager::SpawnLevel() {
     return;
   }
   currentLevelRef = levels[currentLevel]->Instantiate(engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+  layout_ = currentLevelRef ? currentLevelRef->GetComponent<LevelLayout>() : nullptr;
+  PlaceFinishArea();
+}
+
+void LevelManager::PlaceFinishArea() {
+  if (!layout_ || layout_->FinishZ() <= 0.0f) return;
+  if (!finishArea) {
+    engine::Debug::Warn("game", "LevelManager on " + gameObject()->name() +
+                                    ": no finishArea to move to the layout's finish line");
+    return;
+  }
+  engine::Vec3 at = finishArea->position();
+  at.z = layout_->FinishZ();
+  finishArea->SetPosition(at);
 }
 
 void LevelManager::WriteReport(engine::Report& report) const {
   report.Set("game", "level", static_cast<long long>(currentLevel));
+  report.Set("game", "lap", static_cast<long long>(lap_));
+  if (layout_) report.Set("game", "finishZ", static_cast<double>(layout_->FinishZ()));
 }
 
 }  // namespace game

@@ -11,11 +11,14 @@ class TextLabel;
 
 namespace game {
 
+class LevelLayout;
+
 /// Decides at start which level to play (the stored level modulo the number of layouts, or the
 /// level chosen on the level-select screen), shows its number and creates its layout at the
-/// origin. Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored.
-/// Rewards grow with the level: the wall's values are multiplied by 1 + rewardGrowthPerLevel x
-/// the level index (0 keeps every level's values as set).
+/// origin, and moves the finish area to where the layout's `LevelLayout` puts the finish line.
+/// Levels run in a fixed cyclic order; "ReachedLevel" keeps the highest index stored. Rewards
+/// grow with the level: the wall's values are multiplied by 1 + rewardGrowthPerLevel x the level
+/// index (0 keeps every level's values as set).
 class LevelManager : public engine::Component {
  public:
   static inline LevelManager* instance = nullptr;
@@ -33,6 +36,13 @@ class LevelManager : public engine::Component {
   int GetLevelReached() const { return reachedLevel; }
   int GetNumberOfLevels() const { return numberOfLevels; }
   void SetNumberOfLevels(int nol) { numberOfLevels = nol; }
+  /// The data of the layout created at start; null without one.
+  const LevelLayout* CurrentLayout() const { return layout_; }
+  /// How many times the player has gone round the levels before this one (0 on the first
+  /// pass, 1 from level 9 on with eight layouts).
+  int Lap() const { return lap_; }
+  /// How much better the bots fly with each lap (0..1; 0: the same bots every lap).
+  float HarderBotsPerLap() const { return harderBotsPerLap; }
   /// Advances the level and stores it; it is played after the next scene load.
   void NextLevel();
 
@@ -42,8 +52,11 @@ class LevelManager : public engine::Component {
   void LoadLevel();
   void SaveLevel();
   void SpawnLevel();
+  void PlaceFinishArea();
   /// `level` reduced modulo the number of layouts (unchanged when there are none).
   int Reduced(int level) const;
+  /// How many whole passes through the layouts a stored `level` has made.
+  int LapOf(int level) const;
   void ShowLevelNumber();
 
   int numberOfLevels = 1;
@@ -57,7 +70,12 @@ class LevelManager : public engine::Component {
   engine::GameObject* currentLevelRef = nullptr;
   bool testing = false;
   int testLevel = 0;
+  engine::Node* finishArea = nullptr;
+  float harderBotsPerLap = 0.0f;
   float rewardGrowthPerLevel = 0.0f;
+
+  const LevelLayout* layout_ = nullptr;
+  int lap_ = 0;
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@ void LevelRecords::Start() {
   if (!GameManager::instance) return;
   engine::Weak<LevelRecords> self(this);
   GameManager::instance->GetWinEvent().AddListener([self] {
-    if (LevelRecords* records = self.alive()) records->RecordWin();
+    if (LevelRecords* records = self.alive()) records->StartCoroutine(records->RecordWin());
   });
 }
 
@@ -39,8 +39,11 @@ int LevelRecords::BestStars(int levelIndex) {
       0, engine::SettingsStore::Current().GetInt(kBestStarsKey + std::to_string(levelIndex), 0));
 }
 
-void LevelRecords::RecordWin() {
-  if (!LevelManager::instance) return;
+engine::Coroutine LevelRecords::RecordWin() {
+  // Read a frame later: whatever the win sets (its stars among them) is set by then, in whatever
+  // order the win's listeners run.
+  co_await engine::NextFrame();
+  if (!LevelManager::instance) co_return;
   const int level = LevelManager::instance->GetCurrentLevel();
   engine::SettingsStore& store = engine::SettingsStore::Current();
   const int place = finishLine ? finishLine->PlaceAtFinish() : 0;

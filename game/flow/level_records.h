@@ -25,7 +25,7 @@ class LevelRecords : public engine::Component {
   static int BestStars(int levelIndex);
 
  private:
-  void RecordWin();
+  engine::Coroutine RecordWin();
 
   FinishLine* finishLine = nullptr;
   ShowStars* stars = nullptr;

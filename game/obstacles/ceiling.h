@@ -7,7 +7,8 @@
 namespace game {
 
 /// The ceiling above the course: at start it moves to x 0, `verticalSpace` above the finish
-/// line, half-way between z 0 and the finish line.
+/// line, half-way between z 0 and the finish line; with `spanCourse` it is also stretched along
+/// z to reach from z 0 to the finish line, whatever the level's length.
 class Ceiling : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<Ceiling>& t);
@@ -18,6 +19,7 @@ class Ceiling : public engine::Component {
  private:
   std::string finishLineTag = "FinishLine";
   float verticalSpace = 20.0f;
+  bool spanCourse = false;
 };
 
 }  // namespace game

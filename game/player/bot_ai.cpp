@@ -1,7 +1,13 @@
 #include "game/player/bot_ai.h"
 
+#include <algorithm>
+
 #include "engine/core/core.h"
 #include "engine/data/data.h"
+#include "engine/physics/physics.h"
+#include "game/flow/level_layout.h"
+#include "game/flow/level_manager.h"
+#include "game/player/flight_line.h"
 #include "game/player/jetpack.h"
 
 namespace game {
@@ -20,6 +26,12 @@ void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
       .State()
       .Field("finished", &BotAI::finished)
       .State()
+      .Field("flyBand", &BotAI::flyBand)
+      .Field("skill", &BotAI::skill)
+      .Field("levelSkill", &BotAI::levelSkill)
+      .AtLeast(-1.0)
+      .Field("stallSpeed", &BotAI::stallSpeed)
+      .AtLeast(0.0)
       .Action("GameStarted", &BotAI::GameStarted)
       .Action("Finish", &BotAI::Finish)
       .Require(
@@ -31,12 +43,25 @@ void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
 }
 
 void BotAI::Start() {
+  if (hip) hipBody_ = hip->gameObject()->GetComponent<engine::Rigidbody>();
+  if (flyBand) TakeLevelSkill();
   // Two draws in this order from the shared sequence, so a seeded run varies every bot alike.
   const float r1 = engine::Random::Range(-1.0f, 1.0f);
   const float r2 = engine::Random::Range(-1.0f, 1.0f);
   decisionTimer = decisionTimer + r1 * randomizeBy * decisionTimer;
   const float chance = static_cast<float>(chanceToUseJetpack);
   chanceToUseJetpack = static_cast<int>(chance + r2 * randomizeBy * chance);
+  skill.reactionTime = skill.reactionTime + r1 * randomizeBy * skill.reactionTime;
+  if (flyBand && jetpack) jetpack->SetForwardShare(skill.pace);
+}
+
+void BotAI::TakeLevelSkill() {
+  const LevelManager* levels = LevelManager::instance;
+  const LevelLayout* layout = levels ? levels->CurrentLayout() : nullptr;
+  if (!layout || levelSkill < 0 || layout->BotSkills().empty()) return;
+  const std::vector<BotSkill>& skills = layout->BotSkills();
+  skill = skills[static_cast<size_t>(levelSkill) % skills.size()].Sharpened(
+      levels->HarderBotsPerLap(), levels->Lap());
 }
 
 void BotAI::FixedUpdate() {
@@ -45,19 +70,37 @@ void BotAI::FixedUpdate() {
     jetpack->Activate();
   else
     jetpack->Stop();
+  WatchForStall();
+}
+
+void BotAI::WatchForStall() {
+  if (raceStart_ < 0.0 || finished || !hipBody_) return;
+  const double now = engine::Time::time();
+  if (hipBody_->velocity().z >= stallSpeed) {
+    stallSince_ = -1.0;
+    return;
+  }
+  if (stallSince_ < 0.0) stallSince_ = now;
+  if (now - stallSince_ > longestStall_) {
+    longestStall_ = now - stallSince_;
+    longestStallZ_ = hip->position().z;
+  }
 }
 
 void BotAI::GameStarted() {
   // One loop at a time (a second would outlive Finish); a finished bot never races again.
   if (finished || engine::Engine::Get().IsRunning(decisionLoop)) return;
-  decisionLoop = StartCoroutine(MakeDecisions());
+  raceStart_ = engine::Time::time();
+  decisionLoop = StartCoroutine(flyBand ? FlyBand() : MakeDecisions());
 }
 
 void BotAI::Finish() {
   if (finished) return;
   finished = true;
+  if (raceStart_ >= 0.0) finishSeconds_ = engine::Time::time() - raceStart_;
   if (jetpack) jetpack->ClearRagdollVelocity();
   StopCoroutine(decisionLoop);
+  if (flyBand) useJetpack = false;
 }
 
 engine::Coroutine BotAI::MakeDecisions() {
@@ -71,9 +114,37 @@ engine::Coroutine BotAI::MakeDecisions() {
   }
 }
 
+engine::Coroutine BotAI::FlyBand() {
+  useJetpack = true;
+  for (;;) {
+    co_await engine::WaitForSeconds(skill.reactionTime);
+    useJetpack = DecideBand();
+  }
+}
+
+bool BotAI::DecideBand() const {
+  if (!hip || !jetpack || hip->position().y >= maxPosY) return false;
+  FlightLineTuning tuning;
+  tuning.cruiseHeight =
+      skill.cruiseHeight + engine::Random::Range(-skill.heightError, skill.heightError);
+  tuning.lookAheadSeconds = skill.lookAheadSeconds;
+  tuning.holdBand = skill.heightBand;
+  tuning.heatLimit = 1.0f - skill.heatMargin;
+  const FlightLine line(tuning);
+  const engine::Vec3 at = hip->position();
+  const engine::Vec3 velocity = hipBody_ ? hipBody_->velocity() : engine::Vec3(0.0f);
+  const float target = line.TargetHeight(at, velocity, jetpack->MaxY());
+  return line.Thrust(useJetpack, at, velocity, target, *jetpack);
+}
+
 void BotAI::WriteReport(engine::Report& report) const {
   if (!hip) return;
-  report.Set("game", "botProgress." + gameObject()->name(), static_cast<double>(hip->position().z));
+  const std::string& name = gameObject()->name();
+  report.Set("game", "botProgress." + name, static_cast<double>(hip->position().z));
+  if (finishSeconds_ >= 0.0) report.Set("game", "botFinishSeconds." + name, finishSeconds_);
+  report.Set("game", "botLongestStall." + name, longestStall_);
+  if (longestStall_ > 0.0)
+    report.Set("game", "botLongestStallZ." + name, static_cast<double>(longestStallZ_));
 }
 
 }  // namespace game

@@ -61,6 +61,8 @@ void Jetpack::Describe(engine::TypeBuilder<Jetpack>& t) {
       .Field("overheatingGradientMaxAlpha", &Jetpack::overheatingGradientMaxAlpha)
       .Between(0, 255)
       .Field("warningPopUp", &Jetpack::warningPopUp)
+      .Field("uprightTorque", &Jetpack::uprightTorque)
+      .AtLeast(0.0)
       .Action("Activate", &Jetpack::Activate)
       .Action("Stop", &Jetpack::Stop)
       .Action("Enable", &Jetpack::Enable)
@@ -94,6 +96,7 @@ void Jetpack::Activate() {
     Stop();
     return;
   }
+  KeepUpright();
   jetpackForceInUse = midSpine->node().position().y > maxY ? reducedJetpackForce : jetpackForce;
   ThrusterParticle(true);
   overheat = ClampHeat(overheat + engine::Time::fixedDeltaTime(), overheatingTimer);
@@ -113,6 +116,7 @@ void Jetpack::Activate() {
 }
 
 void Jetpack::Stop() {
+  if (canMove) KeepUpright();
   ThrusterParticle(false);
   overheat = ClampHeat(overheat - engine::Time::fixedDeltaTime() * overheatingCooldownSpeed,
                        overheatingTimer);
@@ -122,6 +126,23 @@ void Jetpack::Stop() {
 }
 
 void Jetpack::Enable(bool tof) { canMove = tof; }
+
+float Jetpack::SpineTilt() const {
+  if (!midSpine) return 0.0f;
+  const float cosine = std::clamp(glm::dot(midSpine->node().up(), engine::kUp), -1.0f, 1.0f);
+  return glm::degrees(std::acos(cosine));
+}
+
+void Jetpack::KeepUpright() {
+  if (!midSpine || midSpine->isKinematic()) return;
+  tiltSum_ += SpineTilt();
+  ++tiltSteps_;
+  if (uprightTorque <= 0.0f) return;
+  // The axis that turns the spine's up onto the world's up, as long as the tilt's sine; the spin
+  // damps it, so that it settles instead of swinging.
+  const engine::Vec3 towardsUp = glm::cross(midSpine->node().up(), engine::kUp);
+  midSpine->AddTorque((towardsUp - midSpine->angularVelocity() * 0.2f) * uprightTorque);
+}
 
 void Jetpack::AddCapacity(float seconds) {
   if (!std::isfinite(seconds)) return;
@@ -139,6 +160,14 @@ void Jetpack::TurnKinematic(bool tof) {
     bone->SetIsKinematic(tof);
     bone->SetUseGravity(!tof);
   }
+}
+
+void Jetpack::SetForwardShare(float share) {
+  if (!baseForwardKnown_) {
+    baseForward_ = jetpackForceVector.z;
+    baseForwardKnown_ = true;
+  }
+  jetpackForceVector.z = baseForward_ * share;
 }
 
 void Jetpack::ApplyForce(const engine::Vec3& force) {
@@ -187,6 +216,8 @@ void Jetpack::ShowWarning(bool show) {
 void Jetpack::WriteReport(engine::Report& report) const {
   if (!isPlayer) return;
   report.Set("game", "jetpackHighestHeat", static_cast<double>(highestHeat_));
+  report.Set("game", "jetpackCapacity", static_cast<double>(overheatingTimer));
+  if (tiltSteps_ > 0) report.Set("game", "spineMeanTilt", tiltSum_ / tiltSteps_);
   report.Set("game", "jetpackOverheated", everOverheated_);
   report.Set("game", "jetpackOverheats", static_cast<long long>(overheats_));
 }

@@ -30,6 +30,8 @@ class Jetpack : public engine::Component {
   void Activate();
   /// Does not fire for one physics step: the jetpack cools.
   void Stop();
+  /// The tilt of the mid-spine from upright, in degrees.
+  float SpineTilt() const;
   /// Allows (true) or forbids (false) firing.
   void Enable(bool tof);
   /// True while the jetpack may fire.
@@ -38,6 +40,9 @@ class Jetpack : public engine::Component {
   void ClearRagdollVelocity();
   /// Every bone, in order: kinematic = tof, gravity = !tof (true freezes the ragdoll in place).
   void TurnKinematic(bool tof);
+  /// Scales the forward (z) part of the thrust's direction by `share` from now on (1: as the
+  /// data gives it); a bot's pace.
+  void SetForwardShare(float share);
   /// Gives every bone an impulse of `force`.
   void ApplyForce(const engine::Vec3& force);
 
@@ -54,14 +59,17 @@ class Jetpack : public engine::Component {
   /// The height above which the thrust is reduced (known from start).
   float MaxY() const { return maxY; }
 
-  /// Adds the jetpack's heat (highest so far, whether and how often it overheated) to the run
-  /// report.
+  /// Adds the jetpack's heat (highest so far, its capacity, whether and how often it overheated)
+  /// and the spine's mean tilt in flight to the run report.
   void WriteReport(engine::Report& report) const override;
 
  private:
   void ThrusterParticle(bool active);
   void SetupOverheatingUI();
   void ShowWarning(bool show);
+  /// Turns the mid-spine towards upright with `uprightTorque` (a spring on its tilt, damped by
+  /// its spin), once per physics step, firing or not; nothing with 0.
+  void KeepUpright();
 
   bool canMove = true;
   std::vector<engine::Rigidbody*> bones;
@@ -85,7 +93,12 @@ class Jetpack : public engine::Component {
   float overheatingGradientMaxAlpha = 85.0f;
   engine::Node* warningPopUp = nullptr;
   engine::TweenHandle warningTween;
+  float uprightTorque = 0.0f;
 
+  float baseForward_ = 0.0f;
+  bool baseForwardKnown_ = false;
+  double tiltSum_ = 0.0;  // the spine's tilt summed over the steps it flew free, for the report
+  long long tiltSteps_ = 0;
   float highestHeat_ = 0.0f;
   bool everOverheated_ = false;
   int overheats_ = 0;

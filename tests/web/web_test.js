@@ -684,6 +684,13 @@ const cases = {
     game.watch(third);
     await game.waitFrames(5);
     assert.ok(await third.locator('#notice').isHidden(), 'the notice stayed over the game');
+
+    // The stopped first tab can take the game back: it starts again from the save.
+    await first.tap('#notice-button');
+    await third.waitForSelector('#notice[data-kind="elsewhere"]:not([hidden])');
+    game.watch(first);
+    await first.waitForFunction(() => window.Module && Module.overheatFrames >= 5);
+    assert.ok(await first.locator('#notice').isHidden(), 'the first tab did not play again');
   },
 
   // Phones with a notch and a home bar: the game's column keeps clear of the safe-area insets

@@ -130,6 +130,8 @@ GameObject* TreeBuilder::Create(const nlohmann::json& entry, Node* parent) {
   return CreateAt(entry, parent, -1);
 }
 
+// Long because an entry's keys are read in one pass, each refused at once with the place named,
+// and the order matters (name before placement, components before children).
 GameObject* TreeBuilder::CreateAt(const nlohmann::json& entry, Node* parent, int parentEntry) {
   // Until its name is read the object is "?" under its parent.
   const int at = static_cast<int>(entries_.size());

@@ -54,7 +54,9 @@ struct BodyRec {
   std::vector<ColliderRec*> attached;  // colliders that belong to this body
   std::vector<JointRec*> joints;       // joints that use this body
   btVector3 localInertia{1.0f, 1.0f, 1.0f};
-  int depth = 0;              // of the node: parents are written back first
+  int depth = 0;  // of the node: parents are written back first
+  // Kinematic bodies hang below its node: its writes are left for the pose watch to name.
+  bool carriesOthers = false;
   float massLimit = 3.4e38f;  // the most it may weigh beside the bodies jointed to it
   uint64_t massGroup = 0;     // scratch: the group of jointed bodies it belongs to
   float groupedMass = 0.0f;   // the component's mass when the limit was set

@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <LinearMath/btTransformUtil.h>
 
+#include <algorithm>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/internal/convert.h"
@@ -17,6 +19,8 @@ namespace {
 // touching, and a pair closing the gap within the step touches from this step on.
 constexpr float kTouchDistance = 0.005f;
 constexpr float kNearDistance = 0.02f;
+// Triggers longer than this along z are met by every sweep's test.
+constexpr float kLongTrigger = 20.0f;
 
 // Calls `call` on the enabled components of `self`'s object, then of its body's object when
 // the collider sits on a child of it. Components may disable or destroy things meanwhile.
@@ -66,13 +70,45 @@ void WorldImpl::CollectContacts() {
   }
 }
 
+void WorldImpl::GatherTriggerBounds() {
+  // Along the track (z) most triggers are short: those sorted by where they start, so that a
+  // sweep looks only at those that can reach it; the few long ones are looked at by every sweep.
+  triggerBounds_.clear();
+  longTriggers_.clear();
+  longestTrigger_ = 0.0f;
+  for (size_t i = 0; i < triggers_.size(); ++i) {
+    const btBroadphaseProxy* proxy = triggers_[i]->object->getBroadphaseHandle();
+    if (!proxy) continue;
+    const TriggerBounds bounds{proxy->m_aabbMin, proxy->m_aabbMax, triggers_[i], i};
+    const float length = bounds.hi.z() - bounds.lo.z();
+    if (length > kLongTrigger) {
+      longTriggers_.push_back(bounds);
+      continue;
+    }
+    triggerBounds_.push_back(bounds);
+    longestTrigger_ = std::max(longestTrigger_, length);
+  }
+  std::sort(triggerBounds_.begin(), triggerBounds_.end(),
+            [](const TriggerBounds& a, const TriggerBounds& b) { return a.lo.z() < b.lo.z(); });
+}
+
+void WorldImpl::NearTriggers(const btVector3& lo, const btVector3& hi) {
+  nearTriggers_.clear();
+  for (const TriggerBounds& b : longTriggers_)
+    if (TestAabbAgainstAabb2(lo, hi, b.lo, b.hi)) nearTriggers_.push_back(&b);
+  auto from =
+      std::lower_bound(triggerBounds_.begin(), triggerBounds_.end(), lo.z() - longestTrigger_,
+                       [](const TriggerBounds& b, float z) { return b.lo.z() < z; });
+  for (auto it = from; it != triggerBounds_.end() && it->lo.z() <= hi.z(); ++it)
+    if (TestAabbAgainstAabb2(lo, hi, it->lo, it->hi)) nearTriggers_.push_back(&*it);
+  // In the order the triggers joined the world, as a test of each in turn met them.
+  std::sort(nearTriggers_.begin(), nearTriggers_.end(),
+            [](const TriggerBounds* a, const TriggerBounds* b) { return a->order < b->order; });
+}
+
 void WorldImpl::SweepTriggers() {
   if (sweeps_.empty()) return;
-  // The triggers' bounds side by side: every sweep is tested against each of them.
-  triggerBounds_.clear();
-  for (BodyRec* trigger : triggers_)
-    if (const btBroadphaseProxy* proxy = trigger->object->getBroadphaseHandle())
-      triggerBounds_.push_back({proxy->m_aabbMin, proxy->m_aabbMax, trigger});
+  GatherTriggerBounds();
   for (BodyRec* body : sweeps_) {
     if (!body->inWorld) continue;
     const btTransform from = body->sweepFrom;
@@ -90,10 +126,9 @@ void WorldImpl::SweepTriggers() {
     cast->getAabb(to, lo2, hi2);
     lo.setMin(lo2);
     hi.setMax(hi2);
-    for (const TriggerBounds& bounds : triggerBounds_) {
-      // The bounds first: most triggers are far from the sweep, and that test is the cheaper.
-      if (!TestAabbAgainstAabb2(lo, hi, bounds.lo, bounds.hi)) continue;
-      BodyRec* trigger = bounds.trigger;
+    NearTriggers(lo, hi);
+    for (const TriggerBounds* bounds : nearTriggers_) {
+      BodyRec* trigger = bounds->trigger;
       if (trigger == body || !PairAllowed(*body, *trigger)) continue;
       struct FirstHit : btCollisionWorld::ConvexResultCallback {
         bool hit = false;

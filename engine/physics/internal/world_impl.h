@@ -127,6 +127,8 @@ class WorldImpl {
   void UnlistObject(BodyRec& body);
   /// The key of the records kept for `node`, which the pose watch then follows.
   uint32_t RecordNode(Node& node);
+  /// Lists the node for the next step's sync.
+  void NoteMoved(uint32_t key);
   /// Drops the node's records once nothing of ours is on it.
   void ReleaseNode(uint32_t key);
   /// Notes the nodes moved since the last take in movedNodes_; `fresh` gets the keys named.
@@ -150,6 +152,9 @@ class WorldImpl {
   void PrepareStep();
   void WriteBack();
   void SweepTriggers();
+  void GatherTriggerBounds();
+  /// The triggers whose bounds meet lo..hi, into nearTriggers_.
+  void NearTriggers(const btVector3& lo, const btVector3& hi);
   void CollectContacts();
   void Deliver(const std::vector<ContactTracker::Touch>& began);
 
@@ -175,9 +180,14 @@ class WorldImpl {
   struct TriggerBounds {
     btVector3 lo, hi;
     BodyRec* trigger;
+    size_t order;  // in triggers_
   };
-  std::vector<TriggerBounds> triggerBounds_;  // scratch of SweepTriggers
-  std::vector<BodyRec*> queryPlaced_;         // objects placed for queries since the step's sync
+  // Scratch of SweepTriggers: the triggers' bounds, the short ones sorted along z.
+  std::vector<TriggerBounds> triggerBounds_;
+  std::vector<TriggerBounds> longTriggers_;
+  float longestTrigger_ = 0.0f;  // of those in triggerBounds_, along z
+  std::vector<const TriggerBounds*> nearTriggers_;
+  std::vector<BodyRec*> queryPlaced_;  // objects placed for queries since the step's sync
   std::vector<uint64_t> dirtyBodies_;
   std::vector<uint64_t> dirtyJoints_;
   bool structureDirty_ = false;

@@ -111,6 +111,14 @@ void WorldImpl::SortRigidOrder() {
   });
   std::stable_sort(rigidOrder_.begin(), rigidOrder_.end(),
                    [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+  for (BodyRec* b : rigidOrder_) b->carriesOthers = false;
+  for (BodyRec* b : rigidOrder_) {
+    if (!b->kinematic) continue;
+    for (Node* n = b->owner->node().parent(); n; n = n->parent())
+      if (const std::optional<uint32_t> key = poseWatch_.KeyOf(*n))
+        for (BodyRec* above : nodeRecs_[*key].objects)
+          if (above->kind == BodyRec::Kind::Rigid) above->carriesOthers = true;
+  }
 }
 
 void WorldImpl::RebuildRigid(BodyRec& body) {
@@ -181,6 +189,8 @@ void WorldImpl::ApplySettings(BodyRec& body) {
   const bool readd = switched && body.inWorld;
   if (readd) RemoveFromWorld(body);
   body.kinematic = rb.isKinematic_;
+  // Which bodies carry kinematic ones changed.
+  if (switched) orderDirty_ = true;
 
   b->setLinearFactor(btVector3(rb.freezePositionX_ ? 0 : 1, rb.freezePositionY_ ? 0 : 1,
                                rb.freezePositionZ_ ? 0 : 1));

@@ -122,6 +122,16 @@ void WorldImpl::WriteBack() {
     for (ColliderRec* part : body->parts)
       if (part)
         part->seenVersion = part->node == &n ? body->seenVersion : part->node->poseVersion();
+    if (body->carriesOthers) continue;
+    // What this write moved is known here: the body and its parts are seen, bodies below are
+    // written after it, and the triggers riding on it are taken by the next step (and placed
+    // for queries now). The pose watch need not name the node.
+    poseWatch_.Settle(n);
+    for (ColliderRec* c : body->attached)
+      if (c->solo && c->host == c->solo.get()) {
+        NoteMoved(c->nodeKey);
+        PlaceForQuery(*c->solo);
+      }
   }
 }
 

@@ -52,11 +52,15 @@ uint32_t WorldImpl::RecordNode(Node& node) {
                                  "are not seen by this one");
   }
   // What was just put on it is news to the next look.
-  if (!recs.moved) {
-    recs.moved = true;
-    movedNodes_.push_back(key);
-  }
+  NoteMoved(key);
   return key;
+}
+
+void WorldImpl::NoteMoved(uint32_t key) {
+  NodeRecs& recs = nodeRecs_[key];
+  if (recs.moved) return;
+  recs.moved = true;
+  movedNodes_.push_back(key);
 }
 
 void WorldImpl::ReleaseNode(uint32_t key) {
@@ -70,11 +74,8 @@ void WorldImpl::ReleaseNode(uint32_t key) {
 
 void WorldImpl::TakeMoves(std::vector<uint32_t>* fresh) {
   poseWatch_.TakeChanged([&](uint32_t key) {
-    NodeRecs& recs = nodeRecs_[key];
     if (fresh) fresh->push_back(key);
-    if (recs.moved) return;
-    recs.moved = true;
-    movedNodes_.push_back(key);
+    NoteMoved(key);
   });
 }
 

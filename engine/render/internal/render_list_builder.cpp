@@ -84,6 +84,19 @@ void AddQuad(std::vector<QuadVertex>& v, const Vec3& tl, const Vec3& tr, const V
 
 void RenderListBuilder::Build(const Camera& camera, int width, int height, RenderList& out) {
   out.Clear();
+  pendingTransparent_.clear();
+  order_.clear();
+  SetUpFrame(camera, width, height, out);
+  AddMeshes(out);
+  AddParticles(out);
+  AddTrails(out);
+  AddSprites(out);
+  AddWorldTexts(out);
+  OrderTransparent(out);
+}
+
+// The view, the light, the fog and the sky of the frame.
+void RenderListBuilder::SetUpFrame(const Camera& camera, int width, int height, RenderList& out) {
   FrameSetup& f = out.frame;
   f.width = std::max(width, 1);
   f.height = std::max(height, 1);
@@ -94,7 +107,8 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
   f.cameraPosition = cameraNode.position();
   const Quat cameraRotation = cameraNode.rotation();
   f.cameraForward = cameraRotation * kForward;
-  const Vec3 cameraRight = cameraRotation * kRight, cameraUp = cameraRotation * kUp;
+  cameraRight_ = cameraRotation * kRight;
+  cameraUp_ = cameraRotation * kUp;
   f.clearColor = camera.backgroundColor();
   if (const SkyGradient* sky = camera.GetComponent<SkyGradient>(); sky && sky->enabled())
     f.sky = sky->colors();
@@ -107,20 +121,18 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
   f.fogColor = RenderSettings::fogColor();
   f.fogStart = RenderSettings::fogStart();
   f.fogEnd = RenderSettings::fogEnd();
+}
 
+float RenderListBuilder::DistanceTo(const RenderList& out, const Vec3& p) {
+  return glm::distance(p, out.frame.cameraPosition);
+}
+
+// Opaque renderers go straight into their (mesh, texture) batch.
+void RenderListBuilder::AddMeshes(RenderList& out) {
+  const FrameSetup& f = out.frame;
   const Frustum frustum(f.projection * f.view);
-  auto distanceTo = [&](const Vec3& p) { return glm::distance(p, f.cameraPosition); };
-
-  // Opaque renderers go straight into their (mesh, texture) batch.
   std::unordered_map<TextureId, int> textureSlot;
   slotOf_.clear();
-  pendingTransparent_.clear();
-  struct Entry {
-    float distance;
-    TransparentItem::Kind kind;
-    size_t index;
-  };
-  std::vector<Entry> order;
   for (MeshRenderer* r : MeshRenderer::all()) {
     const Mat4& model = r->node().localToWorld();
     const MeshData& mesh = PrimitiveMeshData(r->mesh());
@@ -133,8 +145,8 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
     const MeshInstance instance{model, material.color(),
                                 Vec4(material.textureScale(), material.textureOffset())};
     if (material.transparent()) {
-      order.push_back(
-          {distanceTo(centre), TransparentItem::Kind::Mesh, pendingTransparent_.size()});
+      order_.push_back(
+          {DistanceTo(out, centre), TransparentItem::Kind::Mesh, pendingTransparent_.size()});
       pendingTransparent_.push_back({r->mesh(), material.texture(), instance});
       continue;
     }
@@ -149,37 +161,41 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
     }
     out.opaque[static_cast<size_t>(slotOf_[key])].instances.push_back(instance);
   }
+}
 
-  // Particles: camera-facing squares, farthest first within each system (unless added up).
-  std::vector<std::pair<float, size_t>> byDistance;
+// Particles: camera-facing squares, farthest first within each system (unless added up).
+void RenderListBuilder::AddParticles(RenderList& out) {
   for (ParticleSystem* s : ParticleSystem::all()) {
     const auto& particles = s->particles();
     if (particles.empty()) continue;
     QuadBatch batch{ParticleTexture(), s->additive(), {}};
     batch.vertices.reserve(particles.size() * 6);
-    byDistance.clear();
+    byDistance_.clear();
     Vec3 centre{0.0f};
     for (size_t i = 0; i < particles.size(); ++i) {
-      byDistance.push_back({distanceTo(particles[i].position), i});
+      byDistance_.push_back({DistanceTo(out, particles[i].position), i});
       centre += particles[i].position;
     }
     centre /= static_cast<float>(particles.size());
     if (!s->additive())
-      std::sort(byDistance.begin(), byDistance.end(),
+      std::sort(byDistance_.begin(), byDistance_.end(),
                 [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& entry : byDistance) {
+    for (const auto& entry : byDistance_) {
       const Particle& p = particles[entry.second];
       const float h = s->SizeAt(p) * 0.5f;
       const Color c = s->ColorAt(p);
-      const Vec3 r = cameraRight * h, u = cameraUp * h;
+      const Vec3 r = cameraRight_ * h, u = cameraUp_ * h;
       AddQuad(batch.vertices, p.position - r + u, p.position + r + u, p.position + r - u,
               p.position - r - u, {0, 0}, {1, 1}, c, c);
     }
-    order.push_back({distanceTo(centre), TransparentItem::Kind::Quads, out.quads.size()});
+    order_.push_back({DistanceTo(out, centre), TransparentItem::Kind::Quads, out.quads.size()});
     out.quads.push_back(std::move(batch));
   }
+}
 
-  // Trails: a ribbon through the points, turned to face the camera at each point.
+// Trails: a ribbon through the points, turned to face the camera at each point.
+void RenderListBuilder::AddTrails(RenderList& out) {
+  const FrameSetup& f = out.frame;
   for (TrailRenderer* t : TrailRenderer::all()) {
     const auto& points = t->points();
     if (points.size() < 2 || t->time() <= 0.0f) continue;
@@ -192,7 +208,7 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
           points[std::min(i + 1, points.size() - 1)].position - points[i == 0 ? 0 : i - 1].position;
       Vec3 across = glm::cross(along, f.cameraPosition - points[i].position);
       const float len = glm::length(across);
-      across = len > 1e-6f ? across / len : cameraUp;
+      across = len > 1e-6f ? across / len : cameraUp_;
       const float age = Clamp01(static_cast<float>((now - points[i].time) / t->time()));
       side[i] = across * (Lerp(t->startWidth(), t->endWidth(), age) * 0.5f);
       colour[i] = Lerp(t->startColor(), t->endColor(), age);
@@ -203,12 +219,14 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
           v2{b + side[i + 1], {1, 0}, colour[i + 1]}, v3{b - side[i + 1], {1, 1}, colour[i + 1]};
       batch.vertices.insert(batch.vertices.end(), {v0, v2, v3, v0, v3, v1});
     }
-    order.push_back(
-        {distanceTo(points.back().position), TransparentItem::Kind::Quads, out.quads.size()});
+    order_.push_back(
+        {DistanceTo(out, points.back().position), TransparentItem::Kind::Quads, out.quads.size()});
     out.quads.push_back(std::move(batch));
   }
+}
 
-  // Sprites: a picture in the node's xy plane.
+// Sprites: a picture in the node's xy plane.
+void RenderListBuilder::AddSprites(RenderList& out) {
   for (SpriteRenderer* s : SpriteRenderer::all()) {
     const Sprite* sprite = s->sprite();
     if (!sprite) continue;
@@ -220,11 +238,13 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
     QuadBatch batch{sprite->texture(), false, {}};
     AddQuad(batch.vertices, at(-half.x, half.y), at(half.x, half.y), at(half.x, -half.y),
             at(-half.x, -half.y), uvTl, uvBr, s->color(), s->color());
-    order.push_back({distanceTo(Vec3(m[3])), TransparentItem::Kind::Quads, out.quads.size()});
+    order_.push_back({DistanceTo(out, Vec3(m[3])), TransparentItem::Kind::Quads, out.quads.size()});
     out.quads.push_back(std::move(batch));
   }
+}
 
-  // World texts: the font's glyphs laid out in pixels, scaled to metres in the node's xy plane.
+// World texts: the font's glyphs laid out in pixels, scaled to metres in the node's xy plane.
+void RenderListBuilder::AddWorldTexts(RenderList& out) {
   for (WorldText* w : WorldText::all()) {
     Font* font = w->EffectiveFont();
     if (!font || w->text().empty()) continue;
@@ -246,16 +266,18 @@ void RenderListBuilder::Build(const Camera& camera, int width, int height, Rende
       AddQuad(out.quads.back().vertices, at(g.min.x, g.min.y), at(g.max.x, g.min.y),
               at(g.max.x, g.max.y), at(g.min.x, g.max.y), g.uvMin, g.uvMax, w->color(), w->color());
     }
-    const float d = distanceTo(Vec3(m[3]));
+    const float d = DistanceTo(out, Vec3(m[3]));
     for (size_t i = first; i < out.quads.size(); ++i)
-      order.push_back({d, TransparentItem::Kind::Quads, i});
+      order_.push_back({d, TransparentItem::Kind::Quads, i});
   }
+}
 
-  // The transparent pass, farthest first; neighbours that draw alike share a batch (one mesh
-  // and texture, or pictures with one texture and blend), drawn in the same order within it.
-  std::stable_sort(order.begin(), order.end(),
+// The transparent pass, farthest first; neighbours that draw alike share a batch (one mesh
+// and texture, or pictures with one texture and blend), drawn in the same order within it.
+void RenderListBuilder::OrderTransparent(RenderList& out) {
+  std::stable_sort(order_.begin(), order_.end(),
                    [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
-  for (const Entry& p : order) {
+  for (const Entry& p : order_) {
     if (p.kind == TransparentItem::Kind::Quads) {
       QuadBatch& batch = out.quads[p.index];
       if (!out.transparent.empty() && out.transparent.back().kind == TransparentItem::Kind::Quads) {

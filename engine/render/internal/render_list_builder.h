@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/render/font.h"
@@ -18,6 +19,21 @@ class RenderListBuilder {
   void Build(const Camera& camera, int width, int height, RenderList& out);
 
  private:
+  void SetUpFrame(const Camera& camera, int width, int height, RenderList& out);
+  void AddMeshes(RenderList& out);
+  void AddParticles(RenderList& out);
+  void AddTrails(RenderList& out);
+  void AddSprites(RenderList& out);
+  void AddWorldTexts(RenderList& out);
+  void OrderTransparent(RenderList& out);
+  static float DistanceTo(const RenderList& out, const Vec3& point);
+
+  // A transparent thing waiting for the farthest-first pass.
+  struct Entry {
+    float distance;
+    TransparentItem::Kind kind;
+    size_t index;
+  };
   struct TransparentMesh {
     PrimitiveMesh mesh;
     TextureId texture;
@@ -26,6 +42,10 @@ class RenderListBuilder {
   std::vector<int> slotOf_;  // batch index by texture slot x mesh, rebuilt each frame
   std::vector<TransparentMesh> pendingTransparent_;
   std::vector<GlyphQuad> glyphs_;
+  std::vector<Entry> order_;
+  std::vector<std::pair<float, size_t>> byDistance_;  // a particle system's, farthest first
+  Vec3 cameraRight_{1.0f, 0.0f, 0.0f};
+  Vec3 cameraUp_{0.0f, 1.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
+#include "engine/core/time.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/core/time.h"
 #include "tests/engine/core/probe.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -36,11 +38,12 @@ class Timers : public Component {
 
 struct ScaleCase {
   float scale;
-  bool gameWaitEnds;        // within 1.5 s of real time
-  int repeatsIn1500ms;      // repeating calls every 0.5 s of game time after 0.5 s
+  bool gameWaitEnds;         // within 1.5 s of real time
+  int repeatsIn1500ms;       // repeating calls every 0.5 s of game time after 0.5 s
   int physicsStepsIn1500ms;  // 0.02 s steps of game time
-  bool delayedDestroyDone;  // a 1 s delayed destruction
+  bool delayedDestroyDone;   // a 1 s delayed destruction
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "scale " << c.scale; }
 
 class TimeScale : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -73,7 +76,8 @@ TEST_P(TimeScale, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
 INSTANTIATE_TEST_SUITE_P(Scales, TimeScale,
                          ::testing::Values(ScaleCase{1.0f, true, 3, 75, true},
                                            ScaleCase{0.5f, false, 1, 37, false},
-                                           ScaleCase{0.0f, false, 0, 0, false}));
+                                           ScaleCase{0.0f, false, 0, 0, false}),
+                         ::engine::test::PrintedName());
 
 TEST(TimeScaleHalf, GameWaitTakesTwiceAsLong) {
   TestWorld world(0.01);

@@ -9,6 +9,7 @@
 #include "engine/data/prefab.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -204,6 +205,7 @@ struct BadFile {
   const char* scene;
   const char* message;  // the message must contain this
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
 
 class BadScene : public Data, public ::testing::WithParamInterface<BadFile> {};
 
@@ -415,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a rotation quaternion of length zero",
                 R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
                 "test-scene: A: rotation: a rotation quaternion [x, y, z, w] needs a length that "
-                "is not zero"}));
+                "is not zero"}),
+    ::engine::test::PrintedName());
 
 // A chain of objects nested `depth` deep, with a component on the deepest one.
 std::string DeepScene(int depth, const std::string& lastComponent) {

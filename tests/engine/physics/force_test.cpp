@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace engine::test {
 namespace {
@@ -23,6 +24,10 @@ struct ModeCase {
   ForceMode mode;
   float expectedVelocity;  // after one step, for a push of 10 along x on 2 kg
 };
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  static const char* const kNames[] = {"force", "acceleration", "impulse", "velocity_change"};
+  *os << kNames[static_cast<int>(c.mode)];
+}
 
 class ForceModes : public PhysicsTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -40,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
                          ::testing::Values(ModeCase{ForceMode::Force, 10.0f * 0.02f / 2.0f},
                                            ModeCase{ForceMode::Acceleration, 10.0f * 0.02f},
                                            ModeCase{ForceMode::Impulse, 10.0f / 2.0f},
-                                           ModeCase{ForceMode::VelocityChange, 10.0f}));
+                                           ModeCase{ForceMode::VelocityChange, 10.0f}),
+                         ::engine::test::PrintedName());
 
 struct ExplosionCase {
   const char* name;

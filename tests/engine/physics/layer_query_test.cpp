@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace engine::test {
 namespace {
@@ -184,6 +185,7 @@ struct BadSettings {
   const char* json;
   const char* message;
 };
+void PrintTo(const BadSettings& c, std::ostream* os) { *os << c.message; }
 
 class SettingsErrors : public ::testing::TestWithParam<BadSettings> {};
 
@@ -213,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "[\"Player\", 16]"},
         BadSettings{R"({"solverIterations": 0})",
                     "project.json: physics.solverIterations: expected a whole number from 1 to "
-                    "200"}));
+                    "200"}),
+    ::engine::test::PrintedName());
 
 }  // namespace
 }  // namespace engine::test

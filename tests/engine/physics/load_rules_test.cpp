@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace engine::test {
 namespace {
@@ -11,6 +12,7 @@ struct BadBody {
   const char* component;
   const char* message;
 };
+void PrintTo(const BadBody& c, std::ostream* os) { *os << c.what; }
 
 class BadBodyData : public PhysicsTest, public ::testing::WithParamInterface<BadBody> {};
 
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadBody{"a mass beyond the float range", R"({"type": "Rigidbody", "mass": 1e39})",
                 "Rigidbody.mass: the number 1e+39 is out of range of a float"},
         BadBody{"a negative drag", R"({"type": "Rigidbody", "drag": -1})",
-                "Rigidbody.drag: the value -1 must be at least 0"}));
+                "Rigidbody.drag: the value -1 must be at least 0"}),
+    ::engine::test::PrintedName());
 
 }  // namespace
 }  // namespace engine::test

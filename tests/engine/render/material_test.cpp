@@ -7,6 +7,7 @@
 #include "engine/data/assets.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace engine::test {
 namespace {
@@ -66,6 +67,7 @@ struct BadMaterial {
   const char* text;
   const char* says;
 };
+void PrintTo(const BadMaterial& c, std::ostream* os) { *os << c.says; }
 
 class BadMaterials : public ::testing::TestWithParam<BadMaterial> {};
 
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMaterial{R"({"textureOffset": [1]})", "textureOffset"},
                       BadMaterial{R"({"transparent": 1})", "transparent"},
                       BadMaterial{R"({"texture": "materials/none.png"})", "none.png"},
-                      BadMaterial{R"({"texture": "../../etc/passwd"})", "texture"}));
+                      BadMaterial{R"({"texture": "../../etc/passwd"})", "texture"}),
+    ::engine::test::PrintedName());
 
 TEST_F(RenderTest, AMissingMaterialIsALoadErrorNamingIt) {
   const std::string error = world.LoadError(R"({"objects": [{"name": "A", "components": [

@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sky_gradient.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace engine::test {
 namespace {
@@ -95,6 +96,10 @@ struct Shape {
   Vec3 halfExtents;
   bool closed;
 };
+void PrintTo(const Shape& c, std::ostream* os) {
+  static const char* const kNames[] = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
+  *os << kNames[static_cast<int>(c.mesh)];
+}
 
 class PrimitiveShapes : public ::testing::TestWithParam<Shape> {};
 
@@ -131,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PrimitiveShapes,
                                            Shape{PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true},
                                            Shape{PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true},
                                            Shape{PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},
-                                           Shape{PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}));
+                                           Shape{PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}),
+                         ::engine::test::PrintedName());
 
 TEST(PrimitiveShapes, FlatShapesFaceTheirWay) {
   EXPECT_EQ(PrimitiveMeshData(PrimitiveMesh::Plane).normals[0], Vec3(0, 1, 0));

@@ -10,6 +10,7 @@
 
 #include "engine/core/debug.h"
 #include "tests/engine/storage/storage_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
@@ -89,6 +90,7 @@ struct Damage {
   const char* what;
   void (*spoil)(const std::string& file);
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.what; }
 
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
@@ -128,12 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    << "this is not a database at all, just text";
                              }},
                       Damage{"truncated", [](const std::string& f) { fs::resize_file(f, 5000); }},
-                      Damage{"overwritten pages", [](const std::string& f) {
+                      Damage{"overwritten pages",
+                             [](const std::string& f) {
                                std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
                                io.seekp(4096);
                                const std::string junk(8192, '\x5a');
                                io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-                             }}));
+                             }}),
+    ::engine::test::PrintedName());
 
 }  // namespace
 }  // namespace engine::test

@@ -14,6 +14,7 @@
 #include "game/flow/gameplay_loop.h"
 #include "game/services/save_load_manager.h"
 #include "tests/game/support/game_world.h"
+#include "tests/support/case_name.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
@@ -132,6 +133,7 @@ struct Lane {
   bool blocked;
   const char* what;
 };
+void PrintTo(const Lane& c, std::ostream* os) { *os << c.what; }
 
 class AutoPlayerLookAhead : public ::testing::TestWithParam<Lane> {};
 
@@ -152,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Lane{-6, 3, false, "glass breaks when flown through"},
                       Lane{-3, 3, true, "a solid block"}, Lane{-3, 6, false, "over the block"},
                       Lane{0, 1, true, "an armor breaker"}, Lane{0, 4, false, "over the breaker"},
-                      Lane{3, 3, false, "a gem pays"}, Lane{6, 3, true, "a deadly hazard"}));
+                      Lane{3, 3, false, "a gem pays"}, Lane{6, 3, true, "a deadly hazard"}),
+    ::engine::test::PrintedName());
 
 TEST(AutoPlayerLookAheadTarget, ClimbsOverWhatStandsOnTheGroundAhead) {
   GameWorld game;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/case_name.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
 
@@ -50,6 +51,7 @@ struct Choice {
   const char* args;
   int played;
 };
+void PrintTo(const Choice& c, std::ostream* os) { *os << (*c.args ? c.args : "no option"); }
 
 class StartLevelChoice : public CommandLine, public ::testing::WithParamInterface<Choice> {};
 
@@ -61,8 +63,8 @@ TEST_P(StartLevelChoice, PlaysTheChosenLevelAsTheLevelSelectWould) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StartLevelChoice,
                          ::testing::Values(Choice{"", 0}, Choice{"--level 0", 0},
-                                           Choice{"--level 2", 2},
-                                           Choice{"--level 4", 1}));  // played modulo three
+                                           Choice{"--level 2", 2}, Choice{"--level 4", 1}),
+                         ::engine::test::PrintedName());  // played modulo three
 
 TEST_F(CommandLine, AChosenLevelIsStoredAndPlayedAgainAtTheNextStart) {
   Run("--level 2");

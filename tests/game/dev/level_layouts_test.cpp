@@ -1,6 +1,7 @@
 // The eight level layouts as the main scene lists them: each loads, runs from behind the start
-// line to the main scene's finish line, and holds gems and every kind of obstacle; the ground
-// under the ending reaches past the multiplier walls the layouts lead to.
+// line to its own finish line, and holds gems and every kind of obstacle; on every level the
+// finish area stands at the layout's finish line and the ground reaches past its multiplier
+// walls.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,9 @@
 #include "engine/physics/physics.h"
 #include "game/dev/auto_player.h"
 #include "game/dev/run_setup.h"
+#include "game/finish/multiplier_wall.h"
+#include "game/flow/level_layout.h"
+#include "game/flow/level_manager.h"
 #include "game/obstacles/armor_destructor.h"
 #include "game/obstacles/bomb.h"
 #include "game/obstacles/destructible_element.h"
@@ -39,19 +43,6 @@ std::vector<std::string> LevelList(const nlohmann::json& scene) {
   return {};
 }
 
-// The z of the object tagged "FinishLine", or the one the level tool assumes without it.
-float FinishZ(const nlohmann::json& scene) {
-  std::vector<nlohmann::json> stack(scene["objects"].begin(), scene["objects"].end());
-  while (!stack.empty()) {
-    const nlohmann::json object = stack.back();
-    stack.pop_back();
-    if (object.value("tag", "") == "FinishLine") return object["position"][2].get<float>();
-    for (const nlohmann::json& child : object.value("children", nlohmann::json::array()))
-      stack.push_back(child);
-  }
-  return 270.0f;
-}
-
 TEST(LevelLayouts, TheMainSceneListsEightDifferentLayouts) {
   const std::vector<std::string> levels = LevelList(MainScene());
   ASSERT_GE(levels.size(), 8u);
@@ -70,6 +61,8 @@ TEST_P(EachLayout, RunsToTheFinishAndHoldsEveryKindOfObstacle) {
   ASSERT_EQ(roots.size(), 1u);
   game.Frames(1);
   const engine::GameObject* layout = roots[0];
+  const LevelLayout* data = layout->GetComponent<LevelLayout>();
+  ASSERT_NE(data, nullptr) << "the layout's root carries no LevelLayout";
 
   struct Kind {
     const char* name;
@@ -89,7 +82,9 @@ TEST_P(EachLayout, RunsToTheFinishAndHoldsEveryKindOfObstacle) {
   for (const Kind& k : kinds) EXPECT_GT(k.count, 0u) << "no " << k.name;
 
   // The ground is there to stand on from behind the start line to the finish line.
-  const float finish = FinishZ(scene);
+  const float finish = data->FinishZ();
+  EXPECT_GE(finish, 250.0f);
+  EXPECT_LE(finish, 450.0f);
   for (float z : {-5.0f, 0.0f, finish * 0.5f, finish - 0.5f})
     EXPECT_TRUE(engine::Physics::Raycast({0.0f, 10.0f, z}, {0.0f, -1.0f, 0.0f}, 11.0f))
         << "no ground at z " << z;
@@ -110,38 +105,41 @@ INSTANTIATE_TEST_SUITE_P(Levels, EachLayout, ::testing::Range(0, 8),
                            return "Layout" + std::to_string(info.param);
                          });
 
-// The z of every multiplier wall in the scene data.
-std::vector<float> MultiplierWallZs(const nlohmann::json& scene) {
-  std::vector<float> zs;
-  std::vector<nlohmann::json> stack(scene["objects"].begin(), scene["objects"].end());
-  while (!stack.empty()) {
-    const nlohmann::json object = stack.back();
-    stack.pop_back();
-    for (const nlohmann::json& c : object.value("components", nlohmann::json::array()))
-      if (c.value("type", "") == "MultiplierWall") zs.push_back(object["position"][2].get<float>());
-    for (const nlohmann::json& child : object.value("children", nlohmann::json::array()))
-      stack.push_back(child);
-  }
-  return zs;
-}
-
-// A shot player drops in front of a wall's sections or past its side: the ground is there to
-// land on, however far along the track the ending stands.
-TEST(LevelLayouts, TheGroundReachesPastEveryMultiplierWall) {
-  const std::vector<float> walls = MultiplierWallZs(MainScene());
-  ASSERT_GE(walls.size(), 2u);
-  GameWorld game;
-  game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
-  game.Frames(2);
-  for (float z : walls) {
-    for (const engine::Vec3& from :
-         {engine::Vec3(0.0f, 20.0f, z - 2.0f), engine::Vec3(6.0f, 20.0f, z + 4.0f)}) {
-      engine::RaycastHit hit;
-      const bool landed = engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, hit, 30.0f);
-      EXPECT_TRUE(landed && hit.point.y < 0.0f)
-          << "no ground under " << from.x << ", " << from.z << " by the wall at z " << z;
+// On every level the finish line stands at the layout's finish, the cannon and the walls follow
+// it, and a shot player who drops in front of a wall's sections or past its side lands on ground.
+TEST(LevelLayouts, TheFinishAreaFollowsEachLevelsFinishLineWithGroundPastItsWalls) {
+  std::vector<float> finishes;
+  for (int level = 0; level < 8; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level + 1));
+    GameWorld game;
+    ChooseLevel(level);
+    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+    game.Frames(2);
+    ASSERT_NE(LevelManager::instance, nullptr);
+    const LevelLayout* layout = LevelManager::instance->CurrentLayout();
+    ASSERT_NE(layout, nullptr);
+    engine::GameObject* line = engine::GameObject::FindWithTag("FinishLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FLOAT_EQ(line->node().position().z, layout->FinishZ());
+    finishes.push_back(layout->FinishZ());
+    std::vector<MultiplierWall*> walls;
+    for (engine::Component* c : game.engine().components())
+      if (auto* wall = dynamic_cast<MultiplierWall*>(c)) walls.push_back(wall);
+    ASSERT_GE(walls.size(), 2u);
+    for (MultiplierWall* wall : walls) {
+      const float z = wall->node().position().z;
+      EXPECT_GT(z, layout->FinishZ());
+      for (const engine::Vec3& from :
+           {engine::Vec3(0.0f, 20.0f, z - 2.0f), engine::Vec3(6.0f, 20.0f, z + 4.0f)}) {
+        engine::RaycastHit hit;
+        const bool landed = engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, hit, 30.0f);
+        EXPECT_TRUE(landed && hit.point.y < 0.0f)
+            << "no ground under " << from.x << ", " << from.z << " by the wall at z " << z;
+      }
     }
   }
+  // Longer level after level.
+  for (size_t i = 1; i < finishes.size(); ++i) EXPECT_GT(finishes[i], finishes[i - 1]);
 }
 
 }  // namespace

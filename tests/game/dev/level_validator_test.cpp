@@ -6,6 +6,7 @@
 
 #include "engine/render/animator.h"
 #include "tests/game/support/game_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -14,6 +15,7 @@ struct Verdict {
   const char* report;
   const char* problem;  // a part of the problem; empty: the run passes
 };
+void PrintTo(const Verdict& c, std::ostream* os) { *os << (*c.problem ? c.problem : "passes"); }
 
 class JudgedPlay : public ::testing::TestWithParam<Verdict> {};
 
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Verdict{R"({"game": {"state": "Win"}, "autoplay": {"flightSeconds": 45,
                   "armorAtFinish": 3, "bots": 3, "botsFinished": 1,
                   "botNotFinished.Bot 2": "short"}})",
-                              "1 bots did not finish"}));
+                              "1 bots did not finish"}),
+    ::engine::test::PrintedName());
 
 TEST(JudgedPlayErrors, AFailedRunAndAnUnreadableReportAreFailures) {
   PlayCheck crashed;

@@ -16,7 +16,8 @@ namespace {
 
 using engine::SettingsStore;
 
-std::string LevelScene(const std::string& levelManagerExtra = "") {
+std::string LevelScene(const std::string& levelManagerExtra = "",
+                       const std::string& extraObjects = "") {
   return R"({"objects": [
   {"name": "Managers", "components": [
     {"type": "SaveLoadManager"},
@@ -38,7 +39,8 @@ std::string LevelScene(const std::string& levelManagerExtra = "") {
         {"name": "B", "components": [{"type": "Image"}, {"type": "Button"}],
          "children": [{"name": "Label", "components": [{"type": "TextLabel"}]}]},
         {"name": "B", "components": [{"type": "Image"}, {"type": "Button"}],
-         "children": [{"name": "Label", "components": [{"type": "TextLabel"}]}]}]}]}]}
+         "children": [{"name": "Label", "components": [{"type": "TextLabel"}]}]}]}]}]})" +
+         extraObjects + R"(
 ]})";
 }
 
@@ -116,17 +118,41 @@ TEST_F(LevelTest, LevelsRunInACycleAndReachedLevelOnlyRises) {
             0);
 }
 
+// A layout that says where its finish line stands carries the scene's finish area there; one
+// that does not leaves it where the scene put it.
+TEST_F(LevelTest, TheLayoutsFinishMovesTheFinishArea) {
+  game.PutTemplate("test/layout1",
+                   R"({"object": {"name": "Layout1", "components": [
+                        {"type": "LevelLayout", "finishZ": 120}]}})");
+  for (int level : {0, 1}) {
+    SettingsStore::Current().SetInt("Level", level);
+    game.LoadBuildList({game.WriteScene(
+        "level",
+        LevelScene(R"(, "finishArea": "#area")",
+                   R"(, {"id": "area", "name": "Finish Area", "position": [0, 0, 80]})"))});
+    game.Frames(1);
+    EXPECT_FLOAT_EQ(engine::GameObject::Find("Finish Area")->node().position().z,
+                    level == 1 ? 120.0f : 80.0f)
+        << "level " << level;
+  }
+}
+
 TEST_F(LevelTest, TheStoredLevelIsReducedModuloTheLayouts) {
   const struct {
     int stored;
     const char* counter;
     const char* layout;
-  } cases[] = {{7, "Level 2", "Layout1"}, {3, "Level 1", "Layout0"}, {-1, "Level 3", "Layout2"}};
+    int lap;  // the passes through the layouts before this one: the bots' sharpening
+  } cases[] = {{7, "Level 2", "Layout1", 2},
+               {3, "Level 1", "Layout0", 1},
+               {2, "Level 3", "Layout2", 0},
+               {-1, "Level 3", "Layout2", 0}};
   for (const auto& c : cases) {
     SettingsStore::Current().SetInt("Level", c.stored);
     Open();
     EXPECT_EQ(Counter(), c.counter) << c.stored;
     EXPECT_EQ(Layout(), c.layout) << c.stored;
+    EXPECT_EQ(LevelManager::instance->Lap(), c.lap) << c.stored;
     EXPECT_EQ(SettingsStore::Current().GetInt("Level", 0), c.stored) << "stays as stored";
   }
 }

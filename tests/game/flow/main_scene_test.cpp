@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -24,6 +26,7 @@
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/level_manager.h"
 #include "game/obstacles/gem.h"
+#include "game/player/bot_ai.h"
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
 #include "tests/game/support/game_world.h"
@@ -115,7 +118,9 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play);
 
   const int bursts = FlyToTheFinish(game, *finish);
-  ASSERT_TRUE(finish->IsTriggered()) << "the player reaches the finish line";
+  ASSERT_TRUE(finish->IsTriggered()) << "the player reaches the finish line, not: "
+                                     << GameStateName(GameManager::instance->CurrentGameState())
+                                     << " " << GameManager::instance->GameOverReason();
   EXPECT_GE(bursts, 30) << "the race lasts half a minute or more";
   EXPECT_EQ(GameplayLoop::instance->GetGameplayState(), GameplayState::Ending);
   EXPECT_NE(game.FindComponent<engine::TextLabel>("Place")->text().find("PLACE"),
@@ -132,15 +137,21 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
   ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win)
       << "every shot of the aim range enters a section of the wall";
   ASSERT_NE(MultiplierWall::instance, nullptr);
-  const int reward = MultiplierWall::instance->GetMultiplier();
-  EXPECT_GE(reward, 2);
+  const int multiplier = MultiplierWall::instance->GetMultiplier();
+  EXPECT_GE(multiplier, 2);
+  // The wall's multiplier, paid by the place at the finish.
+  const int place = finish->PlaceAtFinish();
+  const int reward = GameManager::instance->RewardFor(multiplier, place);
   EXPECT_EQ(MoneyManager::instance->Money(), before + reward + GemsTaken());
   EXPECT_NE(engine::GameObject::Find("Armor Showcase"), nullptr);
   game.RunFor(3.0);
   EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(),
             "$" + std::to_string(reward));
-  for (const char* star : {"Star 1", "Star 2", "Star 3"})
-    EXPECT_NEAR(game.Find(star)->node().localScale().x, 1.0f, 0.01f) << star << " has shown";
+  const int stars = GameManager::instance->StarsFor(place);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(game.Find("Star " + std::to_string(i + 1))->node().localScale().x,
+                i < stars ? 1.0f : 0.0f, 0.01f)
+        << "place " << place << ", star " << i + 1;
 
   // A second press while the coins fly does not skip a level.
   game.Tap(game.FindComponent<engine::RectTransform>("Next Button")->screenPosition());
@@ -154,6 +165,100 @@ TEST_F(MainScene, ARaceFlownInBurstsEndsInTheWallsRewardAndTheNextLevel) {
 
 // Both final set-ups, each shot at the bottom and at the top of the aim's swing: every shot the
 // player can make enters a section of the set-up's wall and wins.
+// Carries every bone of a bot's ragdoll `dz` metres along the track, as if it had flown there.
+void CarryBot(engine::GameObject& bot, float dz) {
+  for (engine::Rigidbody* bone : bot.GetComponentsInChildren<engine::Rigidbody>()) {
+    bone->node().SetPosition(bone->node().position() + engine::Vec3(0.0f, 0.0f, dz));
+    bone->SetVelocity({0.0f, 0.0f, 2.0f});
+  }
+}
+
+// Three bots over the line first, then the player flown there in bursts: fourth place pays the
+// wall's multiplier times the fourth place's factor and shows one star.
+TEST_F(MainScene, AFourthPlacePaysTheFourthFactorAndShowsOneStar) {
+  auto* finish = game.FindComponent<FinishLine>("Finish Line");
+  ASSERT_NE(finish, nullptr);
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  // Half the race flown, the bots are carried over the line ahead of the player.
+  const float finishZ = finish->node().position().z;
+  engine::GameObject* hip = engine::GameObject::FindWithTag("Hip");
+  for (int burst = 0; burst < 40 && hip->node().position().z < finishZ * 0.5f; ++burst) {
+    game.PressAndHold(kOffInterface);
+    game.Frames(30);
+    game.Release(kOffInterface);
+    game.Frames(30);
+  }
+  for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot"))
+    CarryBot(*bot, finishZ - bot->GetComponentInChildren<engine::Rigidbody>()->node().position().z);
+  game.RunFor(1.0);
+  int finishedBots = 0;
+  for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot"))
+    if (bot->GetComponent<BotAI>()->HasFinished()) ++finishedBots;
+  ASSERT_EQ(finishedBots, 3);
+
+  FlyToTheFinish(game, *finish);
+  ASSERT_TRUE(finish->IsTriggered()) << GameManager::instance->GameOverReason();
+  EXPECT_EQ(finish->PlaceAtFinish(), 4);
+  game.RunFor(4.0);
+  game.Tap(kOffInterface);
+  game.RunFor(5.0);
+  ASSERT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Win);
+  const int multiplier = MultiplierWall::instance->GetMultiplier();
+  const int reward = std::max(1, static_cast<int>(std::lround(multiplier * 0.3)));
+  EXPECT_EQ(std::get<long long>(Reported("lastReward")), reward);
+  EXPECT_EQ(std::get<long long>(Reported("stars")), 1);
+  game.RunFor(3.0);  // the win screen tells the reward in turn
+  EXPECT_EQ(game.FindComponent<engine::TextLabel>("Coin Reward")->text(),
+            "$" + std::to_string(reward));
+  EXPECT_NEAR(game.Find("Star 1")->node().localScale().x, 1.0f, 0.01f);
+  EXPECT_NEAR(game.Find("Star 2")->node().localScale().x, 0.0f, 0.01f);
+  EXPECT_NEAR(game.Find("Star 3")->node().localScale().x, 0.0f, 0.01f);
+}
+
+// A player who starts the race and never flies is ended once the last bot has been over the
+// line for the scene's set time.
+TEST_F(MainScene, ARaceWithNoFlightEndsOutOfTime) {
+  game.Tap(kOffInterface);
+  game.Frames(1);
+  std::vector<BotAI*> bots;
+  for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot"))
+    bots.push_back(bot->GetComponent<BotAI>());
+  auto allFinished = [&] {
+    return std::all_of(bots.begin(), bots.end(), [](BotAI* b) { return b->HasFinished(); });
+  };
+  int seconds = 0;
+  for (; seconds < 120 && !allFinished(); ++seconds) game.RunFor(1.0);
+  ASSERT_TRUE(allFinished()) << "the bots finish the race on their own";
+  game.RunFor(18.0);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play);
+  game.RunFor(3.0);
+  EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::GameOver);
+  EXPECT_EQ(GameManager::instance->GameOverReason(), "Out of time");
+  EXPECT_EQ(std::get<std::string>(Reported("gameOverReason")), "Out of time");
+}
+
+// Level 9 plays level 1's layout again with its bots a lap sharper: quicker and nearer full pace.
+TEST(MainSceneLaps, TheSecondLapRacesSharperBotsOnTheSameLayouts) {
+  std::vector<BotSkill> firstLap, secondLap;
+  for (int stored : {0, 8}) {
+    GameWorld game;
+    engine::SettingsStore::Current().SetInt("Level", stored);
+    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+    game.Frames(2);
+    EXPECT_NE(engine::GameObject::Find("Level 1 Layout"), nullptr);
+    EXPECT_EQ(LevelManager::instance->Lap(), stored / 8);
+    for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot"))
+      (stored ? secondLap : firstLap).push_back(bot->GetComponent<BotAI>()->Skill());
+  }
+  ASSERT_EQ(firstLap.size(), 3u);
+  ASSERT_EQ(secondLap.size(), 3u);
+  for (size_t i = 0; i < firstLap.size(); ++i) {
+    EXPECT_LT(secondLap[i].reactionTime, firstLap[i].reactionTime) << "bot " << i + 1;
+    EXPECT_GT(secondLap[i].pace, firstLap[i].pace) << "bot " << i + 1;
+  }
+}
+
 TEST(MainSceneShots, EveryShotAcrossTheAimRangeEntersASection) {
   for (const char* setUp : {"Tower Wall", "Ladder Wall"}) {
     for (const bool atTop : {false, true}) {

@@ -293,6 +293,7 @@ TEST_F(Armor, TheLastPieceStillReactsAndTheRunEndsHalfASecondOfRealTimeLater) {
   EXPECT_EQ(GameManager::instance->CurrentGameState(), State::Play);
   game.RunFor(0.15);
   EXPECT_EQ(GameManager::instance->CurrentGameState(), State::GameOver);
+  EXPECT_EQ(GameManager::instance->GameOverReason(), "All armor lost");
 }
 
 TEST_F(Armor, AKeyWithNoRecordCountsAgainstTheFirstRecordAndIsLogged) {

@@ -18,6 +18,7 @@
 #include "game/flow/game_manager.h"
 #include "game/obstacles/gem.h"
 #include "tests/game/support/game_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -109,6 +110,7 @@ TEST_F(Hazards, AHazardEndsTheRunAtOnceForThePlayerAndLetsABotPass) {
     ++frames;
   }
   EXPECT_EQ(GameState(), State::GameOver);
+  EXPECT_EQ(GameManager::instance->GameOverReason(), "Burnt by lava");
   EXPECT_GT(game.Find("PlayerRagdoll")->node().GetChild(0)->position().y, 1.5f)
       << "over in the step the player's lowest bone entered, with no delay: the hip is still up";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
@@ -184,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"({"name": "Carrier", "position": [0, 0, -1], "components": [
                        {"type": "Rigidbody", "useGravity": false, "velocity": [0, 0, 10]}],
                      "children": [{"name": "Player", "layer": 9, "components": [
-                       {"type": "SphereCollider", "radius": 0.2}]}]})"}));
+                       {"type": "SphereCollider", "radius": 0.2}]}]})"}),
+    ::engine::test::PrintedName());
 
 struct PanelCase {
   const char* what;
@@ -241,7 +244,8 @@ TEST_P(GlassPanelBreaking, BreaksOnceForThePlayerOrABotAndItsShardsFlyForwardThe
 INSTANTIATE_TEST_SUITE_P(Layers, GlassPanelBreaking,
                          ::testing::Values(PanelCase{"the player", kPlayer, true},
                                            PanelCase{"a bot", kBot, true},
-                                           PanelCase{"anything else", 0, false}));
+                                           PanelCase{"anything else", 0, false}),
+                         ::engine::test::PrintedName());
 
 TEST_F(Hazards, AGemPaysTheFirstPlayerContactOnceAndIgnoresBots) {
   Open(std::string(R"({"name": "Gem", )") + kTrigger + R"(, {"type": "Gem"}]}, )" +

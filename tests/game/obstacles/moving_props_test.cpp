@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "game/obstacles/up_down_motion.h"
 #include "tests/game/support/game_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpinCase{"each step, game time, frozen", false, true, 0.0f, 0.0f},
                       SpinCase{"each step, real time, frozen: no steps", true, true, 0.0f, 0.0f},
                       SpinCase{"each step, game time, half speed", false, true, 0.5f, 20.0f},
-                      SpinCase{"each step, real time, half speed", true, true, 0.5f, 40.0f}));
+                      SpinCase{"each step, real time, half speed", true, true, 0.5f, 40.0f}),
+    ::engine::test::PrintedName());
 
 TEST(Bobbing, StaysStillUntilStartedThenTurnsAtTheEdgesOfItsRangeAroundTheParentsHeight) {
   // The range comes from the parent's world height (0.2 ± 0.5) and applies to the local height.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/game/support/game_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"a skin owned by the scene, not by the save",
                 R"({"objects": [{"name": "Shop", "components": [{"type": "SkinManager",
                   "skins": [{"name": "Red", "unlocked": true}]}]}]})",
-                "Shop: SkinManager.skins[0].unlocked: this field is run-time state"}));
+                "Shop: SkinManager.skins[0].unlocked: this field is run-time state"}),
+    ::engine::test::PrintedName());
 
 }  // namespace
 }  // namespace game::test

@@ -12,6 +12,7 @@
 #include "game/economy/money_manager.h"
 #include "game/flow/game_manager.h"
 #include "tests/game/support/game_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -81,10 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_NE(belt, nullptr) << error;
                        EXPECT_GT(belt->textureOffset().x, 0.0f);
                      }},
-        TemplateCase{"moving_block.json", 0, 0.0f, 5.0f, [](GameWorld& game) {
+        TemplateCase{"moving_block.json", 0, 0.0f, 5.0f,
+                     [](GameWorld& game) {
                        EXPECT_GT(game.Find("Block")->node().position().x, -3.0f)
                            << "set off after its wait";
-                     }}));
+                     }}),
+    ::engine::test::PrintedName());
 
 }  // namespace
 }  // namespace game::test

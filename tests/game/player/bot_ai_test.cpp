@@ -1,9 +1,12 @@
 // The bots: the variation at start, decisions on game time with a fixed seed, the first decision
-// that always fires, the height limit, Finish, and a bot that goes on flying its last decision.
+// that always fires, the height limit, Finish, and a bot that goes on flying its last decision;
+// the band pilot holding its height with its heat in reserve, reading a gate ahead, and landing
+// after the finish; the level's skill for each bot and its sharpening lap by lap.
 #include "game/player/bot_ai.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,118 @@ TEST(BotFinish, AFinishedBotFiringGoesOnByTheOverheatingRules) {
   EXPECT_TRUE(rig.jetpack->HasOverheated());
   rig.game.Frames(10);
   EXPECT_LT(rig.jetpack->Heat(), 1.0f) << "locked, it cools though it wants to fire";
+}
+
+// A bot of one heavy ball on a long floor, flown by the band pilot: thrust straight up (twice its
+// weight), a heat capacity of 3 s that cools as fast as it heats. `extra` adds objects (a gate).
+std::string BandScene(const std::string& skill, const std::string& extra = "") {
+  return R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 50], "scale": [10, 1, 200],
+   "components": [{"type": "BoxCollider"}]},
+  {"name": "Finish", "tag": "FinishLine", "position": [0, 0, 150]},
+  {"id": "bot", "name": "Bot", "tag": "Bot", "position": [0, 0.5, 0], "layer": 16, "components": [
+    {"type": "Rigidbody", "mass": 1}, {"type": "SphereCollider", "radius": 0.3},
+    {"type": "Jetpack", "bones": ["#bot/Rigidbody"], "midSpine": "#bot/Rigidbody",
+     "jetpackForceVector": [0, 1, 0], "jetpackForce": 19.6, "reducedJetpackForce": 19.6,
+     "maxJetpackPosY": 30, "overheatingTimer": 3, "overheatingCooldownSpeed": 1},
+    {"type": "BotAI", "jetpack": "#bot/Jetpack", "hip": "#bot", "maxPosY": 20, "randomizeBy": 0,
+     "flyBand": true, "skill": )" +
+         skill + R"(}]})" + extra + R"(
+]})";
+}
+
+struct BandRig {
+  explicit BandRig(const std::string& skill, const std::string& extra = "") {
+    engine::Random::Seed(1);
+    game.Load(BandScene(skill, extra));
+    game.Frames(1);
+    bot = game.FindComponent<BotAI>("Bot");
+    jetpack = game.FindComponent<Jetpack>("Bot");
+    body = game.FindComponent<engine::Rigidbody>("Bot");
+    bot->GameStarted();
+  }
+  float Height() const { return body->node().position().y; }
+
+  GameWorld game{kStep};
+  BotAI* bot = nullptr;
+  Jetpack* jetpack = nullptr;
+  engine::Rigidbody* body = nullptr;
+};
+
+TEST(BotBandPilot, HoldsItsCruisingHeightAndKeepsItsHeatInReserve) {
+  const struct {
+    const char* skill;
+    float cruise;
+  } cases[] = {
+      {R"({"reactionTime": 0.05, "cruiseHeight": 3, "heightBand": 0.2, "heightError": 0,
+          "heatMargin": 0.2})",
+       3.0f},
+      {R"({"reactionTime": 0.1, "cruiseHeight": 5, "heightBand": 0.3, "heightError": 0.3,
+          "heatMargin": 0.2})",
+       5.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skill);
+    BandRig rig(c.skill);
+    rig.game.RunFor(4.0);  // the climb
+    float low = 1e9f, high = -1e9f, hottest = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+      rig.game.Frames(1);
+      low = std::min(low, rig.Height());
+      high = std::max(high, rig.Height());
+      hottest = std::max(hottest, rig.jetpack->Heat());
+    }
+    EXPECT_GT(low, c.cruise - 1.0f);
+    EXPECT_LT(high, c.cruise + 1.0f);
+    EXPECT_LE(hottest, 0.8f * 3.0f + 0.05f) << "the heat margin holds";
+    EXPECT_FALSE(rig.jetpack->HasOverheated());
+  }
+}
+
+TEST(BotBandPilot, ClimbsOverAGateAcrossItsCruisingHeight) {
+  // A wall from the floor to 4 m, 20 m ahead of a bot cruising at 2 m and drifting forward.
+  BandRig rig(
+      R"({"reactionTime": 0.05, "cruiseHeight": 2, "heightBand": 0.2, "heightError": 0,
+          "heatMargin": 0.1, "lookAheadSeconds": 3})",
+      R"(, {"name": "Gate", "position": [0, 2, 20], "scale": [10, 4, 1],
+            "components": [{"type": "BoxCollider"}]})");
+  rig.game.RunFor(3.0);
+  rig.body->SetVelocity({0.0f, rig.body->velocity().y, 4.0f});
+  float overGate = 0.0f;
+  for (int i = 0; i < 200 && rig.body->node().position().z < 20.0f; ++i) {
+    rig.game.Frames(1);
+    rig.body->SetVelocity({0.0f, rig.body->velocity().y, 4.0f});
+    overGate = rig.Height();
+  }
+  EXPECT_GT(overGate, 4.3f) << "over the gate as it reaches it";
+}
+
+TEST(BotBandPilot, AFinishedBandPilotLetsGoAndLands) {
+  BandRig rig(R"({"reactionTime": 0.05, "cruiseHeight": 3, "heightError": 0})");
+  rig.game.RunFor(4.0);
+  ASSERT_GT(rig.Height(), 2.0f);
+  rig.bot->Finish();
+  EXPECT_FALSE(rig.bot->WantsJetpack());
+  rig.game.RunFor(2.0);
+  EXPECT_LT(rig.Height(), 0.6f) << "on the floor";
+  EXPECT_FALSE(rig.bot->WantsJetpack());
+}
+
+TEST(BotSkillTest, EachLapSharpensThePilotTowardsFullPace) {
+  BotSkill skill;
+  skill.reactionTime = 0.4f;
+  skill.heightError = 1.0f;
+  skill.heatMargin = 0.3f;
+  skill.pace = 0.8f;
+  const BotSkill same = skill.Sharpened(0.25f, 0);
+  EXPECT_FLOAT_EQ(same.reactionTime, 0.4f);
+  EXPECT_FLOAT_EQ(same.pace, 0.8f);
+  const BotSkill lap2 = skill.Sharpened(0.25f, 2);
+  EXPECT_FLOAT_EQ(lap2.reactionTime, 0.4f * 0.5625f);
+  EXPECT_FLOAT_EQ(lap2.heightError, 0.5625f);
+  EXPECT_FLOAT_EQ(lap2.heatMargin, 0.3f * 0.5625f);
+  EXPECT_FLOAT_EQ(lap2.pace, 1.0f - 0.2f * 0.5625f);
+  EXPECT_FLOAT_EQ(skill.Sharpened(0.0f, 3).pace, 0.8f) << "no gain, the same bots every lap";
 }
 
 }  // namespace
