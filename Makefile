@@ -69,7 +69,7 @@ test-asan: setup
 # in $(FUZZ_BUILD)/findings/.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= scene replay rich_text date_time
+FUZZ_TARGETS ?= scene replay rich_text date_time settings_db outbox_db special_file
 fuzz:
 	@bash scripts/setup-fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -60,6 +60,7 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 // Long because it is the program's whole run in the order it happens (options, log, modules,
 // scene, frames, report, shut-down), each step a few lines that read best in that order.
 int main(int argc, char** argv) {
+  engine::HandleProcessSignals();
   bool listTypes = false;
   bool validateLevels = false;
   bool balance = false;
@@ -71,7 +72,10 @@ int main(int argc, char** argv) {
       validateLevels = true;
     else if (std::string(argv[i]) == "--balance")
       validateLevels = balance = true;
-    else
+    else if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::printf("%s", Usage().c_str());
+      return 0;
+    } else
       rest.push_back(argv[i]);
   }
 
@@ -116,6 +120,14 @@ int main(int argc, char** argv) {
   if (!options.logFile.empty() && !engine::Debug::OpenFile(options.logFile)) {
     std::fprintf(stderr, "overheat: cannot write the log to %s\n", options.logFile.c_str());
     return 2;
+  }
+  // A report that cannot be written is found before the run, not after it.
+  if (!options.reportFile.empty()) {
+    std::FILE* report = std::fopen(options.reportFile.c_str(), "w");
+    if (!report || std::fclose(report) != 0) {
+      std::fprintf(stderr, "overheat: cannot write the report to %s\n", options.reportFile.c_str());
+      return 2;
+    }
   }
   engine::Random::Seed(options.seeded ? options.seed
                                       : static_cast<uint64_t>(std::random_device{}()));

@@ -36,7 +36,7 @@ std::string Usage() {
          "                [--validate-levels] [--balance] [--width W] [--height H]\n"
          "                [--max-aspect A]\n"
          "                [--assets DIR]\n"
-         "                [--write-log FILE] [--list-types]\n"
+         "                [--write-log FILE] [--list-types] [-h | --help]\n"
          "  --headless        run without a window, sound device or GL\n"
          "  --scene FILE      the scene file to start in (default: the game's main scene)\n"
          "  --data-dir DIR    where saves live (default: $XDG_DATA_HOME/overheat or\n"
@@ -68,7 +68,8 @@ std::string Usage() {
          "  --max-aspect A    widest width/height the game fills in a window; wider\n"
          "                    windows get bars beside it (default 0.75; 0: fill any shape)\n"
          "  --write-log FILE  append a line to FILE as each stored setting is written\n"
-         "  --list-types      print every component type with its fields and actions\n";
+         "  --list-types      print every component type with its fields and actions\n"
+         "  -h, --help        print this and exit\n";
 }
 
 // Long because it is one flat list of the options, a branch each.

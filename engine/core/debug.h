@@ -6,7 +6,8 @@ namespace engine {
 
 /// The debug log: one line per entry, to a log file when one is open and to an in-memory list
 /// that tests read. stderr shows the warnings (unless quiet) and every other line only when
-/// verbose, so that a normal run's console stays quiet.
+/// verbose, so that a normal run's console stays quiet. Each entry is one line: its control
+/// characters are escaped and a very long one is cut (engine/core/quoted.h).
 class Debug {
  public:
   static void Log(const std::string& line);

@@ -1,10 +1,10 @@
 #include "engine/data/assets.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/core/file_reader.h"
+#include "engine/core/quoted.h"
 #include "engine/core/run_state.h"
 
 namespace engine {
@@ -27,8 +27,8 @@ bool Assets::ResolvePath(const std::string& relative, std::string& absolute, std
   }
   const fs::path rel(relative);
   if (rel.is_absolute()) {
-    error = "the asset path \"" + relative +
-            "\" is absolute; asset paths are relative to the assets folder";
+    error = "the asset path " + Quoted(relative) +
+            " is absolute; asset paths are relative to the assets folder";
     return false;
   }
   std::error_code ec;
@@ -38,12 +38,13 @@ bool Assets::ResolvePath(const std::string& relative, std::string& absolute, std
   auto f = full.begin();
   for (; r != root.end(); ++r, ++f) {
     if (f == full.end() || *r != *f) {
-      error = "the asset path \"" + relative + "\" leads outside the assets folder";
+      error = "the asset path " + Quoted(relative) + " leads outside the assets folder";
       return false;
     }
   }
   if (!fs::exists(full, ec)) {
-    error = "the asset \"" + relative + "\" is missing (looked for " + full.string() + ")";
+    error =
+        "the asset " + Quoted(relative) + " is missing (looked for " + Quoted(full.string()) + ")";
     return false;
   }
   absolute = full.string();
@@ -53,15 +54,7 @@ bool Assets::ResolvePath(const std::string& relative, std::string& absolute, std
 bool Assets::ReadFile(const std::string& relative, std::string& text, std::string& error) {
   std::string path;
   if (!ResolvePath(relative, path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "the asset \"" + relative + "\" cannot be read";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
+  return ReadRegularFile(path, "the asset", kMaxDataFileBytes, text, error);
 }
 
 Asset* Assets::Find(const std::string& ref) {

@@ -1,9 +1,8 @@
 #include "engine/data/project.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/file_reader.h"
 #include "engine/core/run_state.h"
 #include "engine/data/json_text.h"
 
@@ -21,11 +20,12 @@ bool Project::Load(const std::string& assetsRoot, std::string& error) {
   ProjectState& s = State();
   s = ProjectState{};
   s.file = (std::filesystem::path(assetsRoot) / "project.json").string();
-  std::ifstream in(s.file, std::ios::binary);
-  if (!in) return true;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (!detail::ParseJson(ss.str(), s.file, s.doc, error)) return false;
+  std::error_code ec;
+  if (!std::filesystem::exists(s.file, ec)) return true;
+  std::string text;
+  if (!ReadRegularFile(s.file, "the project file", kMaxDataFileBytes, text, error) ||
+      !detail::ParseJson(text, s.file, s.doc, error))
+    return false;
   if (!s.doc.is_object()) {
     error = s.file + ": project data is an object";
     return false;

@@ -94,6 +94,12 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::vector<ActionInfo> actions;
   std::vector<FieldRule> rules;
+  /// Counts that would make a frame explode, refused at load: components of the types sharing
+  /// `limitGroup` (its plural word, "colliders") at most `mostPerObject` on one object and
+  /// `mostPerLoad` in one load, templates included (0: no limit).
+  std::string limitGroup;
+  int mostPerObject = 0;
+  int mostPerLoad = 0;
   /// The single components (managers) this type reaches: a scene that has one of this type
   /// and none of those is said at its load (see Single).
   std::vector<std::type_index> needs;
@@ -446,6 +452,15 @@ class TypeBuilder : public detail::NumberRules<TypeBuilder<T>> {
   TypeBuilder& Field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the field must be a member of the type or a base");
     type_.fields.push_back(detail::MakeField<T>(name, member, sample_.get()->*member));
+    return *this;
+  }
+
+  /// Declares the most components of the types in `group` (a plural word) that one object and
+  /// one load may hold (0: no limit); a file over them is refused with the limit named.
+  TypeBuilder& Limit(const std::string& group, int mostPerObject, int mostPerLoad) {
+    type_.limitGroup = group;
+    type_.mostPerObject = mostPerObject;
+    type_.mostPerLoad = mostPerLoad;
     return *this;
   }
 

@@ -1,10 +1,8 @@
 #include "engine/data/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_reader.h"
 #include "engine/core/single.h"
 #include "engine/data/internal/scene_needs.h"
 #include "engine/data/internal/tree_builder.h"
@@ -37,14 +35,9 @@ bool SceneLoader::LoadText(const std::string& text, const std::string& label, st
 }
 
 bool SceneLoader::LoadFile(Engine& engine, const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": the scene file cannot be opened";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return LoadText(engine, ss.str(), path, error);
+  std::string text;
+  if (!ReadRegularFile(path, "the scene file", kMaxDataFileBytes, text, error)) return false;
+  return LoadText(engine, text, path, error);
 }
 
 bool SceneLoader::LoadText(Engine& engine, const std::string& text, const std::string& label,

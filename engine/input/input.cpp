@@ -49,6 +49,9 @@ struct DeveloperSwitch {
   bool on = false;
 };
 
+// Fingers on the screen in one frame, those lifted in it included.
+constexpr size_t kMostTouches = 20;
+
 Touch* FindTouch(InputState& s, int finger) {
   for (Touch& t : s.touches)
     if (t.fingerId == finger && t.phase != TouchPhase::Ended) return &t;
@@ -120,7 +123,8 @@ void Input::ApplyQueued() {
         break;
       case InputEvent::Type::TouchDown: {
         s.touchSupported = true;  // a finger on the screen proves there is one
-        if (FindTouch(s, e.fingerId)) break;
+        // No screen tracks more fingers: a flood of new ones (a bad recording) costs nothing.
+        if (s.touches.size() >= kMostTouches || FindTouch(s, e.fingerId)) break;
         const bool first = std::none_of(s.touches.begin(), s.touches.end(), [](const Touch& t) {
           return t.phase != TouchPhase::Ended;
         });

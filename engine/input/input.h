@@ -39,6 +39,8 @@ class Input {
   /// True where the device has a touch screen (told by a TouchScreen event, or shown by a
   /// touch).
   static bool touchSupported();
+  /// Fingers on the screen this frame, those lifted in it included: at most 20 (further new
+  /// fingers are ignored until some are lifted).
   static int touchCount();
   /// The touch at `index` (0 the first finger down); a default touch when out of range.
   static Touch GetTouch(int index);

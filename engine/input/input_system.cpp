@@ -1,14 +1,18 @@
 #include "engine/input/input_system.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/file_reader.h"
+#include "engine/core/quoted.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 
 namespace engine {
 namespace {
 constexpr char kDeveloperShortcutsLine[] = "developer-shortcuts on";
+// A recording holds a line per event: an hour of play with every finger busy stays far below.
+constexpr size_t kMaxRecordingBytes = 32u << 20;
+constexpr size_t kMaxRecordingLineBytes = 256;
 }  // namespace
 
 InputSystem::~InputSystem() {
@@ -21,20 +25,32 @@ bool InputSystem::Record(const std::string& path) {
   std::fprintf(record_, "# overheat input recording: frame, then the event\n");
   // A run with the developer shortcuts replays with them, or it would not be the same run.
   if (Input::developerShortcuts()) std::fprintf(record_, "%s\n", kDeveloperShortcutsLine);
+  // A file that takes no bytes (a full disk) is found now, not after the run.
+  if (std::fflush(record_) != 0 || std::ferror(record_)) {
+    std::fclose(record_);
+    record_ = nullptr;
+    return false;
+  }
   return true;
 }
 
 bool InputSystem::Replay(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": the recording cannot be read";
-    return false;
-  }
-  std::string line;
+  std::string text;
+  if (!ReadRegularFile(path, "the recording", kMaxRecordingBytes, text, error)) return false;
   int number = 0;
   bool developerShortcuts = false;
-  while (std::getline(in, line)) {
+  std::map<long, std::vector<InputEvent>> script;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
     ++number;
+    if (end - start > kMaxRecordingLineBytes) {
+      error = path + ": line " + std::to_string(number) + ": longer than " +
+              std::to_string(kMaxRecordingLineBytes) + " bytes, not a recorded event";
+      return false;
+    }
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
     if (line.empty() || line[0] == '#') continue;
     if (line == kDeveloperShortcutsLine) {
       developerShortcuts = true;
@@ -45,11 +61,12 @@ bool InputSystem::Replay(const std::string& path, std::string& error) {
     std::string rest;
     InputEvent e;
     if (!(ls >> frame) || frame < 1 || !std::getline(ls, rest) || !InputEvent::FromText(rest, e)) {
-      error = path + ": line " + std::to_string(number) + ": not a recorded event: " + line;
+      error = path + ": line " + std::to_string(number) + ": not a recorded event: " + Quoted(line);
       return false;
     }
-    script_[frame].push_back(e);
+    script[frame].push_back(e);
   }
+  script_ = std::move(script);
   replaying_ = true;
   if (developerShortcuts) Input::SetDeveloperShortcuts(true);
   return true;

@@ -38,6 +38,10 @@ class Collider : public Component {
   void OnEnable() final;
   void OnDisable() final;
 
+  /// Colliders one object may hold in scene data: each is its own shape, and many on one body
+  /// make every step slow.
+  static constexpr int kMostCollidersPerObject = 64;
+
   /// The shape in the node's local space, before the node's scale (for the physics world).
   virtual void FillGeometry(internal::ColliderGeometry& geometry) const = 0;
 
@@ -46,7 +50,8 @@ class Collider : public Component {
   static void DescribeCollider(TypeBuilder<T>& t) {
     t.Field("isTrigger", &Collider::isTrigger_)
         .Field("center", &Collider::center_)
-        .Field("material", &Collider::material_);
+        .Field("material", &Collider::material_)
+        .Limit("colliders", kMostCollidersPerObject, 0);
   }
   /// Subclasses call this when their shape's size changes.
   void ShapeChanged();

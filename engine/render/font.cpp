@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/debug.h"
+#include "engine/core/file_reader.h"
 #include "engine/core/run_state.h"
 
 namespace engine {
@@ -166,14 +167,11 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::FromFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "font " + path + ": the file cannot be read";
-    return nullptr;
-  }
+  std::string bytes;
+  if (!ReadRegularFile(path, "the font", kMaxDataFileBytes, bytes, error)) return nullptr;
   std::unique_ptr<Font> font(new Font());
   Impl& impl = *font->impl_;
-  impl.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  impl.data.assign(bytes.begin(), bytes.end());
   const int offset = impl.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
     error = "font " + path + ": not a TrueType font";

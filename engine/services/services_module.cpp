@@ -18,6 +18,7 @@ class ServicesSystem final : public EngineSystem {
   void UpdateServices() override {
     Tweens::Update();
     SocialSdk::Update();
+    SettingsStore::Current().WriteWaiting();
   }
   void CameraEffects() override { CameraShaker::ApplyAll(); }
   void SceneUnloaded() override { Tweens::SceneUnloaded(); }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/debug.h"
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/internal/sqlite_file.h"
 
 namespace engine {
@@ -29,11 +30,13 @@ struct EventOutbox::Impl {
   sqlite3* db = nullptr;
   std::string path;
   long long lastUsedAtOpen = 0;  // from a file that could be read but not written
+  DataFolderLock folderLock;
 
   ~Impl() { Close(); }
   void Close() {
     if (db) sqlite3_close(db);
     db = nullptr;
+    folderLock.Release();
   }
 
   // True while the file is in place. An outbox deleted while the game runs is made again with
@@ -43,11 +46,12 @@ struct EventOutbox::Impl {
     if (!db || !DatabaseFileMoved(db)) return db != nullptr;
     const std::vector<Event> events = ReadEvents(db, -1);
     const long long lastUsed = LastUsed(db);
-    Close();
+    sqlite3_close(db);
+    db = nullptr;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     RemoveOrphanJournal(path);
-    const OpenedDatabase opened = OpenDatabase(path, kSchema, kCheck);
+    const OpenedDatabase opened = OpenDatabase(path, kSchema, kCheck, LockWait::kRunning);
     if (opened.state != FileState::kWritable) {
       if (opened.db) sqlite3_close(opened.db);
       lastUsedAtOpen = lastUsed;
@@ -112,6 +116,11 @@ bool EventOutbox::Open(const std::string& path) {
   Close();
   impl_->path = path;
   impl_->lastUsedAtOpen = 0;
+  // Another copy of the game delivers this outbox (said in one line by the folder's lock): its
+  // events are its own to send and cross off.
+  if (!impl_->folderLock.Claim(std::filesystem::path(path).parent_path().string()) &&
+      impl_->folderLock.heldElsewhere())
+    return false;
   OpenedDatabase opened = OpenDatabase(path, kSchema, kCheck);
   if (opened.state == FileState::kDamaged) {
     // Not an outbox we can read: keep it for inspection and start a new one.

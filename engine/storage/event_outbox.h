@@ -27,7 +27,8 @@ class EventOutbox {
   /// Opens (or creates) the outbox file at `path`. A damaged file (not a database, a failed
   /// integrity check, other tables) is moved aside with a time stamp and a new one made; a file
   /// that is locked by another program or cannot be written is left untouched. Each said in one
-  /// log line. False when no outbox can be written there.
+  /// log line. An outbox in a data folder that another copy of the game writes is left to it.
+  /// False when no outbox can be written there.
   bool Open(const std::string& path);
   bool isOpen() const;
   void Close();

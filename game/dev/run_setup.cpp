@@ -20,13 +20,14 @@ AutoPlayer* AddAutoPlayer(bool randomMenus, uint64_t seed, const std::string& st
   return player;
 }
 
-void ChooseLevel(int level) {
+void ChooseLevel(int level, bool stored) {
   if (!ToLoadLevelChecker::instance) {
     engine::GameObject* object = engine::GameObject::Create("To Load Level Checker");
     object->AddComponent<ToLoadLevelChecker>();
   }
   ToLoadLevelChecker::instance->toLoad = level;
   ToLoadLevelChecker::instance->loadLevelSet = true;
+  ToLoadLevelChecker::instance->storeChoice = stored;
 }
 
 void PrepareRun(const engine::RunOptions& options) {
@@ -37,7 +38,8 @@ void PrepareRun(const engine::RunOptions& options) {
     AddAutoPlayer(options.autoplayRandom,
                   (options.seeded ? options.seed : std::random_device{}()) ^ kPlayerSequence,
                   options.autoplayStyle);
-  if (options.startLevel >= 0) ChooseLevel(options.startLevel);
+  // A level given on the command line is played; it unlocks nothing by being given.
+  if (options.startLevel >= 0) ChooseLevel(options.startLevel, false);
 }
 
 }  // namespace game

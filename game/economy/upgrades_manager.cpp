@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/core.h"
+#include "engine/core/quoted.h"
 #include "engine/data/data.h"
 #include "engine/services/services.h"
 #include "engine/ui/ui.h"
@@ -208,8 +209,8 @@ void UpgradesManager::AwardOfflineEarnings() {
   if (!engine::LocalDateTime::TryParseGeneral(lastLogIn, last)) {
     // A text of another locale (or a damaged one) cannot say how long the player was away:
     // pay nothing and count from now on.
-    engine::Debug::Log("Offline earnings: the last log-in \"" + lastLogIn +
-                       "\" is not a date and time; nothing paid, counting from now");
+    engine::Debug::Log("Offline earnings: the last log-in " + engine::Quoted(lastLogIn) +
+                       " is not a date and time; nothing paid, counting from now");
     RecordLogIn();
     return;
   }

@@ -15,7 +15,11 @@ void RandomizeFinalMiniGame::Describe(engine::TypeBuilder<RandomizeFinalMiniGame
       .Field("aimArrow", &RandomizeFinalMiniGame::aimArrow)
       .Field("test", &RandomizeFinalMiniGame::test)
       .Field("testIndex", &RandomizeFinalMiniGame::testIndex)
-      .AtLeast(0);
+      .AtLeast(0)
+      .Require(
+          "finalMiniGames",
+          [](const RandomizeFinalMiniGame& r) { return !r.finalMiniGames.empty(); },
+          "needs at least one final set-up (the list is empty): the run could never end");
 }
 
 int RandomizeFinalMiniGame::PickIndex() const {

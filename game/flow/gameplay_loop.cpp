@@ -1,9 +1,13 @@
 #include "game/flow/gameplay_loop.h"
 
+#include <cstdio>
+
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/render/render.h"
 #include "game/camera/camera_controller.h"
+#include "game/finish/aim_arrow.h"
+#include "game/finish/finish_line.h"
 #include "game/flow/game_manager.h"
 #include "game/player/bot_ai.h"
 #include "game/player/jetpack.h"
@@ -31,7 +35,9 @@ void GameplayLoop::Describe(engine::TypeBuilder<GameplayLoop>& t) {
       .Field("ceiling", &GameplayLoop::ceiling)
       .Field("outOfTimeSeconds", &GameplayLoop::outOfTimeSeconds)
       .AtLeast(0.0)
-      .Action("Ending", &GameplayLoop::Ending);
+      .Action("Ending", &GameplayLoop::Ending)
+      // A race with no finish line could never end: a level without one is refused.
+      .Needs<FinishLine>();
 }
 
 GameplayLoop::~GameplayLoop() {
@@ -85,6 +91,31 @@ void GameplayLoop::Ending() {
     jetpack->ClearRagdollVelocity();
   }
   if (robotHandAnimator) robotHandAnimator->SetTrigger("End");
+  StartCoroutine(WatchEnding());
+}
+
+engine::Coroutine GameplayLoop::WatchEnding() {
+  double quietSince = engine::Time::realtimeSinceStartup();
+  for (;;) {
+    co_await engine::WaitForSecondsRealtime(1.0);
+    const GameManager* manager = GameManager::instance;
+    if (!manager || manager->CurrentGameState() == GameManager::GameState::Win ||
+        manager->CurrentGameState() == GameManager::GameState::GameOver)
+      co_return;
+    const double now = engine::Time::realtimeSinceStartup();
+    // A player who has not tapped yet keeps the aim swinging: that is a wait, not a fault.
+    engine::GameObject* arrow = engine::GameObject::FindWithTag("AimArrow");
+    const AimArrow* aim = arrow ? arrow->GetComponent<AimArrow>() : nullptr;
+    if (aim && aim->IsAiming()) quietSince = now;
+    if (now - quietSince < kEndingWatchSeconds) continue;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.0f", kEndingWatchSeconds);
+    endingError = std::string("the ending produced no result in ") + seconds +
+                  " s of real time (no win, no game over); the run was ended";
+    engine::Debug::LogError("game: " + endingError);
+    engine::Engine::Get().RequestQuit(1);
+    co_return;
+  }
 }
 
 void GameplayLoop::WriteReport(engine::Report& report) const {
@@ -94,6 +125,7 @@ void GameplayLoop::WriteReport(engine::Report& report) const {
     if (bot && bot->HasFinished()) ++finished;
   report.Set("game", "botsFinished", finished);
   if (raceStart_ >= 0.0) report.Set("game", "raceSeconds", engine::Time::time() - raceStart_);
+  if (!endingError.empty()) report.Set("game", "error", endingError);
 }
 
 }  // namespace game

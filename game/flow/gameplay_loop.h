@@ -42,9 +42,15 @@ class GameplayLoop : public engine::Component {
 
   void WriteReport(engine::Report& report) const override;
 
+  /// Real seconds an ending may go without a result while no aim waits for the player's tap:
+  /// far past its longest sequence (the finish line's, then the shot's flight and the win's
+  /// delay). Past them the run ends with an error, so that nothing waits on it forever.
+  static constexpr double kEndingWatchSeconds = 60.0;
+
  private:
   void GameStart();
   void FindBots();
+  engine::Coroutine WatchEnding();
 
   GameplayState gameplayState = GameplayState::Not_Started;
   std::vector<engine::Weak<BotAI>> bots;  // collected at start
@@ -56,6 +62,7 @@ class GameplayLoop : public engine::Component {
 
   double raceStart_ = -1.0;          // game time of the race's start; -1 before
   double lastBotFinishedAt_ = -1.0;  // game time when every bot had finished; -1 before
+  std::string endingError;           // why the ending was given up, for the report
 };
 
 }  // namespace game

@@ -92,11 +92,13 @@ void LevelManager::LoadLevel() {
     return;
   }
   currentLevel = checker->toLoad;
-  SaveLevel();
+  // A level the player has not reached, given on the command line, unlocks nothing.
+  if (checker->storeChoice || currentLevel <= reachedLevel) SaveLevel();
   lap_ = LapOf(currentLevel);
   currentLevel = Reduced(currentLevel);
   ShowLevelNumber();
   checker->loadLevelSet = false;
+  checker->storeChoice = true;
 }
 
 void LevelManager::SaveLevel() {

@@ -19,6 +19,9 @@ class ToLoadLevelChecker : public engine::Component {
   bool loadLevelSet = false;
   /// The chosen level index.
   int toLoad = 0;
+  /// False for a level given on the command line: beyond the reached level it is played, not
+  /// stored as the player's progress (only what playing it earns is). Set again after each load.
+  bool storeChoice = true;
 };
 
 }  // namespace game

@@ -13,7 +13,9 @@
 namespace game {
 
 void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
-  t.Field("jetpack", &BotAI::jetpack)
+  // Each bot is a whole ragdoll with a jetpack: a race of hundreds cannot keep its frames.
+  t.Limit("bots", 0, kMostBots)
+      .Field("jetpack", &BotAI::jetpack)
       .Field("hip", &BotAI::hip)
       .Field("decisionTimer", &BotAI::decisionTimer)
       .Positive()

@@ -26,6 +26,8 @@ class Jetpack;
 class BotAI : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<BotAI>& t);
+  /// Bots one scene or template may hold.
+  static constexpr int kMostBots = 16;
 
   /// Varies the interval and the chance by up to `randomizeBy` either way (the band pilot: its
   /// reaction time), after taking the level's skill for this bot.

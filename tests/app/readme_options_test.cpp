@@ -1,7 +1,6 @@
 // The README's table of options and the program's own usage text name the same options.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -14,11 +13,16 @@ namespace {
 // The options a text names, but --help: the README names it under the table, as the way to the
 // same list.
 std::set<std::string> OptionsIn(const std::string& text) {
-  static const std::regex option("--[a-z][a-z-]*");
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
   std::set<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
-       it != std::sregex_iterator(); ++it)
-    if (it->str() != "--help") found.insert(it->str());
+  for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    if (at + 2 >= text.size() || !lower(text[at + 2])) continue;
+    size_t end = at + 3;
+    while (end < text.size() && (lower(text[end]) || text[end] == '-')) ++end;
+    const std::string name = text.substr(at, end - at);
+    if (name != "--help") found.insert(name);
+    at = end - 2;
+  }
   return found;
 }
 

@@ -159,10 +159,12 @@ function takeFlightFigures(report) {
     delete report[section][name];
   };
   for (const name of Object.keys(report.game || {}))
-    if (name === 'hipTravel' || name.startsWith('botProgress.')) take('game', name);
+    if (name === 'hipTravel' || name === 'spineMeanTilt' || name.startsWith('botProgress.'))
+      take('game', name);
   for (const name of ['collision_entries', 'contacts', 'max_joint_stretch']) take('physics', name);
-  // A limb at the edge of the view is drawn in one build and culled in the other.
-  for (const name of ['culled', 'mesh_instances']) take('render', name);
+  // A limb at the edge of the view is drawn in one build and culled in the other; a knock in one
+  // flight and not the other leaves sparks.
+  for (const name of ['culled', 'mesh_instances', 'draw_calls', 'particles']) take('render', name);
   return flight;
 }
 
@@ -260,18 +262,18 @@ const cases = {
     const desktopFlight = takeFlightFigures(desktop);
     assert.deepStrictEqual(web, desktop);
     assert.deepStrictEqual(Object.keys(webFlight).sort(), Object.keys(desktopFlight).sort());
-    for (const name
-             of ['game.hipTravel', ...Object.keys(webFlight).filter((n) => /botProgress/.test(n))])
+    const flown = Object.keys(webFlight).filter((n) => /^game\./.test(n));
+    for (const name of flown)
       assert.ok(
           Math.abs(webFlight[name] - desktopFlight[name]) <=
               0.1 * Math.abs(desktopFlight[name]) + 0.5,
           `${name} is ${webFlight[name]} in the page, ${desktopFlight[name]} natively`);
     const shown = (flight) => flight['render.culled'] + flight['render.mesh_instances'];
     assert.strictEqual(shown(webFlight), shown(desktopFlight), 'the same meshes were in the scene');
-    assert.ok(
-        Math.abs(webFlight['render.culled'] - desktopFlight['render.culled']) <= 3,
-        `${webFlight['render.culled']} meshes culled in the page, ` +
-            `${desktopFlight['render.culled']} natively`);
+    for (const name of ['render.culled', 'render.draw_calls'])
+      assert.ok(
+          Math.abs(webFlight[name] - desktopFlight[name]) <= 3,
+          `${name} is ${webFlight[name]} in the page, ${desktopFlight[name]} natively`);
   },
 
   // The race sample flies the armored player and the bots through the course to the cannon's

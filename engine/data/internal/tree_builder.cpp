@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "engine/core/engine.h"
+#include "engine/core/quoted.h"
 #include "engine/data/prefab.h"
 
 namespace engine::detail {
@@ -35,24 +36,29 @@ namespace {
 struct LoadBudget {
   long made = 0;
   int builders = 0;
+  std::map<std::string, int> grouped;  // components by limit group
 };
 LoadBudget budget;
 }  // namespace
 
 TreeBuilder::TreeBuilder(LoadContext& ctx) : ctx_(ctx) {
-  if (budget.builders++ == 0) budget.made = 0;
+  if (budget.builders++ == 0) {
+    budget.made = 0;
+    budget.grouped.clear();
+  }
 }
 
 TreeBuilder::~TreeBuilder() { --budget.builders; }
 
 TreeBuilder::SeparateLoad::SeparateLoad()
-    : savedMade_(budget.made), savedBuilders_(budget.builders) {
+    : savedMade_(budget.made), savedBuilders_(budget.builders), savedGrouped_(budget.grouped) {
   budget = LoadBudget{};
 }
 
 TreeBuilder::SeparateLoad::~SeparateLoad() {
   budget.made = savedMade_;
   budget.builders = savedBuilders_;
+  budget.grouped = savedGrouped_;
 }
 
 std::string TreeBuilder::PathOf(int at) const {
@@ -68,7 +74,8 @@ std::string TreeBuilder::PathOf(int at) const {
       path += "... (" + std::to_string(names.size() - 2 * kEnds) + " more)/";
       i = kEnds - 1;
     }
-    path += *names[i] + (i ? "/" : "");
+    // A name from the file stays a short piece of one line.
+    path += PrintableLine(*names[i], kQuotedBytes) + (i ? "/" : "");
   }
   return path;
 }
@@ -322,11 +329,31 @@ bool TreeBuilder::AddComponents(GameObject* object, const nlohmann::json& list, 
       return ctx_.Fail("a component is an object with a \"type\" text");
     const std::string typeName = c["type"].get<std::string>();
     const ComponentType* type = Registry::Get().Find(typeName);
-    if (!type) return ctx_.Fail("unknown component type \"" + typeName + "\"");
+    if (!type) return ctx_.Fail("unknown component type " + Quoted(typeName));
+    if (!WithinLimits(object, *type)) return false;
     Component* component = object->Attach(type->create(), &type->name, type->executionOrder);
     pending_.push_back({component, type, &c, at});
   }
   ctx_.SetField("");
+  return true;
+}
+
+bool TreeBuilder::WithinLimits(GameObject* object, const ComponentType& type) {
+  if (type.limitGroup.empty()) return true;
+  if (type.mostPerObject > 0) {
+    int onObject = 1;
+    for (const auto& c : object->components())
+      if (const ComponentType* t = Registry::Get().Find(c->typeName());
+          t && t->limitGroup == type.limitGroup)
+        ++onObject;
+    if (onObject > type.mostPerObject)
+      return ctx_.Fail("one object holds at most " + std::to_string(type.mostPerObject) + " " +
+                       type.limitGroup);
+  }
+  const int inLoad = ++budget.grouped[type.limitGroup];
+  if (type.mostPerLoad > 0 && inLoad > type.mostPerLoad)
+    return ctx_.Fail("one load holds at most " + std::to_string(type.mostPerLoad) + " " +
+                     type.limitGroup + " (templates included)");
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Builds object trees from parsed data (scenes and templates). Internal to engine/data.
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,7 @@ class TreeBuilder {
    private:
     long savedMade_;
     int savedBuilders_;
+    std::map<std::string, int> savedGrouped_;
   };
 
  private:
@@ -61,6 +63,9 @@ class TreeBuilder {
   };
   GameObject* CreateAt(const nlohmann::json& entry, Node* parent, int parentEntry);
   bool AddComponents(GameObject* object, const nlohmann::json& list, int at);
+  /// False (recorded in the context) when one more component of `type` on `object` would pass
+  /// its type's limits.
+  bool WithinLimits(GameObject* object, const ComponentType& type);
   bool ApplyCommon(GameObject* object, const nlohmann::json& entry, bool layerOnWholeTree);
   bool AddChildren(GameObject* object, const nlohmann::json& entry, int at);
   /// Changes objects inside a template copy, named by their ids in the template ("inner").

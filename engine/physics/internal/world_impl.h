@@ -188,6 +188,7 @@ class WorldImpl {
   float longestTrigger_ = 0.0f;  // of those in triggerBounds_, along z
   std::vector<const TriggerBounds*> nearTriggers_;
   std::vector<BodyRec*> queryPlaced_;  // objects placed for queries since the step's sync
+  std::vector<BodyRec*> carried_;      // triggers the last write-back carried, to be placed
   std::vector<uint64_t> dirtyBodies_;
   std::vector<uint64_t> dirtyJoints_;
   bool structureDirty_ = false;

@@ -432,6 +432,7 @@ void WorldImpl::UnlistObject(BodyRec& body) {
   EraseValue(rigidOrder_, &body);
   EraseValue(sweeps_, &body);
   EraseValue(queryPlaced_, &body);
+  EraseValue(carried_, &body);
   EraseValue(nodeRecs_[body.nodeKey].objects, &body);
   ReleaseNode(body.nodeKey);
 }

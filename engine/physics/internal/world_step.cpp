@@ -125,12 +125,12 @@ void WorldImpl::WriteBack() {
     if (body->carriesOthers) continue;
     // What this write moved is known here: the body and its parts are seen, bodies below are
     // written after it, and the triggers riding on it are taken by the next step (and placed
-    // for queries now). The pose watch need not name the node.
+    // for the first query before it). The pose watch need not name the node.
     poseWatch_.Settle(n);
     for (ColliderRec* c : body->attached)
       if (c->solo && c->host == c->solo.get()) {
         NoteMoved(c->nodeKey);
-        PlaceForQuery(*c->solo);
+        carried_.push_back(c->solo.get());
       }
   }
 }

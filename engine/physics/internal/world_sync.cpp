@@ -160,6 +160,7 @@ void WorldImpl::SyncFromNodes() {
   for (BodyRec* b : movedObjects_) MoveObject(*b);
   for (BodyRec* b : queryPlaced_) b->queryPlaced = false;
   queryPlaced_.clear();
+  carried_.clear();
   for (BodyRec* b : objects_)
     if (b->inWorld && b->owner->layer() != b->layer) {
       RemoveFromWorld(*b);
@@ -209,6 +210,8 @@ void WorldImpl::SyncForQueries() {
   Flush();
   takenKeys_.clear();
   TakeMoves(&takenKeys_);
+  for (BodyRec* b : carried_) PlaceForQuery(*b);
+  carried_.clear();
   for (uint32_t key : takenKeys_)
     if (nodeRecs_[key].node)
       for (BodyRec* b : nodeRecs_[key].objects) PlaceForQuery(*b);

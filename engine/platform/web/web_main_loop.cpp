@@ -57,4 +57,7 @@ int RunMainLoop(std::function<bool()> frame, std::function<int()> finish,
   return 0;
 }
 
+// A page has no process signals: the browser ends it.
+void HandleProcessSignals() {}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/storage/internal/sqlite_file.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 // Long enough for another program's write to finish, short enough not to hold the start-up.
 constexpr int kLockWaitMs = 1000;
+// Once the game runs, a write waits no longer than this for another program's lock: the frame
+// that asked for it goes on, and the change waits for the next try.
+constexpr int kWriteWaitMs = 2;
 
 #ifdef __EMSCRIPTEN__
 // In a browser the files live in memory until the page copies them to IndexedDB: each commit
@@ -68,7 +72,10 @@ FileState CheckPages(sqlite3* db, std::string& cause) {
     }
   } else {
     cause = sqlite3_errmsg(db);
-    state = StateOf(sqlite3_extended_errcode(db));
+    // A plain error on a file that opened (an unsupported file format, a schema it cannot
+    // read) is the file's own: it cannot be read as a database.
+    const int code = sqlite3_extended_errcode(db);
+    state = code == SQLITE_ERROR ? FileState::kDamaged : StateOf(code);
   }
   sqlite3_finalize(st);
   return state;
@@ -84,7 +91,8 @@ FileState CheckKind(sqlite3* db, const char* check, std::string& cause) {
   return rc == SQLITE_ERROR ? FileState::kDamaged : StateOf(sqlite3_extended_errcode(db));
 }
 
-OpenedDatabase Try(const std::string& name, int flags, const char* schema, const char* check) {
+OpenedDatabase Try(const std::string& name, int flags, const char* schema, const char* check,
+                   int lockWaitMs = kLockWaitMs) {
   OpenedDatabase result;
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
@@ -94,7 +102,7 @@ OpenedDatabase Try(const std::string& name, int flags, const char* schema, const
     sqlite3_close(db);
     return result;
   }
-  sqlite3_busy_timeout(db, kLockWaitMs);
+  sqlite3_busy_timeout(db, lockWaitMs);
   const bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
   if (writable && sqlite3_db_readonly(db, "main") == 1) {
     result.state = FileState::kReadOnly;
@@ -109,6 +117,7 @@ OpenedDatabase Try(const std::string& name, int flags, const char* schema, const
   }
   if (result.state == FileState::kWritable) {
     result.db = db;
+    sqlite3_busy_timeout(db, kWriteWaitMs);
 #ifdef __EMSCRIPTEN__
     sqlite3_wal_hook(db, &SyncAfterCommit, nullptr);
 #endif
@@ -141,11 +150,14 @@ bool HasJournal(const std::string& path) {
 }
 }  // namespace
 
-OpenedDatabase OpenDatabase(const std::string& path, const char* schema, const char* check) {
-  OpenedDatabase opened = Try(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, schema, check);
+OpenedDatabase OpenDatabase(const std::string& path, const char* schema, const char* check,
+                            LockWait wait) {
+  const int lockWaitMs = wait == LockWait::kStartUp ? kLockWaitMs : kWriteWaitMs;
+  OpenedDatabase opened =
+      Try(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, schema, check, lockWaitMs);
   if (opened.state == FileState::kLocked) {
     // A lock that keeps writers out may still let readers in.
-    OpenedDatabase reader = Try(path, SQLITE_OPEN_READONLY, nullptr, check);
+    OpenedDatabase reader = Try(path, SQLITE_OPEN_READONLY, nullptr, check, lockWaitMs);
     opened.db = reader.db;
     return opened;
   }
@@ -160,6 +172,27 @@ OpenedDatabase OpenDatabase(const std::string& path, const char* schema, const c
     opened.cause = cause;
   }
   return opened;
+}
+
+OpenedDatabase ReadDatabase(const std::string& path, const char* check) {
+  OpenedDatabase opened = Try(path, SQLITE_OPEN_READONLY, nullptr, check);
+  if (opened.db) opened.state = FileState::kReadOnly;
+  return opened;
+}
+
+FileState FailureOf(sqlite3* db) {
+  const int rc = sqlite3_extended_errcode(db);
+  // A page that cannot be read back (a bad sector) is damage; other device errors (no room, no
+  // journal) are not the file's fault.
+  if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ) return FileState::kDamaged;
+  return StateOf(rc);
+}
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {st.st_ino, st.st_size,
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 bool ExecSql(sqlite3* db, const char* sql) {

@@ -1,6 +1,8 @@
 #pragma once
 // SQLite files of the stored-data module (the settings, the analytics outbox). Internal to
 // engine/storage: nothing outside it sees SQLite.
+#include <sys/types.h>
+
 #include <string>
 
 struct sqlite3;
@@ -16,6 +18,10 @@ enum class FileState {
   kUnavailable,  ///< cannot be opened at all (no folder, no space, ...); left untouched
 };
 
+/// How long opening a file waits for another program's lock: about a second at start-up, a few
+/// milliseconds while the game runs (a frame must never stall on it).
+enum class LockWait { kStartUp, kRunning };
+
 /// The outcome of OpenDatabase: `db` is open in the kWritable and kReadOnly states, and for
 /// reading in the kLocked state when the other program's lock still lets readers in.
 struct OpenedDatabase {
@@ -28,8 +34,29 @@ struct OpenedDatabase {
 /// journal with synchronous FULL (every committed write survives a crash) and runs `schema`;
 /// `check` (a query that returns no rows) must then run for the file to be of this kind. A file
 /// that cannot be written is opened for reading only. A lock held by another program is waited
-/// for about a second. Nothing is ever moved or changed in a file that is not kWritable.
-OpenedDatabase OpenDatabase(const std::string& path, const char* schema, const char* check);
+/// for as `wait` says; once open, a statement waits for a lock at most a few milliseconds (a
+/// frame must never stall on another program), and says kLocked. Nothing is ever moved or changed
+/// in a file that is not kWritable.
+OpenedDatabase OpenDatabase(const std::string& path, const char* schema, const char* check,
+                            LockWait wait = LockWait::kStartUp);
+/// Opens the database at `path` for reading only (as the game does on a data folder that another
+/// copy writes), after checking every page and `check`; `db` is null when it cannot be read.
+OpenedDatabase ReadDatabase(const std::string& path, const char* check);
+/// What the last failed statement on `db` found: kLocked, kReadOnly, kDamaged (also a page that
+/// cannot be read back) or kUnavailable.
+FileState FailureOf(sqlite3* db);
+/// Who and what the file at `path` is (its inode, size and change time), so that a change made
+/// by another program shows; all zero when there is no file.
+struct FileStamp {
+  ino_t inode = 0;
+  off_t size = 0;
+  long long changedNs = 0;
+  bool operator==(const FileStamp& other) const {
+    return inode == other.inode && size == other.size && changedNs == other.changedNs;
+  }
+  bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+FileStamp StampOf(const std::string& path);
 /// Runs SQL that returns no rows; false on any error.
 bool ExecSql(sqlite3* db, const char* sql);
 /// The first column of the first row of a query; 0 when there is none.

@@ -451,6 +451,17 @@ TEST_F(Data, ATreeTenThousandDeepLoadsAndAProblemAtItsBottomNamesTheEndsOfItsPat
       << "deeper than the stack can safely hold is refused";
 }
 
+// A name from the file is quoted short, and no character of it can start a line of its own.
+TEST_F(Data, AHugeNameInAMessageIsCutAndItsControlCharactersEscaped) {
+  // Escaped as JSON: the name holds an escape character and a line break.
+  const std::string name = "Crate\\u001b[2J\\nforged: line" + std::string(1 << 20, 'x');
+  const std::string error = world.LoadError(R"({"objects": [{"name": ")" + name +
+                                            R"(", "components": [{"type": "No\nSuchType"}]}]})");
+  EXPECT_EQ(error, "test-scene: Crate\\x1b[2J\\nforged: line" + std::string(58, 'x') +
+                       "... (1048598 bytes): components[0]: unknown component type "
+                       "\"No\\nSuchType\"");
+}
+
 TEST_F(Data, ATemplateIsCheckedOnItsOwnSoThatOneCopyOfABigTemplateStillLoads) {
   // 150,000 objects: checking the template and then copying it makes 300,000, but the load
   // itself makes only the copy.

@@ -171,5 +171,41 @@ TEST(InputReplay, ARunWithTheDeveloperShortcutsReplaysWithThem) {
   }
 }
 
+// A recording from anywhere is bounded: a long line is refused without being copied into the
+// message, and a flood of fingers costs no more than the screen's fingers.
+TEST(InputReplay, ALongLineIsRefusedInAShortMessage) {
+  const std::string dir = MakeTempDir("replay-long-line");
+  const std::string file = dir + "/long.txt";
+  std::ofstream(file) << "1 pointer-down 0 1 1\n2 " << std::string(1 << 20, 'x') << "\n";
+  InputSystem system;
+  std::string error;
+  EXPECT_FALSE(system.Replay(file, error));
+  EXPECT_EQ(error, file + ": line 2: longer than 256 bytes, not a recorded event");
+  std::ofstream(file) << "1 touch-down 0 1 1\n2 pointer\x1b[2Jdown\n";
+  EXPECT_FALSE(system.Replay(file, error));
+  EXPECT_EQ(error, file + ": line 2: not a recorded event: \"2 pointer\\x1b[2Jdown\"");
+}
+
+TEST(InputReplay, AFloodOfFingersKeepsTheFingersOfAScreen) {
+  const std::string dir = MakeTempDir("replay-fingers");
+  const std::string file = dir + "/fingers.txt";
+  {
+    std::ofstream out(file);
+    for (int finger = 0; finger < 100000; ++finger)
+      out << "1 touch-down " << finger << " 1 1\n1 touch-up " << finger << " 1 1\n";
+    out << "2 touch-down 7 5 5\n";
+  }
+  TestWorld world;
+  InputSystem system;
+  std::string error;
+  ASSERT_TRUE(system.Replay(file, error)) << error;
+  world.engine().AddSystem(&system);
+  world.Frames(1);
+  EXPECT_EQ(Input::touchCount(), 20);
+  world.Frames(1);
+  EXPECT_EQ(Input::touchCount(), 1) << "the lifted ones are gone, a new finger is seen";
+  world.engine().RemoveSystem(&system);
+}
+
 }  // namespace
 }  // namespace engine::test

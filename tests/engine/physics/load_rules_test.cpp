@@ -44,5 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "Rigidbody.drag: the value -1 must be at least 0"}),
     ::engine::test::PrintedName());
 
+// Each collider is a shape of its own: thousands on one body make every step crawl.
+TEST_F(PhysicsTest, AnObjectHoldsAtMost64Colliders) {
+  const auto scene = [](int colliders) {
+    std::string list;
+    for (int i = 0; i < colliders; ++i)
+      list += std::string(i ? ", " : "") +
+              (i % 2 ? R"({"type": "SphereCollider"})" : R"({"type": "BoxCollider"})");
+    return R"({"objects": [{"name": "Crate", "components": [)" + list + "]}]}";
+  };
+  EXPECT_EQ(world.LoadError(scene(64)), "");
+  EXPECT_EQ(world.LoadError(scene(20000)),
+            "test-scene: Crate: components[64]: one object holds at most 64 colliders");
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,6 +1,7 @@
 // The overheat program's shell as a user meets it: recorded runs replay the same, a missing
 // display is one clear line, a screenshot needs a window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -66,10 +67,16 @@ TEST_F(Program, ARecordingThatCannotBeWrittenOrReadStopsTheRunWithOneLine) {
   } cases[] = {
       {"--record " + dir + "/no/such/folder/input.txt",
        "cannot write the recording " + dir + "/no/such/folder/input.txt"},
-      {"--replay " + dir + "/missing.txt", dir + "/missing.txt: the recording cannot be read"},
+      {"--replay " + dir + "/missing.txt",
+       dir + "/missing.txt: the recording cannot be opened (No such file or directory)"},
       {"--replay " + dir + "/bad.txt",
-       dir + "/bad.txt: line 2: not a recorded event: 7 wave hands"},
+       dir + "/bad.txt: line 2: not a recorded event: \"7 wave hands\""},
+      // Neither a pipe that nobody writes nor a device may hold the start.
+      {"--replay " + dir + "/pipe", dir + "/pipe: the recording is a pipe, not a file"},
+      {"--replay /dev/zero", "/dev/zero: the recording is a device, not a file"},
+      {"--replay " + dir, dir + ": the recording is a folder, not a file"},
   };
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
   for (const auto& c : cases) {
     const ProgramRun run = Run("bad", c.input);
     EXPECT_EQ(run.status, 1) << c.input << "\n" << run.output;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -130,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    << "this is not a database at all, just text";
                              }},
                       Damage{"truncated", [](const std::string& f) { fs::resize_file(f, 5000); }},
+                      // A header naming a schema format that no SQLite reads.
+                      Damage{"unsupported format",
+                             [](const std::string& f) {
+                               std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+                               io.seekp(47);
+                               io.put('\x09');
+                             }},
                       Damage{"overwritten pages",
                              [](const std::string& f) {
                                std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
@@ -438,6 +446,234 @@ TEST(SettingsStoreWriteLog, SaysEachWriteBeforeAndOnceTheFileHoldsIt) {
     store.SetInt("Money", 1);
   }
   EXPECT_EQ(ReadTextFile(dir + "/unsaved.log"), "");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+namespace fs = std::filesystem;
+
+// Another program writes over the file in place while the game runs (a tool, a bad sector):
+// the next write, or the quit, finds it, moves it aside and makes it again with every value.
+TEST(SettingsStoreDamage, AFileDamagedWhileTheGameRunsIsMadeAgainWithEveryValue) {
+  const struct {
+    const char* what;
+    bool writeAfter;  // a change follows the damage (else the game quits next)
+    void (*spoil)(const std::string& file);
+  } cases[] = {
+      {"overwritten with text, then a change", true,
+       [](const std::string& f) {
+         std::fstream(f, std::ios::in | std::ios::out | std::ios::binary)
+             << "this is not a database any more";
+       }},
+      {"pages overwritten, then a change", true,
+       [](const std::string& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(0);
+         const std::string junk(8192, '\x5a');
+         io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
+      {"overwritten with text, then the quit", false,
+       [](const std::string& f) { std::ofstream(f, std::ios::trunc) << "garbage"; }},
+  };
+  for (const auto& c : cases) {
+    // The values of earlier sessions lie in the file itself, not in its journal.
+    const std::string dir = FolderWithProgress("settings-damaged-live");
+    {
+      SettingsStore earlier;
+      ASSERT_TRUE(earlier.Open(dir));
+      for (int i = 0; i < 50; ++i) earlier.SetInt("Skin" + std::to_string(i), i);
+    }
+    {
+      SettingsStore store;
+      ASSERT_TRUE(store.Open(dir));
+      store.SetInt("Money", 17);
+      c.spoil(dir + "/settings.db");
+      Debug::ClearCaptured();
+      if (c.writeAfter) store.SetInt("Coins", 2);
+      store.WriteWaiting();  // the frame after
+      EXPECT_EQ(LinesWith("was damaged while the game ran; moved it to"), 1) << c.what;
+      EXPECT_TRUE(store.isOpen()) << c.what;
+      store.SetInt("Level", 3);
+    }
+    EXPECT_EQ(CountNamed(dir, "settings.db.corrupt-"), 1) << c.what << ": kept for inspection";
+    Debug::ClearCaptured();
+    SettingsStore next;
+    ASSERT_TRUE(next.Open(dir)) << c.what;
+    EXPECT_EQ(LinesWith("damaged"), 0) << c.what;
+    EXPECT_EQ(next.GetInt("Money", 5), 17) << c.what;
+    EXPECT_EQ(next.GetString("LastLogIn"), "12/22/2026 3:04:05 PM") << c.what;
+    EXPECT_EQ(next.GetInt("Skin49", 0), 49) << c.what;
+    EXPECT_EQ(next.GetInt("Coins", 0), c.writeAfter ? 2 : 0) << c.what;
+    EXPECT_EQ(next.GetInt("Level", 0), 3) << c.what;
+    fs::remove_all(dir);
+  }
+}
+
+// A second copy of the game on the same data folder (two windows): it reads the first copy's
+// values, says so in one line, and never writes over them.
+TEST(SettingsStoreFolder, ASecondCopyOnOneFolderReadsAndSavesNothing) {
+  const std::string dir = MakeTempDir("settings-second-copy");
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    close(ready[0]);
+    close(release[1]);
+    SettingsStore store;
+    if (!store.Open(dir)) _exit(3);
+    store.SetInt("Money", 17);
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(4);
+    if (read(release[0], &c, 1) < 0) _exit(5);
+    store.SetInt("Coins", 4);  // the first copy saves on after the second one is gone
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  {
+    Debug::ClearCaptured();
+    SettingsStore second;
+    EXPECT_FALSE(second.Open(dir));
+    EXPECT_TRUE(second.heldElsewhere());
+    EXPECT_EQ(LinesWith("storage: another copy of the game is using the data folder"), 1);
+    EXPECT_EQ(static_cast<int>(Debug::Captured().size()), 1) << "one line in all";
+    EXPECT_EQ(second.GetInt("Money", 5), 17);
+    second.SetInt("Money", 99);
+    second.SetInt("Coins", 99);
+    EXPECT_EQ(second.GetInt("Money", 5), 99) << "the session goes on in memory";
+  }
+  ASSERT_EQ(write(release[1], &c, 1), 1);
+  int status = 0;
+  waitpid(first, &status, 0);
+  close(ready[0]);
+  close(release[1]);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(dir)) << "the folder is free once the first copy ends";
+  EXPECT_EQ(next.GetInt("Money", 5), 17);
+  EXPECT_EQ(next.GetInt("Coins", 0), 4);
+  fs::remove_all(dir);
+}
+
+// Two stores of one program on one folder are one writer.
+TEST(SettingsStoreFolder, OneProgramMayOpenItsFolderTwice) {
+  const std::string dir = MakeTempDir("settings-same-program");
+  SettingsStore a, b;
+  EXPECT_TRUE(a.Open(dir));
+  EXPECT_TRUE(b.Open(dir));
+  EXPECT_FALSE(b.heldElsewhere());
+  fs::remove_all(dir);
+}
+
+// A lock taken by another program while the game runs: no write waits for it, the changes are
+// kept, and they reach the file once the lock goes.
+TEST(SettingsStoreLock, ALockTakenWhileTheGameRunsStallsNoWriteAndTheChangesWait) {
+  const std::string dir = MakeTempDir("settings-live-lock");
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(dir));
+  store.SetInt("Money", 17);
+  {
+    // Another program writing to the file, as a second window or a backup tool would.
+    LockHolder holder(dir + "/settings.db", -1, kWriterLock);
+    ASSERT_TRUE(holder.locked());
+    Debug::ClearCaptured();
+    const auto before = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+      store.SetInt("Money", 18 + i);
+      store.WriteWaiting();
+    }
+    store.SetInt("Upgrade1", 3);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count();
+    // A wait of its own for each write (the old second) would take ten seconds and more.
+    EXPECT_LT(ms, 900.0) << "21 writes and tries under the lock";
+    EXPECT_EQ(store.waitingChanges(), 2);
+    EXPECT_EQ(LinesWith("is locked by another program; the game plays on"), 1);
+    EXPECT_EQ(store.GetInt("Money", 5), 27);
+  }
+  store.WriteWaiting();
+  EXPECT_EQ(store.waitingChanges(), 0);
+  EXPECT_EQ(LinesWith("is free again; wrote the changes that waited"), 1);
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(dir));
+  EXPECT_EQ(next.GetInt("Money", 5), 27);
+  EXPECT_EQ(next.GetInt("Upgrade1", 1), 3);
+  fs::remove_all(dir);
+}
+
+// A lock that outlasts the session: the quit waits a little for it, then says what is lost.
+TEST(SettingsStoreLock, ChangesStillWaitingAtQuitAreSaidInALine) {
+  const std::string dir = FolderWithProgress("settings-quit-lock");
+  LockHolder holder(dir + "/settings.db", -1, kWriterLock);
+  ASSERT_TRUE(holder.locked());
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetInt("Money", 18);
+    Debug::ClearCaptured();
+  }
+  EXPECT_EQ(LinesWith("stayed locked by another program; 1 changes of this session were not "
+                      "saved"),
+            1);
+  holder.Release();
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(dir));
+  EXPECT_EQ(next.GetInt("Money", 5), 17) << "the file was left as it was";
+  fs::remove_all(dir);
+}
+
+// Other tables beside the settings are another program's business: the settings are read and
+// written, the other tables are left as they are.
+TEST(SettingsStoreDamage, OtherTablesBesideTheSettingsAreLeftAlone) {
+  const std::string dir = FolderWithProgress("settings-other-tables");
+  RawSql(dir + "/settings.db", "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine')");
+  Debug::ClearCaptured();
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(dir));
+    EXPECT_EQ(LinesWith("damaged"), 0);
+    EXPECT_EQ(store.GetInt("Money", 5), 17);
+    store.SetInt("Money", 18);
+  }
+  EXPECT_EQ(CountNamed(dir, "settings.db.corrupt-"), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(fs::path(dir + "/settings.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT text FROM notes", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "mine");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  fs::remove_all(dir);
+}
+
+TEST(SettingsStoreValues, AValueStoredAsAnotherKindReadsAsTheDefaultAndSaysSoOnce) {
+  const std::string dir = MakeTempDir("settings-other-kind");
+  {
+    SettingsStore create;
+    ASSERT_TRUE(create.Open(dir));
+  }
+  RawSql(dir + "/settings.db",
+         "INSERT INTO settings(key, kind, value) VALUES('Money', 2, 'lots'), ('Coins', 1, 2.5)");
+  Debug::ClearCaptured();
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(dir));
+  EXPECT_EQ(store.GetInt("Money", 5), 5);
+  EXPECT_EQ(store.GetInt("Money", 5), 5);
+  EXPECT_EQ(store.GetInt("Coins", 0), 0);
+  EXPECT_EQ(LinesWith("storage: the stored \"Money\" is a text, not an int; it reads as its "
+                      "default"),
+            1);
+  EXPECT_EQ(LinesWith("storage: the stored \"Coins\" is a float, not an int"), 1);
   fs::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/settings_store.h"
 #include "tests/support/case_name.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
@@ -66,9 +67,26 @@ INSTANTIATE_TEST_SUITE_P(Table, StartLevelChoice,
                                            Choice{"--level 2", 2}, Choice{"--level 4", 1}),
                          ::engine::test::PrintedName());  // played modulo three
 
-TEST_F(CommandLine, AChosenLevelIsStoredAndPlayedAgainAtTheNextStart) {
+TEST_F(CommandLine, AChosenLevelThatWasReachedIsStoredAndPlayedAgainAtTheNextStart) {
+  {
+    engine::SettingsStore stored;
+    ASSERT_TRUE(stored.Open(dir + "/data"));
+    stored.SetInt("ReachedLevel", 2);
+  }
   Run("--level 2");
   EXPECT_EQ(Run("")["game"]["level"], 2);
+}
+
+// Giving a level unlocks nothing: it is played, and the next start plays the stored one.
+TEST_F(CommandLine, ALevelBeyondTheReachedOneIsPlayedAndUnlocksNothing) {
+  EXPECT_EQ(Run("--level 999999")["game"]["level"], 0);  // 999999 modulo three
+  EXPECT_EQ(Run("")["game"]["level"], 0);
+  engine::SettingsStore stored;
+  ASSERT_TRUE(stored.Open(dir + "/data"));
+  EXPECT_FALSE(stored.HasKey("ReachedLevel"));
+  EXPECT_FALSE(stored.HasKey("Level"));
+  Run("--level 2");
+  EXPECT_EQ(Run("")["game"]["level"], 0);
 }
 
 TEST_F(CommandLine, TheLevelCheckOfASceneWithoutACannonFails) {

@@ -262,6 +262,16 @@ TEST_F(UpgradesTest, ThePopUpCanSayHowLongThePlayerWasAwayAndAtWhatRate) {
   }
 }
 
+// A megabyte of a stored text, with line breaks, is quoted short and on one line.
+TEST_F(UpgradesTest, AHugeLastLogInIsQuotedCutAndOnOneLine) {
+  SettingsStore::Current().SetString("LastLogIn", "forged\nline" + std::string(1 << 20, 'x'));
+  Open(true);
+  EXPECT_EQ(engine::Debug::CountCaptured(
+                "Offline earnings: the last log-in \"forged\\nline" + std::string(69, 'x') +
+                "\"... (1048587 bytes) is not a date and time; nothing paid, counting from now"),
+            1);
+}
+
 TEST_F(UpgradesTest, ALastLogInThatIsNoDateIsReplacedAndPaysNothing) {
   SettingsStore::Current().SetString("LastLogIn", "Tuesday-ish");
   SettingsStore::Current().SetInt("Money", 100);

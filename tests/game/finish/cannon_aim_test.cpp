@@ -226,12 +226,11 @@ TEST(FinalSetUpPick, ABadListOrIndexIsReportedAndNeverLeavesTheLevelHalfSet) {
         1);
   }
   {
+    // No set-up at all would leave the run without an ending: the level is refused at load.
     GameWorld game;
-    game.Load(PickScene(R"("finalMiniGames": [])"));
-    game.Frames(1);
-    EXPECT_EQ(ActiveSetUps(game), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(game.Find("Arrow")->node().position(), Vec3(0.0f));
-    EXPECT_EQ(engine::Debug::CountCaptured("finish: Picker has no final set-ups to pick from"), 1);
+    EXPECT_EQ(game.world().LoadError(PickScene(R"("finalMiniGames": [])")),
+              "test-scene: Picker: RandomizeFinalMiniGame.finalMiniGames: needs at least one "
+              "final set-up (the list is empty): the run could never end");
   }
 }
 

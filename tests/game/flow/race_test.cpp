@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.h"
+#include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/data/scene_loader.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
 #include "game/camera/camera_controller.h"
+#include "game/finish/aim_arrow.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
 #include "game/flow/slow_motion_manager.h"
@@ -92,6 +95,52 @@ TEST(RaceLoop, TheEndingStillsThePlayerAndPlaysTheRobotHand) {
   EXPECT_EQ(hand->currentClip()->name, "End");
   EXPECT_EQ(GameManager::instance->CurrentGameState(), GameManager::GameState::Play)
       << "the ending does not end the run";
+}
+
+// The last line of defence: an ending that never comes to a result (a shot past every wall)
+// ends the run with an error, while an aim that waits for the player's tap is left waiting.
+TEST(RaceLoop, AnEndingWithoutAResultEndsTheRunWithAnErrorInTheReport) {
+  for (const bool aiming : {false, true}) {
+    GameWorld game;
+    game.Load(RaceScene(aiming ? R"(,
+  {"name": "Arrow", "tag": "AimArrow", "components": [{"type": "AimArrow"}]})"
+                               : ""));
+    game.Frames(1);
+    GameManager::instance->StartGame();
+    GameplayLoop::instance->Ending();
+    if (aiming) game.FindComponent<AimArrow>("Arrow")->StartAiming();
+    game.world().RunFor(GameplayLoop::kEndingWatchSeconds - 2.0);
+    EXPECT_FALSE(game.engine().quitRequested()) << aiming;
+    game.world().RunFor(aiming ? 120.0 : 4.0);
+    engine::Report report;
+    game.engine().WriteReport(report);
+    const auto& section = report.sections().at("game");
+    if (aiming) {
+      EXPECT_FALSE(game.engine().quitRequested()) << "a player may take their time to tap";
+      EXPECT_EQ(section.count("error"), 0u);
+      continue;
+    }
+    EXPECT_TRUE(game.engine().quitRequested());
+    EXPECT_EQ(game.engine().exitCode(), 1);
+    const std::string error =
+        "the ending produced no result in 60 s of real time (no win, no game over); the run "
+        "was ended";
+    EXPECT_EQ(std::get<std::string>(section.at("error")), error);
+    EXPECT_EQ(engine::Debug::CountCaptured("game: " + error), 1);
+  }
+}
+
+// A level whose race has no finish line could never end: it is refused at load.
+TEST(RaceLoop, ALevelWithoutAFinishLineIsRefusedAtLoad) {
+  GameWorld game;
+  const std::string level = game.WriteScene("no_finish.json", RaceScene(""));
+  game.engine().SetBuildList({level});
+  game.engine().SetSceneLoader(&engine::SceneLoader::EngineHook);
+  engine::Debug::ClearCaptured();
+  EXPECT_FALSE(game.engine().LoadSceneNow(level));
+  EXPECT_EQ(engine::Debug::CountCaptured(level +
+                                         ": no FinishLine in the scene, which GameplayLoop needs"),
+            1);
 }
 
 TEST(SlowMotion, RunsForItsRealTimeLengthThenRestoresNormalSpeed) {

@@ -10,6 +10,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/report.h"
 #include "engine/core/time.h"
+#include "engine/data/project.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
@@ -320,6 +321,25 @@ TEST_F(Hazards, TheRobotHandJointLogsWhatEntersAndConnectsOnlyToTheSpine) {
   game.RunFor(0.4);
   EXPECT_EQ(engine::Debug::Captured(),
             (std::vector<std::string>{"Trigger Enter Arm", "Trigger Enter Spine", "Connected"}));
+}
+
+// A hazard on a layer no object of the project can be on would never end a run.
+TEST(Hazard, ALayerOutsideTheLayerTableIsRefusedAtLoad) {
+  const auto scene = [](const std::string& layer) {
+    return R"({"objects": [{"name": "Saw", "components": [{"type": "Hazard", "playerLayer": )" +
+           layer + "}]}]}";
+  };
+  GameWorld game;
+  std::string error;
+  ASSERT_TRUE(engine::Project::Load(engine::test::SourcePath("assets"), error)) << error;
+  EXPECT_EQ(game.world().LoadError(scene("9")), "") << "the player's bones";
+  EXPECT_EQ(game.world().LoadError(scene("5")),
+            "test-scene: Saw: Hazard.playerLayer: is not a layer of the project's layer table: "
+            "the hazard could never meet the player");
+  for (const char* outside : {"32", "-1"})
+    EXPECT_NE(game.world().LoadError(scene(outside)).find("Hazard.playerLayer: the value"),
+              std::string::npos)
+        << outside;
 }
 
 }  // namespace

@@ -194,6 +194,28 @@ TEST(BotFinish, AFinishedBotFiringGoesOnByTheOverheatingRules) {
   EXPECT_LT(rig.jetpack->Heat(), 1.0f) << "locked, it cools though it wants to fire";
 }
 
+// Every bot is a ragdoll with a jetpack: a scene of hundreds is refused, naming the limit.
+TEST(BotLimit, ALoadHoldsAtMostSixteenBots) {
+  const auto scene = [](int bots) {
+    std::string objects;
+    for (int i = 0; i < bots; ++i) {
+      const std::string id = "bot" + std::to_string(i);
+      objects += std::string(i ? ", " : "") + R"({"id": ")" + id + R"(", "name": "Bot)" +
+                 std::to_string(i) + R"(", "components": [{"type": "Rigidbody"},
+          {"type": "Jetpack", "midSpine": "#)" +
+                 id + R"(/Rigidbody"}, {"type": "BotAI", "jetpack": "#)" + id +
+                 R"(/Jetpack", "hip": "#)" + id + R"("}]})";
+    }
+    return R"({"objects": [)" + objects + "]}";
+  };
+  GameWorld game;
+  EXPECT_EQ(game.world().LoadError(scene(BotAI::kMostBots)), "");
+  GameWorld crowded;
+  EXPECT_EQ(crowded.world().LoadError(scene(500)),
+            "test-scene: Bot16: components[2]: one load holds at most 16 bots (templates "
+            "included)");
+}
+
 // A bot of one heavy ball on a long floor, flown by the band pilot: thrust straight up (twice its
 // weight), a heat capacity of 3 s that cools as fast as it heats. `extra` adds objects (a gate).
 std::string BandScene(const std::string& skill, const std::string& extra = "") {
