@@ -79,6 +79,7 @@
 #include "game/services/sfx_controller.h"
 #include "game/services/vibration_controller.h"
 #include "game/ui/confetti_burst.h"
+#include "game/ui/game_over_screen.h"
 #include "game/ui/hide_on_tap.h"
 #include "game/ui/level_button_record.h"
 #include "game/ui/locked_tap_shake.h"
@@ -166,6 +167,7 @@ class GameModule final : public engine::EngineModule {
     r.Register<LevelButtonRecord>("LevelButtonRecord", kDefault);
     r.Register<WinHeading>("WinHeading", kDefault);
     r.Register<RhythmHint>("RhythmHint", kDefault);
+    r.Register<GameOverScreen>("GameOverScreen", kDefault);
     r.Register<RewardCountUp>("RewardCountUp", kDefault);
     r.Register<ConfettiBurst>("ConfettiBurst", kDefault);
 

@@ -22,8 +22,8 @@ same program makes the same pictures.
   counted up, before the next level). The run is played rather than its recording replayed: the
   player's look-ahead rays bring the physics up to date in the middle of a frame, which moves
   its bodies a little differently from a replay without them.
-- The game over: tools/pictures/game_over.replay holds the jetpack on the seventh level until
-  the ragdoll flies into a deadly hazard.
+- The game over: tools/pictures/game_over.replay holds the jetpack on the eighth level until
+  the ragdoll flies into a deadly hazard, on saves that hold a better run of that level.
 
 Each run's report is checked for the state the picture must show, so a recording that no longer
 fits the scene stops the script with a message rather than giving a wrong picture. The program is
@@ -54,9 +54,10 @@ START_FRAME = 120          # the start menu once the character has settled on th
 SHOP_FRAME = 75            # the shop a little after its button was pressed
 RACE_SECONDS = 14.5        # the race picture this long after the start tap: flying over a hazard
 AIM_FRAMES_BEFORE_SHOT = 2
-WIN_SECONDS = 1.45         # the win menu once its reward has counted up, confetti still falling
-GAME_OVER_LEVEL = 3        # the level index game_over.replay is made for
+WIN_SECONDS = 3.4          # the win menu once its reward has counted into the balance
+GAME_OVER_LEVEL = 7        # the level index game_over.replay is made for
 GAME_OVER_SECONDS = 1.0
+GAME_OVER_SAVE = {"BestProgress%d" % GAME_OVER_LEVEL: 71}  # a better run of that level before
 GHOST_SEED = 2             # the seed of the run whose ghost flies in the ghost picture
 GHOST_SECONDS = 9.0        # the ghost picture this long after the start tap
 # What the saves hold for the shop's and the level select's pictures (stored settings).
@@ -208,7 +209,8 @@ def game_over_picture(game):
                          % (os.path.relpath(replay, ROOT), game.width, game.height))
     result_frame = report["run"]["frames"] - RESULT_TAIL
     frame = result_frame + int(GAME_OVER_SECONDS / float(FRAME_DT))
-    return game.screenshot("game_over", args + ["--max-frames", str(frame)], game_state("GameOver"))
+    return game.screenshot("game_over", args + ["--max-frames", str(frame)], game_state("GameOver"),
+                           save=GAME_OVER_SAVE)
 
 
 def write_compact_png(source, target):

@@ -21,6 +21,7 @@
 #include "game/finish/aim_arrow.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
+#include "game/flow/ui_manager.h"
 #include "game/obstacles/damage_system.h"
 #include "game/player/bot_ai.h"
 #include "game/player/jetpack.h"
@@ -240,6 +241,8 @@ void AutoPlayer::PlayAim() {
 void AutoPlayer::PlayResult() {
   if (holding_) Hold(false);
   const double now = engine::Time::realtimeSinceStartup();
+  // A player watches the win screen tell the reward before choosing where to go.
+  if (UIManager::instance && UIManager::instance->IsTellingReward()) phaseStartReal_ = now;
   if (now - phaseStartReal_ < resultPause || now - lastPressReal_ < resultPause) return;
   if (randomMenus) {
     PressRandomButton();

@@ -115,6 +115,8 @@ void UIManager::TellReward(int sectionValue, float placeFactor, int reward) {
     nextDisplay->SetText(kept + "ON TO LEVEL " + std::to_string((level + 1) % levels + 1));
 }
 
+bool UIManager::IsTellingReward() const { return rewardCountUp && rewardCountUp->Counting(); }
+
 bool UIManager::CountsRewardIntoBalance() const {
   return rewardCountUp && rewardCountUp->IntoBalance();
 }

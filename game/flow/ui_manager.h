@@ -45,6 +45,8 @@ class UIManager : public engine::Component {
   /// True when the win screen counts the reward into the balance itself (the balance is to
   /// hold it until then).
   bool CountsRewardIntoBalance() const;
+  /// True while the win screen is telling the reward.
+  bool IsTellingReward() const;
   /// "1st\nPLACE", "2nd\nPLACE", "3rd\nPLACE", or nothing for other places; the win screen's
   /// heading, when there is one, gets the place too.
   void SetPlace(int place);

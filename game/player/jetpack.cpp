@@ -110,6 +110,7 @@ void Jetpack::Activate() {
   } else {
     hasOverheated = true;
     everOverheated_ = true;
+    ++overheats_;
     if (isPlayer)
       VibrationController::instance.With([](VibrationController& v) { v.WarningVibration(); });
   }
@@ -223,6 +224,7 @@ void Jetpack::WriteReport(engine::Report& report) const {
   report.Set("game", "jetpackCapacity", static_cast<double>(overheatingTimer));
   if (tiltSteps_ > 0) report.Set("game", "spineMeanTilt", tiltSum_ / tiltSteps_);
   report.Set("game", "jetpackOverheated", everOverheated_);
+  report.Set("game", "jetpackOverheats", static_cast<long long>(overheats_));
 }
 
 }  // namespace game

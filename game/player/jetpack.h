@@ -59,8 +59,8 @@ class Jetpack : public engine::Component {
   /// The height above which the thrust is reduced (known from start).
   float MaxY() const { return maxY; }
 
-  /// Adds the jetpack's heat (highest so far, its capacity, whether it overheated) and the
-  /// spine's mean tilt in flight to the run report.
+  /// Adds the jetpack's heat (highest so far, its capacity, whether and how often it overheated)
+  /// and the spine's mean tilt in flight to the run report.
   void WriteReport(engine::Report& report) const override;
 
  private:
@@ -101,6 +101,7 @@ class Jetpack : public engine::Component {
   long long tiltSteps_ = 0;
   float highestHeat_ = 0.0f;
   bool everOverheated_ = false;
+  int overheats_ = 0;
 };
 
 }  // namespace game

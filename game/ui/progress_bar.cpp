@@ -54,6 +54,7 @@ void ProgressBar::Awake() {
 
 void ProgressBar::Update() {
   const float progress = RefreshIndicator(playerHip, playerIndicator);
+  playerProgress_ = progress;
   if (progressBarFill) progressBarFill->SetFillAmount(engine::Clamp01(progress));
   if (hasBots) {
     RefreshIndicator(botHip1, botIndicator1);

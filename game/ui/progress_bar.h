@@ -27,6 +27,10 @@ class ProgressBar : public engine::Component {
   /// Sets the fill and the markers.
   void Update() override;
 
+  /// The player's share of the way from the start to the finish line at the last frame (0 at
+  /// the start, 1 at the finish; not held within them).
+  float PlayerProgress() const { return playerProgress_; }
+
  private:
   float RefreshIndicator(const engine::Node* competitor, engine::RectTransform* indicatorUI);
 
@@ -45,6 +49,7 @@ class ProgressBar : public engine::Component {
   engine::GameObject* bot2 = nullptr;
   engine::Node* botHip2 = nullptr;
   std::vector<engine::Node*> moreBotHips_;  // one per entry of moreBotIndicators; null: no bot
+  float playerProgress_ = 0.0f;
   engine::GameObject* finishLine = nullptr;
   std::string playerTag = "Player";
   std::string botTag = "Bot";

@@ -38,6 +38,7 @@ void RewardCountUp::Awake() {
 void RewardCountUp::Tell(int sectionValue, float placeFactor, int place, int reward) {
   if (counting_) StopCoroutine(counting_);
   counting_ = {};
+  running_ = false;
   for (engine::GameObject* row : {multiplierDisplay, sectionDisplay, placeFactorDisplay})
     if (row) row->SetActive(false);
   if (!gameObject()->activeInHierarchy()) {
@@ -51,6 +52,7 @@ void RewardCountUp::Tell(int sectionValue, float placeFactor, int place, int rew
   story.sectionValue = sectionValue;
   story.placeFactor = placeFactor;
   story.place = place;
+  running_ = true;
   counting_ = StartCoroutine(Count(story));
 }
 
@@ -68,6 +70,7 @@ void RewardCountUp::IntoTheBalance() {
 void RewardCountUp::CountUp(int reward) {
   if (counting_) StopCoroutine(counting_);
   counting_ = {};
+  running_ = false;
   const bool multiplied = baseReward > 0 && reward > baseReward && reward % baseReward == 0;
   if (multiplierDisplay) multiplierDisplay->SetActive(false);
   // Nothing to count up to for the base itself or less; nor on a screen that is not shown.
@@ -78,6 +81,7 @@ void RewardCountUp::CountUp(int reward) {
   Story story;
   story.reward = reward;
   story.multiplier = multiplied ? reward / baseReward : 0;
+  running_ = true;
   counting_ = StartCoroutine(Count(story));
 }
 
@@ -116,8 +120,11 @@ engine::Coroutine RewardCountUp::Count(Story story) {
     elapsed += engine::Time::unscaledDeltaTime();
   }
   Show(reward);
+  running_ = false;
   if (story.account) IntoTheBalance();
 }
+
+bool RewardCountUp::Counting() const { return running_ && gameObject()->activeInHierarchy(); }
 
 void RewardCountUp::Show(long long amount) {
   shown_ = amount;

@@ -33,6 +33,8 @@ class RewardCountUp : public engine::Component {
   /// shown) with its factor, then the reward counting up. Called again, it starts over; on an
   /// inactive object it shows the reward at once.
   void Tell(int sectionValue, float placeFactor, int place, int reward);
+  /// True while a count runs on the shown screen.
+  bool Counting() const;
   /// True when the balance is to count the reward up once the account is told.
   bool IntoBalance() const { return intoBalance; }
   /// The sum the reward label shows now.
@@ -65,6 +67,7 @@ class RewardCountUp : public engine::Component {
 
   long long shown_ = 0;
   engine::CoroutineHandle counting_;
+  bool running_ = false;  // a count started and has not landed yet
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/ui.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_loop.h"
+#include "game/flow/ui_manager.h"
 #include "tests/game/support/game_world.h"
 
 namespace game::test {
@@ -114,16 +115,17 @@ const GameScreen kScreens[] = {
     {"win",
      {},
      [](GameWorld& game) {
+       PressSpace(game);
+       UIManager::instance->SetPlace(2);  // as the finish line does, so every row is told
        engine::Input::SetDeveloperShortcuts(true);
        game.Tap(kOffInterface, 1);
-       game.RunFor(2.0);
+       game.RunFor(3.5);  // the whole account of the reward
        return std::string();
      }},
-    {"game over",
-     {},
+    {"game over", [] { engine::SettingsStore::Current().SetInt("BestProgress0", 60); },
      [](GameWorld& game) {
        PressSpace(game);
-       GameManager::instance->GameOver();  // as a deadly hazard calls it
+       GameManager::instance->GameOverFor("All armor lost");  // as the damage system calls it
        game.RunFor(1.0);
        return std::string();
      }},
