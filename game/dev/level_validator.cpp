@@ -189,6 +189,7 @@ bool ReadPlayReport(const std::string& reportText, PlayCheck& play) {
   const double capacity = game.value("jetpackCapacity", 0.0);
   play.peakHeat = capacity > 0.0 ? game.value("jetpackHighestHeat", 0.0) / capacity : 0.0;
   play.overheated = game.value("jetpackOverheated", false);
+  play.spineTilt = game.value("spineMeanTilt", 0.0);
   play.reward = game.value("lastReward", 0LL);
   ReadBots(game, play);
   play.flightSeconds = autoplay.value("flightSeconds", -1.0);
