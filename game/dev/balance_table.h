@@ -22,6 +22,8 @@ struct BalanceRow {
   double reward = 0.0;              // mean of what the wins paid
   double firstBotSeconds = -1;      // mean finish time of the first bot
   double stallShare = 0.0;          // share of the runs in which a bot stood still over 2 s
+  double offTrackShare =
+      0.0;  // share of the runs in which a bot's hip went beyond the track's sides
 };
 
 /// One band of the balance and whether it holds, with the figure it was judged on.

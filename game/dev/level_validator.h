@@ -49,6 +49,7 @@ struct PlayCheck {
                                   // the run ended first; -1 without a bot
   bool firstBotEstimated = false;
   double longestBotStall = 0.0;  // seconds, the longest any bot stood still
+  double widestBotX = 0.0;       // the farthest any bot's hip went from the track's middle
 };
 
 /// The level check's limits.
