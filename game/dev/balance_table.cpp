@@ -9,6 +9,8 @@ namespace game {
 namespace {
 
 constexpr double kStallSeconds = 2.0;
+// The level tool's track is 9 m wide, centred on x 0.
+constexpr double kTrackHalfWidth = 4.5;
 const char* const kStyles[] = {"skilled", "careless", "random"};
 
 const BalanceRow* Find(const std::vector<BalanceRow>& rows, int level, const std::string& style) {
@@ -40,8 +42,8 @@ std::vector<BalanceRow> BalanceRows(const std::vector<PlayCheck>& plays, int lev
       BalanceRow row;
       row.level = level;
       row.style = style;
-      int finished = 0, wins = 0, bots = 0, overheats = 0, deaths = 0, stalls = 0;
-      double finishSum = 0.0, rewardSum = 0.0, botSum = 0.0, heatSum = 0.0;
+      int finished = 0, wins = 0, bots = 0, overheats = 0, deaths = 0, stalls = 0, offTrack = 0;
+      double finishSum = 0.0, rewardSum = 0.0, botSum = 0.0, heatSum = 0.0, tiltSum = 0.0;
       for (const PlayCheck& p : plays) {
         if (p.level != level || p.style != style) continue;
         ++row.runs;
@@ -62,11 +64,13 @@ std::vector<BalanceRow> BalanceRows(const std::vector<PlayCheck>& plays, int lev
         if (p.state == "GameOver") ++deaths;
         if (p.overheated) ++overheats;
         heatSum += p.peakHeat;
+        tiltSum += p.spineTilt;
         if (p.firstBotSeconds >= 0.0) {
           ++bots;
           botSum += p.firstBotSeconds;
         }
         if (p.longestBotStall > kStallSeconds) ++stalls;
+        if (p.widestBotX > kTrackHalfWidth) ++offTrack;
       }
       const int counted = row.runs - row.failedRuns;
       row.finishSeconds = finished > 0 ? finishSum / finished : -1.0;
@@ -75,7 +79,9 @@ std::vector<BalanceRow> BalanceRows(const std::vector<PlayCheck>& plays, int lev
       row.overheatShare = Share(overheats, counted);
       row.deathShare = Share(deaths, counted);
       row.stallShare = Share(stalls, counted);
+      row.offTrackShare = Share(offTrack, counted);
       row.peakHeat = counted > 0 ? heatSum / counted : 0.0;
+      row.spineTilt = counted > 0 ? tiltSum / counted : 0.0;
       if (row.runs > 0) rows.push_back(row);
     }
   return rows;
@@ -170,19 +176,21 @@ std::vector<BalanceBand> JudgeBalance(const std::vector<BalanceRow>& rows, int l
 bool PrintBalance(const std::vector<PlayCheck>& plays, int levels) {
   const std::vector<BalanceRow> rows = BalanceRows(plays, levels);
   std::printf("\nBalance: every level by each player style\n");
-  std::printf("%-5s %-6s %-8s %-4s %-7s %-4s %-4s %-4s %-4s %-4s %-5s %-8s %-6s %-6s %-8s %s\n",
-              "level", "length", "style", "runs", "finish", "1st", "2nd", "3rd", "4th", "out",
-              "heat", "overheat", "deaths", "reward", "firstbot", "stalls");
+  std::printf(
+      "%-5s %-6s %-8s %-4s %-7s %-4s %-4s %-4s %-4s %-4s %-5s %-8s %-6s %-6s %-8s %-6s %-8s %s\n",
+      "level", "length", "style", "runs", "finish", "1st", "2nd", "3rd", "4th", "out", "heat",
+      "overheat", "deaths", "reward", "firstbot", "stalls", "offtrack", "tilt");
   for (const BalanceRow& r : rows) {
     char finish[16], bot[16];
     std::snprintf(finish, sizeof finish, r.finishSeconds >= 0 ? "%.1f s" : "-", r.finishSeconds);
     std::snprintf(bot, sizeof bot, r.firstBotSeconds >= 0 ? "%.1f s" : "-", r.firstBotSeconds);
     std::printf(
-        "%-5d %-6.0f %-8s %-4d %-7s %-4d %-4d %-4d %-4d %-4d %-5s %-8s %-6s %-6.1f %-8s %s\n",
+        "%-5d %-6.0f %-8s %-4d %-7s %-4d %-4d %-4d %-4d %-4d %-5s %-8s %-6s %-6.1f %-8s %-6s %-8s "
+        "%.0f\n",
         r.level + 1, r.length, r.style.c_str(), r.runs, finish, r.places[1], r.places[2],
         r.places[3], r.places[4], r.places[0], Percent(r.peakHeat).c_str(),
         Percent(r.overheatShare).c_str(), Percent(r.deathShare).c_str(), r.reward, bot,
-        Percent(r.stallShare).c_str());
+        Percent(r.stallShare).c_str(), Percent(r.offTrackShare).c_str(), r.spineTilt);
   }
   bool all = true;
   std::printf("\nBands:\n");

@@ -18,9 +18,12 @@ struct BalanceRow {
   double overheatShare = 0.0;       // of the runs, the share in which the jetpack overheated
   double deathShare = 0.0;          // of the runs, the share that ended as a game over
   double peakHeat = 0.0;            // mean of the runs' highest heat, as a share of the capacity
+  double spineTilt = 0.0;           // mean of the runs' mean spine tilt in flight, in degrees
   double reward = 0.0;              // mean of what the wins paid
   double firstBotSeconds = -1;      // mean finish time of the first bot
   double stallShare = 0.0;          // share of the runs in which a bot stood still over 2 s
+  double offTrackShare =
+      0.0;  // share of the runs in which a bot's hip went beyond the track's sides
 };
 
 /// One band of the balance and whether it holds, with the figure it was judged on.

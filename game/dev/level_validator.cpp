@@ -127,6 +127,7 @@ void ReadBots(const nlohmann::json& game, PlayCheck& play) {
   play.firstBotSeconds = -1.0;
   play.firstBotEstimated = false;
   play.longestBotStall = 0.0;
+  play.widestBotX = 0.0;
   auto better = [&](double seconds, bool estimated) {
     if (play.firstBotSeconds < 0.0 || seconds < play.firstBotSeconds) {
       play.firstBotSeconds = seconds;
@@ -140,6 +141,7 @@ void ReadBots(const nlohmann::json& game, PlayCheck& play) {
     const std::string what = key.substr(0, dot), name = key.substr(dot + 1);
     const double value = it->get<double>();
     if (what == "botLongestStall") play.longestBotStall = std::max(play.longestBotStall, value);
+    if (what == "botWidestX") play.widestBotX = std::max(play.widestBotX, value);
     if (what == "botFinishSeconds") better(value, false);
     if (what == "botProgress" && !game.contains("botFinishSeconds." + name) && value > 1.0 &&
         play.length > 0.0 && raceSeconds > 0.0)
@@ -189,6 +191,7 @@ bool ReadPlayReport(const std::string& reportText, PlayCheck& play) {
   const double capacity = game.value("jetpackCapacity", 0.0);
   play.peakHeat = capacity > 0.0 ? game.value("jetpackHighestHeat", 0.0) / capacity : 0.0;
   play.overheated = game.value("jetpackOverheated", false);
+  play.spineTilt = game.value("spineMeanTilt", 0.0);
   play.reward = game.value("lastReward", 0LL);
   ReadBots(game, play);
   play.flightSeconds = autoplay.value("flightSeconds", -1.0);

@@ -40,14 +40,16 @@ struct PlayCheck {
   bool finished = false;  // the player crossed the finish line
   int place = 0;          // the player's place at the finish; 0 without one
   std::string gameOverReason;
-  double length = 0.0;    // metres from the start line to the finish line
-  double peakHeat = 0.0;  // the jetpack's highest heat, as a share of its capacity
+  double length = 0.0;     // metres from the start line to the finish line
+  double peakHeat = 0.0;   // the jetpack's highest heat, as a share of its capacity
+  double spineTilt = 0.0;  // the spine's mean tilt from upright in flight, in degrees
   bool overheated = false;
   long long reward = 0;           // what the win paid
   double firstBotSeconds = -1.0;  // the first bot's finish time, estimated from its pace when
                                   // the run ended first; -1 without a bot
   bool firstBotEstimated = false;
   double longestBotStall = 0.0;  // seconds, the longest any bot stood still
+  double widestBotX = 0.0;       // the farthest any bot's hip went from the track's middle
 };
 
 /// The level check's limits.

@@ -1,6 +1,7 @@
 #include "game/player/bot_ai.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/core.h"
 #include "engine/data/data.h"
@@ -73,6 +74,7 @@ void BotAI::FixedUpdate() {
   else
     jetpack->Stop();
   WatchForStall();
+  WatchLane();
 }
 
 void BotAI::WatchForStall() {
@@ -87,6 +89,11 @@ void BotAI::WatchForStall() {
     longestStall_ = now - stallSince_;
     longestStallZ_ = hip->position().z;
   }
+}
+
+void BotAI::WatchLane() {
+  if (raceStart_ < 0.0 || finished || !hip) return;
+  widestX_ = std::max(widestX_, std::abs(hip->position().x));
 }
 
 void BotAI::GameStarted() {
@@ -145,6 +152,7 @@ void BotAI::WriteReport(engine::Report& report) const {
   report.Set("game", "botProgress." + name, static_cast<double>(hip->position().z));
   if (finishSeconds_ >= 0.0) report.Set("game", "botFinishSeconds." + name, finishSeconds_);
   report.Set("game", "botLongestStall." + name, longestStall_);
+  report.Set("game", "botWidestX." + name, static_cast<double>(widestX_));
   if (longestStall_ > 0.0)
     report.Set("game", "botLongestStallZ." + name, static_cast<double>(longestStallZ_));
 }

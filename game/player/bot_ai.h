@@ -64,6 +64,7 @@ class BotAI : public engine::Component {
   bool DecideBand() const;
   void TakeLevelSkill();
   void WatchForStall();
+  void WatchLane();
 
   Jetpack* jetpack = nullptr;
   engine::Node* hip = nullptr;
@@ -85,6 +86,7 @@ class BotAI : public engine::Component {
   double stallSince_ = -1.0;
   double longestStall_ = 0.0;
   float longestStallZ_ = 0.0f;
+  float widestX_ = 0.0f;  // the hip's farthest from the track's middle (x 0) while racing
 };
 
 }  // namespace game

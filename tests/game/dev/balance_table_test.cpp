@@ -69,6 +69,14 @@ TEST(BalanceTable, ABalancedGameHoldsEveryBand) {
   EXPECT_DOUBLE_EQ(rows[2].deathShare, 0.5) << "half the random runs on level 1 end as a game over";
 }
 
+TEST(BalanceTable, ARunCountsOffTrackWhenABotsHipPassesTheTracksSide) {
+  std::vector<PlayCheck> plays = Balanced();
+  plays[0].widestBotX = 4.5;  // at the side: still on the track
+  plays[1].widestBotX = 4.6;
+  plays[2].widestBotX = 7.0;
+  EXPECT_DOUBLE_EQ(BalanceRows(plays, 8)[0].offTrackShare, 0.2) << "two of level 1's ten runs";
+}
+
 TEST(BalanceTable, EachFaultFailsItsBand) {
   const struct {
     const char* fault;
