@@ -242,7 +242,8 @@ void AutoPlayer::PlayResult() {
   if (holding_) Hold(false);
   const double now = engine::Time::realtimeSinceStartup();
   // A player watches the win screen tell the reward before choosing where to go.
-  if (UIManager::instance && UIManager::instance->IsTellingReward()) phaseStartReal_ = now;
+  if (UIManager::instance.Ask(false, [](UIManager& ui) { return ui.IsTellingReward(); }))
+    phaseStartReal_ = now;
   if (now - phaseStartReal_ < resultPause || now - lastPressReal_ < resultPause) return;
   if (randomMenus) {
     PressRandomButton();

@@ -14,7 +14,10 @@
 namespace game {
 
 void GameOverScreen::Describe(engine::TypeBuilder<GameOverScreen>& t) {
-  t.Field("reasonDisplay", &GameOverScreen::reasonDisplay)
+  t.Needs<GameManager>()
+      .Needs<LevelManager>()
+      .Needs<SaveLoadManager>()
+      .Field("reasonDisplay", &GameOverScreen::reasonDisplay)
       .Field("raceProgress", &GameOverScreen::raceProgress)
       .Field("reachedFill", &GameOverScreen::reachedFill)
       .Field("reachedMarker", &GameOverScreen::reachedMarker)
@@ -33,13 +36,14 @@ void GameOverScreen::PlaceMarker(engine::RectTransform* marker, float share) con
 
 void GameOverScreen::Show() {
   if (reasonDisplay)
-    reasonDisplay->SetText(GameManager::instance ? GameManager::instance->GameOverReason() : "");
+    reasonDisplay->SetText(GameManager::instance.Ask(
+        std::string(), [](GameManager& game) { return game.GameOverReason(); }));
   const float progress = raceProgress ? raceProgress->PlayerProgress() : 0.0f;
   const int reached = static_cast<int>(std::floor(engine::Clamp01(progress) * 100.0f));
   const std::string key =
-      bestKey +
-      std::to_string(LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : 0);
-  SaveLoadManager* store = SaveLoadManager::instance;
+      bestKey + std::to_string(LevelManager::instance.Ask(
+                    0, [](LevelManager& levels) { return levels.GetCurrentLevel(); }));
+  SaveLoadManager* store = SaveLoadManager::instance.Checked();
   const int best = std::clamp(store ? store->Load(key, -1) : -1, -1, 100);
   if (store && reached > best) store->Save(key, reached);
 
