@@ -170,6 +170,14 @@ std::vector<BalanceBand> JudgeBalance(const std::vector<BalanceRow>& rows, int l
     bands.push_back(Band("bots stand still over 2 s on " + Level(level) + " in at most 5 %",
                          Percent(Share(stalled, runs)), Share(stalled, runs) <= 0.05));
   }
+  int runs = 0, offTrack = 0;
+  for (const BalanceRow& r : rows) {
+    runs += r.runs - r.failedRuns;
+    offTrack += static_cast<int>(std::lround(r.offTrackShare * (r.runs - r.failedRuns)));
+  }
+  bands.push_back(Band("no bot leaves the track's 9 m",
+                       std::to_string(offTrack) + " of " + std::to_string(runs) + " runs",
+                       offTrack == 0));
   return bands;
 }
 

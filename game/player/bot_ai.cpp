@@ -34,6 +34,8 @@ void BotAI::Describe(engine::TypeBuilder<BotAI>& t) {
       .Field("levelSkill", &BotAI::levelSkill)
       .AtLeast(-1.0)
       .Field("stallSpeed", &BotAI::stallSpeed)
+      .Field("laneSteer", &BotAI::laneSteer)
+      .AtLeast(0.0)
       .AtLeast(0.0)
       .Action("GameStarted", &BotAI::GameStarted)
       .Action("Finish", &BotAI::Finish)
@@ -75,6 +77,7 @@ void BotAI::FixedUpdate() {
     jetpack->Stop();
   WatchForStall();
   WatchLane();
+  SteerToLane();
 }
 
 void BotAI::WatchForStall() {
@@ -96,10 +99,18 @@ void BotAI::WatchLane() {
   widestX_ = std::max(widestX_, std::abs(hip->position().x));
 }
 
+void BotAI::SteerToLane() {
+  if (raceStart_ < 0.0 || finished || !hipBody_ || laneSteer <= 0.0f) return;
+  const float drift = hip->position().x - laneX_;
+  hipBody_->AddForce(
+      engine::Vec3(-(drift + hipBody_->velocity().x * 0.5f) * laneSteer, 0.0f, 0.0f));
+}
+
 void BotAI::GameStarted() {
   // One loop at a time (a second would outlive Finish); a finished bot never races again.
   if (finished || engine::Engine::Get().IsRunning(decisionLoop)) return;
   raceStart_ = engine::Time::time();
+  if (hip) laneX_ = hip->position().x;
   decisionLoop = StartCoroutine(flyBand ? FlyBand() : MakeDecisions());
 }
 

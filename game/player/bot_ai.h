@@ -65,6 +65,7 @@ class BotAI : public engine::Component {
   void TakeLevelSkill();
   void WatchForStall();
   void WatchLane();
+  void SteerToLane();
 
   Jetpack* jetpack = nullptr;
   engine::Node* hip = nullptr;
@@ -79,9 +80,11 @@ class BotAI : public engine::Component {
   BotSkill skill;
   int levelSkill = -1;
   float stallSpeed = 1.0f;
+  float laneSteer = 0.0f;  // newtons per metre that pull the hip back to its lane across the track
 
   engine::Rigidbody* hipBody_ = nullptr;
   double raceStart_ = -1.0;
+  float laneX_ = 0.0f;
   double finishSeconds_ = -1.0;
   double stallSince_ = -1.0;
   double longestStall_ = 0.0;

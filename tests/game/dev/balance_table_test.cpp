@@ -128,6 +128,11 @@ TEST(BalanceTable, EachFaultFailsItsBand) {
          if (p.level == 1) p.longestBotStall = 3.0;
        },
        "bots stand still over 2 s on level 2 in at most 5 %"},
+      {"a bot drifts off the track on level 5",
+       [](PlayCheck& p) {
+         if (p.level == 4 && p.style == "skilled") p.widestBotX = 4.6;
+       },
+       "no bot leaves the track's 9 m"},
       {"a run crashed",
        [](PlayCheck& p) {
          if (p.level == 4 && p.style == "random") p.exitStatus = 134;

@@ -1,12 +1,14 @@
 // The bots: the variation at start, decisions on game time with a fixed seed, the first decision
 // that always fires, the height limit, Finish, and a bot that goes on flying its last decision;
-// the band pilot holding its height with its heat in reserve, reading a gate ahead, and landing
-// after the finish; the level's skill for each bot and its sharpening lap by lap.
+// the band pilot holding its height with its heat in reserve, reading a gate ahead, landing after
+// the finish and steering back to its lane; the level's skill for each bot and its sharpening
+// lap by lap.
 #include "game/player/bot_ai.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,25 @@ TEST(BotBandPilot, AFinishedBandPilotLetsGoAndLands) {
   rig.game.RunFor(2.0);
   EXPECT_LT(rig.Height(), 0.6f) << "on the floor";
   EXPECT_FALSE(rig.bot->WantsJetpack());
+}
+
+TEST(BotBandPilot, TheLaneSteerPullsADriftingBotBackToItsLane) {
+  const struct {
+    const char* laneSteer;
+    float leastDrift, mostDrift;
+  } cases[] = {{"150", 0.0f, 0.3f}, {"0", 3.0f, 100.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.laneSteer);
+    BandRig rig(std::string(R"({"reactionTime": 0.05, "cruiseHeight": 2, "heightError": 0},
+                               "laneSteer": )") +
+                c.laneSteer);
+    rig.game.RunFor(1.0);
+    rig.body->SetVelocity({2.0f, rig.body->velocity().y, 0.0f});  // knocked sideways
+    rig.game.RunFor(3.0);
+    const float drift = std::abs(rig.body->node().position().x);
+    EXPECT_GE(drift, c.leastDrift);
+    EXPECT_LE(drift, c.mostDrift);
+  }
 }
 
 TEST(BotSkillTest, EachLapSharpensThePilotTowardsFullPace) {
