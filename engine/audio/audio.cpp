@@ -31,7 +31,8 @@ struct Mixer {
   std::unique_ptr<AudioBackend> backend = CreateSilentBackend();
   std::unordered_map<uint64_t, Voice> voices;
   std::vector<PlayRecord> played;
-  size_t playedOffset = 0;  // records removed by ClearPlayed
+  size_t playedOffset = 0;      // records removed by ClearPlayed or as the oldest
+  size_t playedSinceClear = 0;  // records made since ClearPlayed, the removed oldest among them
   uint64_t nextVoice = 1;
 };
 
@@ -138,6 +139,13 @@ uint64_t Audio::Play(const AudioClip& clip, float volume, float pitch, bool loop
   r.startTime = v.since;
   r.duration = v.length / pitch;
   m.played.push_back(r);
+  ++m.playedSinceClear;
+  // A long session plays sounds without end: only the newest records are kept.
+  if (m.played.size() >= 2 * kPlayedKept) {
+    const size_t oldest = m.played.size() - kPlayedKept;
+    m.played.erase(m.played.begin(), m.played.begin() + static_cast<std::ptrdiff_t>(oldest));
+    m.playedOffset += oldest;
+  }
   m.voices[id] = v;
   return id;
 }
@@ -180,10 +188,13 @@ const std::vector<PlayRecord>& Audio::Played() {
   return State().played;
 }
 
+size_t Audio::PlayedCount() { return State().playedSinceClear; }
+
 void Audio::ClearPlayed() {
   Mixer& m = State();
   m.playedOffset += m.played.size();
   m.played.clear();
+  m.playedSinceClear = 0;
 }
 
 int Audio::PlayingCount() {

@@ -52,8 +52,13 @@ class Audio {
   /// Ends the sounds whose time is over (called each frame by the audio module).
   static void Update();
 
-  /// Every sound started since the last ClearPlayed, in order.
+  /// The records Played keeps at least: the newest ones, older ones are let go.
+  static constexpr size_t kPlayedKept = 2048;
+  /// The sounds started since the last ClearPlayed, in order: the newest kPlayedKept of them
+  /// at least, fewer than twice that many.
   static const std::vector<PlayRecord>& Played();
+  /// How many sounds started since the last ClearPlayed, the ones let go among them.
+  static size_t PlayedCount();
   static void ClearPlayed();
   /// Sounds playing now.
   static int PlayingCount();

@@ -13,7 +13,7 @@ class AudioSystem final : public EngineSystem {
   void UpdateSound() override { Audio::Update(); }
   void WriteReport(Report& report) const override {
     report.Set("audio", "backend", Audio::BackendName());
-    report.Set("audio", "sounds_played", static_cast<long long>(Audio::Played().size()));
+    report.Set("audio", "sounds_played", static_cast<long long>(Audio::PlayedCount()));
   }
 };
 

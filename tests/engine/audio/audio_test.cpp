@@ -213,6 +213,24 @@ TEST_F(AudioTest, PlayingAgainRestartsAndStopEndsTheSound) {
   EXPECT_EQ(Audio::PlayingCount(), 0);
 }
 
+// A long session plays sounds without end; what it keeps of them stays bounded, the newest kept,
+// and the count of every sound played still adds up.
+TEST_F(AudioTest, ALongSessionKeepsOnlyTheNewestPlayRecords) {
+  AudioSource* source = Source("Hit");
+  source->SetClip(Clip("sounds/hit.wav"));
+  const size_t plays = 3 * Audio::kPlayedKept + 5;
+  for (size_t i = 0; i < plays; ++i) source->Play();
+  EXPECT_EQ(Audio::PlayedCount(), plays);
+  EXPECT_GE(Audio::Played().size(), Audio::kPlayedKept);
+  EXPECT_LT(Audio::Played().size(), 2 * Audio::kPlayedKept);
+  EXPECT_TRUE(source->isPlaying()) << "the newest sound still plays after older records went";
+  EXPECT_EQ(Audio::Played().back().stopTime, -1.0) << "the newest record is the one playing";
+  source->Stop();
+  EXPECT_GE(Audio::Played().back().stopTime, 0.0) << "stopping still reaches its record";
+  Audio::ClearPlayed();
+  EXPECT_EQ(Audio::PlayedCount(), 0u);
+}
+
 TEST_F(AudioTest, ALoopingSoundPlaysUntilItsObjectIsDestroyed) {
   AudioSource* source = Source("Jetpack");
   source->SetClip(Clip("sounds/jetpack_loop.wav"));
