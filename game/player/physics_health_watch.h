@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/core.h"
 #include "engine/data/registry_fwd.h"
+#include "engine/physics/physics.h"
 
 namespace game {
 
@@ -20,7 +21,11 @@ class PhysicsHealthWatch : public engine::Component {
   int nonFiniteBodies() const { return nonFiniteBodies_; }
 
  private:
+  /// The run's physics world; without one, says so once.
+  const engine::PhysicsWorld* World() const;
+
   float maxJointStretch_ = 0.0f;
+  mutable bool saidNoWorld_ = false;
   int nonFiniteBodies_ = 0;
 };
 
