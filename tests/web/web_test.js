@@ -159,7 +159,7 @@ function takeFlightFigures(report) {
     delete report[section][name];
   };
   for (const name of Object.keys(report.game || {}))
-    if (name === 'hipTravel' || name === 'spineMeanTilt' || name.startsWith('botProgress.'))
+    if (name === 'hipTravel' || name === 'spineMeanTilt' || /^bot[A-Z]/.test(name))
       take('game', name);
   for (const name of ['collision_entries', 'contacts', 'max_joint_stretch']) take('physics', name);
   // A limb at the edge of the view is drawn in one build and culled in the other; a knock in one
