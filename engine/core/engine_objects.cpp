@@ -230,27 +230,19 @@ void Engine::FreeObject(GameObject* object) {
 void Engine::Compact() {
   if (!compactNeeded_) return;
   compactNeeded_ = false;
-  size_t j = 0;
-  for (size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i]) {
-      objects_[i]->slot_ = j;
-      objects_[j++] = objects_[i];
-    }
-  objects_.resize(j);
-  j = 0;
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (components_[i]) {
-      components_[i]->slot_ = j;
-      components_[j++] = components_[i];
-    }
-  components_.resize(j);
-  j = 0;
-  for (size_t i = 0; i < updateOrder_.size(); ++i)
-    if (updateOrder_[i]) {
-      updateOrder_[i]->updateSlot_ = j;
-      updateOrder_[j++] = updateOrder_[i];
-    }
-  updateOrder_.resize(j);
+  // Closes the gaps that removed entries left, telling each entry its new place.
+  const auto closeGaps = [](auto& list, auto slot) {
+    size_t j = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]) {
+        list[i]->*slot = j;
+        list[j++] = list[i];
+      }
+    list.resize(j);
+  };
+  closeGaps(objects_, &GameObject::slot_);
+  closeGaps(components_, &Component::slot_);
+  closeGaps(updateOrder_, &Component::updateSlot_);
 }
 
 void Engine::RunDelayedDestroys() {
