@@ -22,8 +22,9 @@ same program makes the same pictures.
   counted up, before the next level). The run is played rather than its recording replayed: the
   player's look-ahead rays bring the physics up to date in the middle of a frame, which moves
   its bodies a little differently from a replay without them.
-- The game over: tools/pictures/game_over.replay holds the jetpack on the eighth level until
-  the ragdoll flies into a deadly hazard, on saves that hold a better run of that level.
+- The game over: tools/pictures/game_over.replay holds the jetpack on the sixth level until
+  the hazards have knocked off all the ragdoll's armor, on saves that hold a better run of that
+  level.
 
 Each run's report is checked for the state the picture must show, so a recording that no longer
 fits the scene stops the script with a message rather than giving a wrong picture. The program is
@@ -55,7 +56,7 @@ SHOP_FRAME = 75            # the shop a little after its button was pressed
 RACE_SECONDS = 14.5        # the race picture this long after the start tap: flying over a hazard
 AIM_FRAMES_BEFORE_SHOT = 2
 WIN_SECONDS = 3.4          # the win menu once its reward has counted into the balance
-GAME_OVER_LEVEL = 7        # the level index game_over.replay is made for
+GAME_OVER_LEVEL = 5        # the level index game_over.replay is made for
 GAME_OVER_SECONDS = 1.0
 GAME_OVER_SAVE = {"BestProgress%d" % GAME_OVER_LEVEL: 71}  # a better run of that level before
 GHOST_SEED = 2             # the seed of the run whose ghost flies in the ghost picture
