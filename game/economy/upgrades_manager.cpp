@@ -84,6 +84,8 @@ void UpgradesManager::Describe(engine::TypeBuilder<UpgradesManager>& t) {
       .Field("upgradeJetpack", &UpgradesManager::upgradeJetpack)
       .Field("heatCapacityPerLevel", &UpgradesManager::heatCapacityPerLevel)
       .AtLeast(0)
+      .Field("thrustPerLevel", &UpgradesManager::thrustPerLevel)
+      .Between(0, 1)
       .Field("offlineEarningsPopUpMenu", &UpgradesManager::offlineEarningsPopUpMenu)
       .Field("offlineEarningsDisplay", &UpgradesManager::offlineEarningsDisplay)
       .Field("offlineMessageShowsTime", &UpgradesManager::offlineMessageShowsTime)
@@ -122,9 +124,14 @@ void UpgradesManager::LoadUpgrade2() {
   SaveLoadManager::instance.With([this](SaveLoadManager& store) {
     upgradeLevel = CheckedLevel(store.Load(upgradeKey2, 1), upgradeKey2);
   });
-  if (upgradeJetpack)
-    upgradeJetpack->AddCapacity(heatCapacityPerLevel * static_cast<float>(upgradeLevel - 1));
+  RaiseJetpack(upgradeLevel - 1);
   RefreshUpgradeUI2();
+}
+
+void UpgradesManager::RaiseJetpack(int levels) {
+  if (!upgradeJetpack) return;
+  upgradeJetpack->AddCapacity(heatCapacityPerLevel * static_cast<float>(levels));
+  upgradeJetpack->AddForwardThrust(thrustPerLevel * static_cast<float>(levels));
 }
 
 void UpgradesManager::ShowBlocker(engine::Image* blocker, int price) {
@@ -156,18 +163,26 @@ void UpgradesManager::RefreshUpgradeUI2() {
 }
 
 std::string UpgradesManager::UpgradeInfo2() const {
-  if (heatCapacityPerLevel == 0.0f || !upgradeJetpack)
+  if ((heatCapacityPerLevel == 0.0f && thrustPerLevel == 0.0f) || !upgradeJetpack)
     return "Level " + std::to_string(static_cast<long long>(upgradeLevel) * upgradeStep);
-  const float now = upgradeJetpack->Capacity();
-  return FormatSeconds(now) + " \xE2\x86\x92 " +
-         FormatSeconds(std::max(0.0f, now + heatCapacityPerLevel));
+  std::string info;
+  if (heatCapacityPerLevel != 0.0f) {
+    const float now = upgradeJetpack->Capacity();
+    info = FormatSeconds(now) + " \xE2\x86\x92 " +
+           FormatSeconds(std::max(0.0f, now + heatCapacityPerLevel));
+  }
+  if (thrustPerLevel != 0.0f) {
+    if (!info.empty()) info += "\n";
+    info += "+" + std::to_string(std::lround(thrustPerLevel * 100.0f)) + "% thrust";
+  }
+  return info;
 }
 
 void UpgradesManager::Upgrade1() { Buy(revenueLevel, revenuePrice, upgradeKey1, upgradeButton1); }
 
 void UpgradesManager::Upgrade2() {
   if (!Buy(upgradeLevel, upgradePrice, upgradeKey2, upgradeButton2) || !upgradeJetpack) return;
-  upgradeJetpack->AddCapacity(heatCapacityPerLevel);
+  RaiseJetpack(1);
   RefreshUpgradeUI2();
 }
 

@@ -18,8 +18,8 @@ class Jetpack;
 /// and the offline earnings themselves: money per hour away, up to 50 hours, paid with a pop-up
 /// when the game starts again. The time away counts from the last quit or the last taken reward.
 /// The second upgrade raises the player's jetpack heat capacity by heatCapacityPerLevel seconds
-/// per level above 1, and its label shows the capacity now and after the next level; with 0 it
-/// changes nothing and its label shows the level.
+/// and its forward thrust by thrustPerLevel of the data's per level above 1, and its label shows
+/// what the next level gives; with both 0 it changes nothing and its label shows the level.
 class UpgradesManager : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<UpgradesManager>& t);
@@ -42,9 +42,12 @@ class UpgradesManager : public engine::Component {
  private:
   void LoadUpgrade1();
   void LoadUpgrade2();
+  /// Raises the jetpack by `levels` levels of the second upgrade.
+  void RaiseJetpack(int levels);
   void RefreshUpgradeUI1();
   void RefreshUpgradeUI2();
-  /// The second upgrade's label: its level, or the heat capacity now and after the next level.
+  /// The second upgrade's label: its level, or what the next level gives (the heat capacity now
+  /// and after it, and the thrust it adds).
   std::string UpgradeInfo2() const;
   void AwardOfflineEarnings();
   /// One level more for `price` when affordable: spends it, refreshes both upgrades (the
@@ -78,6 +81,7 @@ class UpgradesManager : public engine::Component {
   int upgradePriceIncrease = 2;
   Jetpack* upgradeJetpack = nullptr;  // the player's, raised by the second upgrade
   float heatCapacityPerLevel = 0.0f;  // seconds of firing added per level above 1
+  float thrustPerLevel = 0.0f;        // share of the forward thrust added per level above 1
   engine::GameObject* offlineEarningsPopUpMenu = nullptr;
   engine::TextLabel* offlineEarningsDisplay = nullptr;
   bool offlineMessageShowsTime = false;  // the pop-up also says how long and at what rate

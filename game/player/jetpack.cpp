@@ -106,7 +106,11 @@ void Jetpack::Activate() {
   overheat = ClampHeat(overheat + engine::Time::fixedDeltaTime(), overheatingTimer);
   if (overheat != overheatingTimer) {
     const float length = glm::length(jetpackForceVector);
-    if (length > 0.0f) midSpine->AddForce(jetpackForceVector / length * jetpackForceInUse);
+    if (length > 0.0f) {
+      engine::Vec3 push = jetpackForceVector / length * jetpackForceInUse;
+      push.z *= forwardThrustScale_;
+      midSpine->AddForce(push);
+    }
   } else {
     hasOverheated = true;
     everOverheated_ = true;
@@ -151,6 +155,11 @@ void Jetpack::KeepUpright() {
 void Jetpack::AddCapacity(float seconds) {
   if (!std::isfinite(seconds)) return;
   overheatingTimer = std::max(0.0f, overheatingTimer + seconds);
+}
+
+void Jetpack::AddForwardThrust(float share) {
+  if (!std::isfinite(share)) return;
+  forwardThrustScale_ = std::max(0.0f, forwardThrustScale_ + share);
 }
 
 void Jetpack::ClearRagdollVelocity() {

@@ -52,6 +52,11 @@ class Jetpack : public engine::Component {
   float Capacity() const { return overheatingTimer; }
   /// Raises the heat capacity by `seconds` of firing (an upgrade); the capacity stays at least 0.
   void AddCapacity(float seconds);
+  /// Raises the thrust's forward push (full and reduced thrust alike) by `share` of the data's
+  /// (an upgrade: 0.03 is 3 % more); the push stays at least 0.
+  void AddForwardThrust(float share);
+  /// The forward push as a share of the data's: 1 until raised.
+  float ForwardThrustScale() const { return forwardThrustScale_; }
   /// True from the step the heat reached its capacity until it is back to 0.
   bool HasOverheated() const { return hasOverheated; }
   /// The thrust chosen in the last firing step.
@@ -95,6 +100,7 @@ class Jetpack : public engine::Component {
   engine::TweenHandle warningTween;
   float uprightTorque = 0.0f;
 
+  float forwardThrustScale_ = 1.0f;
   float baseForward_ = 0.0f;
   bool baseForwardKnown_ = false;
   double tiltSum_ = 0.0;  // the spine's tilt summed over the steps it flew free, for the report

@@ -350,6 +350,41 @@ TEST_F(UpgradesTest, TheSecondUpgradeRaisesTheJetpackHeatCapacity) {
   EXPECT_FLOAT_EQ(jetpack->Capacity(), 3.1f) << "an upgrade not afforded gives nothing";
 }
 
+// Level 1 of the second upgrade leaves the jetpack as the data gives it; each level above adds
+// the heat capacity and the forward thrust that the label promises.
+TEST_F(UpgradesTest, TheSecondUpgradeRaisesTheJetpackThrustFromLevelTwoOn) {
+  const struct {
+    int storedLevel;
+    const char* steps;
+    float capacity;
+    float forwardScale;
+    const char* label;
+  } cases[] = {
+      {1, R"("heatCapacityPerLevel": 0.2, "thrustPerLevel": 0.02)", 2.5f, 1.0f,
+       "2.5s \xE2\x86\x92 2.7s\n+2% thrust"},
+      {10, R"("heatCapacityPerLevel": 0.2, "thrustPerLevel": 0.02)", 4.3f, 1.18f,
+       "4.3s \xE2\x86\x92 4.5s\n+2% thrust"},
+      {10, R"("thrustPerLevel": 0.05)", 2.5f, 1.45f, "+5% thrust"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.steps) + " at level " + std::to_string(c.storedLevel));
+    game.reset();  // one world at a time: the modules share the program's services
+    game = std::make_unique<GameWorld>();
+    SettingsStore::Current().SetInt("Upgrade2", c.storedLevel);
+    std::string scene =
+        UpgradesScene(false, std::string(R"(, "upgradeJetpack": "#pilot/Jetpack", )") + c.steps);
+    scene.insert(scene.rfind(']'), R"(, {"id": "pilot", "name": "Pilot", "components": [
+    {"type": "Jetpack", "midSpine": "#spine/Rigidbody", "overheatingTimer": 2.5}], "children": [
+    {"id": "spine", "name": "Spine", "components": [{"type": "Rigidbody"}]}]})");
+    game->Load(scene);
+    game->Frames(1);
+    const Jetpack* jetpack = game->FindComponent<Jetpack>("Pilot");
+    EXPECT_FLOAT_EQ(jetpack->Capacity(), c.capacity);
+    EXPECT_FLOAT_EQ(jetpack->ForwardThrustScale(), c.forwardScale);
+    EXPECT_EQ(Text("Info2"), c.label);
+  }
+}
+
 TEST_F(UpgradesTest, TheSecondUpgradeNeverChangesTheOfflineEarnings) {
   OpenAway(game, 10 * 3600, 1, false, [] { SettingsStore::Current().SetInt("Upgrade2", 9); });
   EXPECT_EQ(MoneyManager::instance->Money(), 10);

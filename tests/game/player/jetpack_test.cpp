@@ -197,6 +197,33 @@ TEST(JetpackThrust, TheReducedForceOnlyStrictlyAboveTheHeightLimit) {
   }
 }
 
+// An upgrade's forward thrust lengthens only the push's forward part, of the full and the reduced
+// thrust alike, and never turns it backwards.
+TEST(JetpackThrust, AddedForwardThrustLengthensOnlyTheForwardPush) {
+  const struct {
+    const char* what;
+    float added;
+    float spineY;
+    float force;
+    float forwardScale;
+  } cases[] = {{"as the data gives it", 0.0f, 0.0f, kFullForce, 1.0f},
+               {"half more, full thrust", 0.5f, 0.0f, kFullForce, 1.5f},
+               {"half more, reduced thrust", 0.5f, kMaxY + 1.0f, kReducedForce, 1.5f},
+               {"too much taken away stops at none", -3.0f, 0.0f, kFullForce, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The direction (0, 0.6, 0.8): 60 % of the force pushes up and 80 % forward.
+    Rig rig(R"(, "jetpackForceVector": [0, 3, 4])", c.spineY);
+    rig.jetpack->AddForwardThrust(c.added);
+    EXPECT_FLOAT_EQ(rig.jetpack->ForwardThrustScale(), c.forwardScale);
+    rig.jetpack->Activate();
+    rig.game.Frames(1);
+    const float speedPerForce = kStep / kMass;
+    EXPECT_NEAR(rig.spine->velocity().y, 0.6f * c.force * speedPerForce, 1e-3f);
+    EXPECT_NEAR(rig.spine->velocity().z, 0.8f * c.force * c.forwardScale * speedPerForce, 1e-3f);
+  }
+}
+
 TEST(JetpackThrust, WithoutAFinishLineTheThrustIsNeverReduced) {
   GameWorld game{kStep};
   game.Load(R"({"objects": [
