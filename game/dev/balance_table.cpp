@@ -11,7 +11,7 @@ namespace {
 constexpr double kStallSeconds = 2.0;
 // The level tool's track is 9 m wide, centred on x 0.
 constexpr double kTrackHalfWidth = 4.5;
-const char* const kStyles[] = {"skilled", "careless", "random"};
+const char* const kStyles[] = {"skilled", "careless", "random", "upgraded"};
 
 const BalanceRow* Find(const std::vector<BalanceRow>& rows, int level, const std::string& style) {
   for (const BalanceRow& r : rows)
@@ -156,6 +156,15 @@ std::vector<BalanceBand> JudgeBalance(const std::vector<BalanceRow>& rows, int l
   }
   bands.push_back(Band("the built-in player's time rises level by level within 30 to 60 s",
                        times + " s", rising && within));
+  if (const BalanceRow* up = Find(rows, last, "upgraded"))
+    if (const BalanceRow* r = skilled(last)) {
+      const double sooner = r->finishSeconds > 0.0 && up->finishSeconds > 0.0
+                                ? 1.0 - up->finishSeconds / r->finishSeconds
+                                : 0.0;
+      std::snprintf(text, sizeof text, "%.1f %%", sooner * 100.0);
+      bands.push_back(Band("ten jetpack upgrades fly " + Level(last) + " at least 5 % sooner", text,
+                           sooner >= 0.05));
+    }
   for (int level = std::min(4, last); level < judged; ++level)
     if (const BalanceRow* r = skilled(level))
       bands.push_back(Band("the built-in player's peak heat on " + Level(level) + " is above 70 %",

@@ -16,6 +16,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
+#include "engine/storage/storage.h"
 #include "game/dev/balance_table.h"
 #include "game/dev/run_setup.h"
 #include "game/finish/aim_arrow.h"
@@ -82,6 +83,18 @@ struct Child {
   size_t play = 0;
 };
 
+// The upgraded player's jetpack upgrade level, and the main scene's stored key of it.
+constexpr int kUpgradedJetpack = 10;
+const char* const kJetpackUpgradeKey = "Upgrade2";
+
+// Stores the play's jetpack upgrade in its data folder before the game starts on it.
+bool StoreJetpackUpgrade(const std::string& folder, int level) {
+  engine::SettingsStore store;
+  if (!store.Open(folder)) return false;
+  store.SetInt(kJetpackUpgradeKey, level);
+  return true;
+}
+
 pid_t SpawnPlay(const std::string& program, const engine::RunOptions& options,
                 const std::string& scene, const PlayCheck& play, const std::string& folder,
                 const std::string& report) {
@@ -89,7 +102,7 @@ pid_t SpawnPlay(const std::string& program, const engine::RunOptions& options,
                                    "--headless",
                                    "--quiet",
                                    "--autoplay-style",
-                                   play.style,
+                                   play.style == "upgraded" ? "skilled" : play.style,
                                    "--seed",
                                    std::to_string(play.seed),
                                    "--level",
@@ -308,9 +321,14 @@ void RunPlays(const std::string& program, const engine::RunOptions& options,
   auto folderOf = [&](size_t i) { return scratch + "/play" + std::to_string(i); };
   while (next < plays.size() || !running.empty()) {
     while (running.size() < parallel && next < plays.size()) {
-      const pid_t pid =
-          SpawnPlay(program, options, scene, plays[next], folderOf(next), folderOf(next) + ".json");
-      if (pid < 0) {
+      const bool stored = plays[next].jetpackUpgrade <= 1 ||
+                          StoreJetpackUpgrade(folderOf(next), plays[next].jetpackUpgrade);
+      const pid_t pid = stored ? SpawnPlay(program, options, scene, plays[next], folderOf(next),
+                                           folderOf(next) + ".json")
+                               : -1;
+      if (!stored) {
+        plays[next].problem = "could not store the jetpack upgrade in " + folderOf(next);
+      } else if (pid < 0) {
         plays[next].problem = "could not start " + program;
       } else {
         running.push_back({pid, next});
@@ -429,6 +447,15 @@ int ValidateLevels(const std::string& program, const engine::RunOptions& options
         plays.push_back(play);
       }
     }
+  // The skilled player again on the last judged level, with ten jetpack upgrades bought.
+  for (unsigned i = 0; i < balanceSeeds; ++i) {
+    PlayCheck play;
+    play.level = std::min(levels, 8) - 1;
+    play.seed = rules.firstSeed + i;
+    play.style = "upgraded";
+    play.jetpackUpgrade = kUpgradedJetpack;
+    plays.push_back(play);
+  }
   RunPlays(program, options, scene, scratch, plays);
   for (PlayCheck& play : plays)
     if (play.style == "skilled") JudgePlay(play, rules);

@@ -27,7 +27,9 @@ struct LevelShots {
 struct PlayCheck {
   int level = 0;
   unsigned seed = 0;
-  std::string style = "skilled";  // how the built-in player flew: skilled, careless, random
+  std::string style = "skilled";  // the balance table's player: skilled, careless, random, or
+                                  // upgraded (skilled, with the jetpack upgraded)
+  int jetpackUpgrade = 1;         // the jetpack upgrade's stored level when the run starts
   int exitStatus = 0;
   std::string state;  // the game's state at the end ("Win", "GameOver", ...)
   double flightSeconds = -1.0;
