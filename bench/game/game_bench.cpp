@@ -89,6 +89,7 @@ constexpr long kLatestRaceStart = 600;  // frames the player may take to start t
 constexpr long kMaxFrames = 3600;       // a race that has no result in a minute is cut there
 constexpr long kBareTurn = 30;          // game frames between the bare world's turns
 constexpr int kRaces = 3;               // races pooled for each figure, against the machine's noise
+constexpr uint64_t kSeed = 5;           // of every race, the program's runs in it too
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "bench game: %s\n", why.c_str());
@@ -228,6 +229,10 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   options.record = record;
   options.replay = replay;
   options.startLevel = 0;
+  // The built-in player's choices follow the run's seed, as in a seeded run of the program:
+  // unseeded, it would fly another race in each process.
+  options.seeded = true;
+  options.seed = kSeed;
   ForceRecorder recorder;
   PartClock partClock(recorder);
   RaceFigures figures;
@@ -236,7 +241,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     // The log, the seed and the save are part of the engine's run state: set once it exists, as
     // the program does, so that every race of a bot count is the same race.
     engine::Debug::SetQuiet(true);
-    engine::Random::Seed(5);
+    engine::Random::Seed(options.seed);
     engine::SettingsStore::Current().Open(data);
     engine.SetBuildList(engine::Project::Scenes());
     engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
@@ -414,8 +419,9 @@ struct Child {
   // Peak resident memory over a whole race in a window flown by the built-in player (the race
   // sample by its own hands), and the most of it the GL driver held.
   std::pair<double, double> RacePeakRssMb(const std::string& scene) const {
-    std::vector<std::string> args = {"--scene",        scene,          "--frame-dt", "0.0166667",
-                                     "--until-result", "--max-frames", "4000"};
+    std::vector<std::string> args = {
+        "--scene",      scene,  "--frame-dt", "0.0166667",          "--until-result",
+        "--max-frames", "4000", "--seed",     std::to_string(kSeed)};
     if (scene != kRaceSample) args.push_back("--autoplay");
     const bench::ChildResult r = Run(args, "race_rss", false, true);
     if (!r.ran) return {NAN, NAN};
@@ -426,9 +432,11 @@ struct Child {
   // its own is flown by the built-in player.
   double DrawCalls(const std::string& scene, long frame) const {
     const std::string report = folder + "/draw_calls.json";
-    std::vector<std::string> args = {"--scene",   scene,          "--frame-dt",
-                                     "0.0166667", "--max-frames", std::to_string(frame),
-                                     "--report",  report};
+    std::vector<std::string> args = {"--scene",      scene,
+                                     "--frame-dt",   "0.0166667",
+                                     "--max-frames", std::to_string(frame),
+                                     "--report",     report,
+                                     "--seed",       std::to_string(kSeed)};
     if (scene != kRaceSample) args.push_back("--autoplay");
     const bench::ChildResult r = Run(args, "draw_calls");
     if (!r.ran) return NAN;
