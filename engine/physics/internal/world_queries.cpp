@@ -25,6 +25,17 @@ bool InBroadphasePlace(const btBroadphaseProxy* proxy) {
   return rec && !rec->placedForQuery();
 }
 
+// Whether a ray may count a hit on one of the object's colliders: one on a layer of `mask`, and
+// solid where triggers are not wanted. Objects with none are not tested at all: a ray from a
+// character's hip would otherwise test every bone it starts among.
+bool MayHit(const BodyRec& rec, LayerMask mask, bool triggers) {
+  for (const ColliderRec* part : rec.parts)
+    if (part && mask.Contains(part->collider->gameObject()->layer()) &&
+        (triggers || !part->collider->isTrigger()))
+      return true;
+  return false;
+}
+
 // The points of one object's test against a probe, as contactTest hands them on, with the
 // object framed where `ContactsAt` says.
 struct ProbeResult : btManifoldResult {
@@ -73,7 +84,9 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
     btVector3 normal{0, 0, 0};
     const btTransform* frame = nullptr;  // of the object met outside the broadphase
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return InBroadphasePlace(proxy);
+      return InBroadphasePlace(proxy) &&
+             MayHit(*RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask,
+                    triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       ColliderRec* c = PartAt(RecOf(r.m_collisionObject),
@@ -95,7 +108,7 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
   const btTransform fromFrame(btQuaternion::getIdentity(), from);
   const btTransform toFrame(btQuaternion::getIdentity(), to);
   for (BodyRec* placed : queryPlaced_) {
-    if (!placed->placedForQuery()) continue;
+    if (!placed->placedForQuery() || !MayHit(*placed, mask, hitTriggers)) continue;
     const btCollisionShape* shape = placed->object->getCollisionShape();
     btVector3 lo, hi, normal;
     shape->getAabb(placed->queryFrame, lo, hi);
