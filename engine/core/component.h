@@ -48,10 +48,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
+  // Reached only by a type that does not override them (no override calls them): the engine
+  // stops calling what does nothing.
+  virtual void FixedUpdate() { noFixedUpdate_ = true; }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnCollisionEnter(Collision& /*collision*/) {}
-  virtual void Update() {}
+  virtual void Update() { noUpdate_ = true; }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnDisable() {}
@@ -99,6 +101,9 @@ class Component : public Object {
   // It started a sequence (or a repeating or delayed call) once: the engine's list may hold one.
   bool hadSequences_ = false;
   bool hadRepeatingCalls_ = false;
+  // Its type has no Update, or no FixedUpdate, of its own (found at the first call).
+  bool noUpdate_ = false;
+  bool noFixedUpdate_ = false;
   const std::string* typeName_ = nullptr;
 };
 

@@ -47,7 +47,7 @@ void Engine::RunStep(FrameStep step) {
       RunPhysicsSteps();
       break;
     case FrameStep::Updates:
-      UpdateComponents(&Component::Update);
+      UpdateComponents(&Component::Update, &Component::noUpdate_);
       break;
     case FrameStep::Sequences:
       ResumeRoutines(false);
@@ -102,7 +102,7 @@ void Engine::RunPhysicsStepPart(PhysicsStepPart part) {
   switch (part) {
     case PhysicsStepPart::FixedUpdates:
       inFixedStep_ = true;
-      UpdateComponents(&Component::FixedUpdate);
+      UpdateComponents(&Component::FixedUpdate, &Component::noFixedUpdate_);
       break;
     case PhysicsStepPart::Simulation:
       for (EngineSystem* s : systems_) s->PhysicsStep(kFixedStep);
@@ -117,12 +117,18 @@ void Engine::RunPhysicsStepPart(PhysicsStepPart part) {
   }
 }
 
-void Engine::UpdateComponents(void (Component::*moment)()) {
+void Engine::UpdateComponents(void (Component::*moment)(), bool Component::*without) {
   // Components started during the walk join it at the next one (they start between walks).
   const size_t n = updateOrder_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = updateOrder_[i];
-    if (c && c->onEnableCalled_ && !c->destroying_) (c->*moment)();
+    if (!c || c->*without) continue;
+    // One with neither leaves the order at the frame's end.
+    if (c->noUpdate_ && c->noFixedUpdate_) {
+      compactNeeded_ = true;
+      continue;
+    }
+    if (c->onEnableCalled_ && !c->destroying_) (c->*moment)();
   }
 }
 
