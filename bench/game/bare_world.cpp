@@ -47,8 +47,9 @@ btCollisionShape* CopyShape(const btCollisionShape& shape,
                             std::vector<std::unique_ptr<btCollisionShape>>& owned) {
   std::unique_ptr<btCollisionShape> copy;
   if (auto* box = dynamic_cast<const btBoxShape*>(&shape)) {
-    copy =
-        std::make_unique<btBoxShape>(box->getHalfExtentsWithoutMargin() / box->getLocalScaling());
+    // Made from its outer size: a box made from its inner one (without its margin) comes out
+    // smaller by the margin, and meets less than the game's.
+    copy = std::make_unique<btBoxShape>(box->getHalfExtentsWithMargin() / box->getLocalScaling());
   } else if (auto* sphere = dynamic_cast<const btSphereShape*>(&shape)) {
     copy = std::make_unique<btSphereShape>(sphere->getRadius() / sphere->getLocalScaling().x());
   } else if (auto* capsule = dynamic_cast<const btCapsuleShape*>(&shape)) {
