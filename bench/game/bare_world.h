@@ -29,6 +29,7 @@ class BareWorld {
   size_t joints() const;
   /// Where the copy of `source` (one of the source's objects as of the last recorded step) is.
   btVector3 PositionOf(const btCollisionObject* source) const;
+  btDiscreteDynamicsWorld& world() { return *world_; }
 
  private:
   struct Push {

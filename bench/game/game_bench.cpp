@@ -137,6 +137,28 @@ class PartClock final : public engine::EngineSystem {
   const ForceRecorder& recorder_;
 };
 
+// The thread CPU time of a Bullet world's own simulation steps, from the start to the end of
+// each: in the game's world, what Bullet does apart from the engine's work around it.
+struct TickClock {
+  double startMs = 0.0;
+  double ms = 0.0;
+  void Attach(btDynamicsWorld& world) {
+    world.setInternalTickCallback(&Begin, this, true);
+    world.setInternalTickCallback(&End, this, false);
+  }
+  static void Detach(btDynamicsWorld& world) {
+    world.setInternalTickCallback(nullptr, nullptr, true);
+    world.setInternalTickCallback(nullptr, nullptr, false);
+  }
+  static void Begin(btDynamicsWorld* world, btScalar) {
+    static_cast<TickClock*>(world->getWorldUserInfo())->startMs = bench::ThreadCpuMs();
+  }
+  static void End(btDynamicsWorld* world, btScalar) {
+    auto* clock = static_cast<TickClock*>(world->getWorldUserInfo());
+    clock->ms += bench::ThreadCpuMs() - clock->startMs;
+  }
+};
+
 // The game's state ("Start", "Play", "Win", "GameOver"), or "" without a game manager.
 std::string GameState() {
   const game::GameManager* manager = game::GameManager::instance;
@@ -147,8 +169,11 @@ struct RaceFigures {
   std::vector<double> frameMs;  // thread CPU ms of each frame of the race
   double bareMs = 0.0;          // the bare world's CPU ms over the same steps
   double physicsMs = 0.0;       // the game's physics steps' CPU ms in those frames
+  double bulletTicksMs = 0.0;   // ... of which Bullet's own steps (from start to end of each)
+  double bareTicksMs = 0.0;     // the same of the bare world
   double drawMs = 0.0;          // ... and its draw lists' and drawing's
   double manifolds = 0.0;       // contact manifolds in the game's world, summed over samples
+  double bareManifolds = 0.0;   // ... and in the bare world, at the same steps
   long manifoldSamples = 0;
   size_t bareBodies = 0;
   size_t bareJoints = 0;
@@ -188,6 +213,9 @@ struct RaceFigures {
   double DrawPerFrame() const { return drawMs / static_cast<double>(frameMs.size()); }
   double Manifolds() const {
     return manifoldSamples ? manifolds / static_cast<double>(manifoldSamples) : 0.0;
+  }
+  double BareManifolds() const {
+    return manifoldSamples ? bareManifolds / static_cast<double>(manifoldSamples) : 0.0;
   }
 };
 
@@ -261,6 +289,9 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     engine::PhysicsProbe probe(*engine::PhysicsWorld::instance);
     probe.Flush();
     bench::BareWorld bare(probe.bulletWorld());
+    TickClock gameTicks, bareTicks;
+    gameTicks.Attach(probe.bulletWorld());
+    bareTicks.Attach(bare.world());
     figures.bareBodies = bare.bodies();
     figures.bareJoints = bare.joints();
     recorder.bare = &bare;
@@ -274,12 +305,16 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
         figures.manifolds += probe.bulletWorld().getDispatcher()->getNumManifolds();
         ++figures.manifoldSamples;
         figures.bareMs += bare.RunRecorded();
+        figures.bareManifolds += bare.world().getDispatcher()->getNumManifolds();
         figures.result = GameState();
         if (figures.result == "Win" || figures.result == "GameOver") break;
       }
     }
     figures.bareMs += bare.RunRecorded();
     figures.physicsMs = partClock.physicsMs;
+    figures.bulletTicksMs = gameTicks.ms;
+    figures.bareTicksMs = bareTicks.ms;
+    TickClock::Detach(probe.bulletWorld());
     figures.drawMs = partClock.drawMs;
     recorder.bare = nullptr;
 
@@ -327,8 +362,11 @@ RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& module
     pooled.frameMs.insert(pooled.frameMs.end(), f.frameMs.begin(), f.frameMs.end());
     pooled.bareMs += f.bareMs;
     pooled.physicsMs += f.physicsMs;
+    pooled.bulletTicksMs += f.bulletTicksMs;
+    pooled.bareTicksMs += f.bareTicksMs;
     pooled.drawMs += f.drawMs;
     pooled.manifolds += f.manifolds;
+    pooled.bareManifolds += f.bareManifolds;
     pooled.manifoldSamples += f.manifoldSamples;
     pooled.bareBodies = f.bareBodies;
     pooled.bareJoints = f.bareJoints;
@@ -460,19 +498,24 @@ struct Row {
 
 // Where a frame's time goes beside the bare world's: the game's physics steps and the rest.
 std::string Breakdown(const RaceFigures& f) {
-  char text[200];
-  std::snprintf(
-      text, sizeof text, "a frame: physics steps %.3f ms, draw lists %.3f ms, all else %.3f ms",
-      f.PhysicsPerFrame(), f.DrawPerFrame(), f.Mean() - f.PhysicsPerFrame() - f.DrawPerFrame());
+  const double frames = static_cast<double>(f.frameMs.size());
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "a frame: physics steps %.3f ms (Bullet's own steps in them %.3f ms, the bare "
+                "world's %.3f), draw lists %.3f ms, all else %.3f ms",
+                f.PhysicsPerFrame(), f.bulletTicksMs / frames, f.bareTicksMs / frames,
+                f.DrawPerFrame(), f.Mean() - f.PhysicsPerFrame() - f.DrawPerFrame());
   return text;
 }
 
 // Contacts the bots add: bots touch each other as well as the track.
 std::string Contacts(const RaceFigures& none, const RaceFigures& three, const RaceFigures& fifty) {
-  char text[200];
+  char text[300];
   std::snprintf(text, sizeof text,
-                "contact manifolds a frame: %.0f with no bots, %.0f with 3, %.0f with 50",
-                none.Manifolds(), three.Manifolds(), fifty.Manifolds());
+                "contact manifolds a frame: %.0f with no bots, %.0f with 3, %.0f with 50 (the "
+                "bare world's %.0f, %.0f, %.0f)",
+                none.Manifolds(), three.Manifolds(), fifty.Manifolds(), none.BareManifolds(),
+                three.BareManifolds(), fifty.BareManifolds());
   return text;
 }
 
@@ -522,8 +565,11 @@ int main(int argc, char** argv) {
   if (profiledBots >= 0) {
     // One race as the table times it, for a profiler (valgrind --tool=callgrind, perf).
     const RaceFigures f = PlayRaces(modules, scene, profiledBots, 1);
-    std::printf("bench game: one race with %d bots: %zu frames (%s), %.3f ms a frame; %s\n",
-                profiledBots, f.frameMs.size(), f.result.c_str(), f.Mean(), Breakdown(f).c_str());
+    std::printf(
+        "bench game: one race with %d bots: %zu frames (%s), %.3f ms a frame; %s; contact "
+        "manifolds a frame %.0f (the bare world's %.0f)\n",
+        profiledBots, f.frameMs.size(), f.result.c_str(), f.Mean(), Breakdown(f).c_str(),
+        f.Manifolds(), f.BareManifolds());
     return 0;
   }
   const RaceFigures none = PlayRaces(modules, scene, 0);
