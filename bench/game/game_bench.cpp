@@ -13,6 +13,7 @@
 //   game.bullet_ms.mean         the bare world's CPU ms per frame (below)
 //   game.ratio_to_bullet        that mean over a bare Bullet world holding the same bodies,
 //                               shapes, groups and joints, pushed by the same forces step by step,
+//                               each step started from the game's poses and velocities,
 //                               stepped by turns in this process (goal: at most 1.25)
 //   game50.per_bot_ms           a bot's part of a frame with 50 bots: the mean frame less that of
 //                               the same race with no bots, over 50 (the per-bot slope)
@@ -112,12 +113,14 @@ class ForceRecorder final : public engine::EngineSystem {
     bare->RecordStep();
     stepStart = bench::ThreadCpuMs();
     ownMs += stepStart - start;
+    ownAtStepStart = ownMs;
   }
   void FillInterfaceDrawLists() override { drawStart = bench::ThreadCpuMs(); }
   bench::BareWorld* bare = nullptr;
   double stepStart = 0.0;
   double drawStart = 0.0;
   double ownMs = 0.0;
+  double ownAtStepStart = 0.0;  // ownMs when the step's clock started
 };
 
 // Stops those clocks: it joins the engine after every other system.
@@ -125,7 +128,9 @@ class PartClock final : public engine::EngineSystem {
  public:
   explicit PartClock(const ForceRecorder& recorder) : recorder_(recorder) {}
   void PhysicsStep(float) override {
-    if (recorder_.bare) physicsMs += bench::ThreadCpuMs() - recorder_.stepStart;
+    if (recorder_.bare)
+      physicsMs +=
+          bench::ThreadCpuMs() - recorder_.stepStart - (recorder_.ownMs - recorder_.ownAtStepStart);
   }
   void Draw() override {
     if (recorder_.bare) drawMs += bench::ThreadCpuMs() - recorder_.drawStart;
@@ -138,10 +143,14 @@ class PartClock final : public engine::EngineSystem {
 };
 
 // The thread CPU time of a Bullet world's own simulation steps, from the start to the end of
-// each: in the game's world, what Bullet does apart from the engine's work around it.
+// each: in the game's world, what Bullet does apart from the engine's work around it. On the
+// game's world it also hands `mirror` the state each step starts from, its own time added to
+// `ownMs`.
 struct TickClock {
   double startMs = 0.0;
   double ms = 0.0;
+  bench::BareWorld* mirror = nullptr;
+  double* ownMs = nullptr;
   void Attach(btDynamicsWorld& world) {
     world.setInternalTickCallback(&Begin, this, true);
     world.setInternalTickCallback(&End, this, false);
@@ -151,7 +160,13 @@ struct TickClock {
     world.setInternalTickCallback(nullptr, nullptr, false);
   }
   static void Begin(btDynamicsWorld* world, btScalar) {
-    static_cast<TickClock*>(world->getWorldUserInfo())->startMs = bench::ThreadCpuMs();
+    auto* clock = static_cast<TickClock*>(world->getWorldUserInfo());
+    if (clock->mirror) {
+      const double start = bench::ThreadCpuMs();
+      clock->mirror->RecordStates();
+      *clock->ownMs += bench::ThreadCpuMs() - start;
+    }
+    clock->startMs = bench::ThreadCpuMs();
   }
   static void End(btDynamicsWorld* world, btScalar) {
     auto* clock = static_cast<TickClock*>(world->getWorldUserInfo());
@@ -290,6 +305,8 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     probe.Flush();
     bench::BareWorld bare(probe.bulletWorld());
     TickClock gameTicks, bareTicks;
+    gameTicks.mirror = &bare;
+    gameTicks.ownMs = &recorder.ownMs;
     gameTicks.Attach(probe.bulletWorld());
     bareTicks.Attach(bare.world());
     figures.bareBodies = bare.bodies();
