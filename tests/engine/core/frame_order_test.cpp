@@ -144,9 +144,9 @@ TEST(FrameOrder, ComponentsKeepTheMomentsTheirTypeHas) {
   o->AddComponent<Moments>();
   Log().clear();
   world.Frames(2);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"plain.Start", "fixed", "plain.FixedUpdate",
-                                             "frame", "plain.Update", "fixed",
-                                             "plain.FixedUpdate", "frame", "plain.Update"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"plain.Start", "fixed", "plain.FixedUpdate", "frame",
+                                             "plain.Update", "fixed", "plain.FixedUpdate", "frame",
+                                             "plain.Update"}));
 }
 
 }  // namespace
