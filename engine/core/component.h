@@ -48,12 +48,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // Reached only by a type that does not override them (no override calls them): the engine
-  // stops calling what does nothing.
-  virtual void FixedUpdate() { noFixedUpdate_ = true; }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnCollisionEnter(Collision& /*collision*/) {}
-  virtual void Update() { noUpdate_ = true; }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnDisable() {}
@@ -87,6 +83,12 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  // A type that keeps the default FixedUpdate or Update is not called for that moment again
+  // after the first call, and a component with neither leaves the engine's update order: most
+  // components (bodies, colliders, renderers) have no per-frame work. The defaults are private,
+  // so that an override cannot call them and be taken for one.
+  virtual void FixedUpdate() { keepsDefaultFixedUpdate_ = true; }
+  virtual void Update() { keepsDefaultUpdate_ = true; }
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -101,9 +103,8 @@ class Component : public Object {
   // It started a sequence (or a repeating or delayed call) once: the engine's list may hold one.
   bool hadSequences_ = false;
   bool hadRepeatingCalls_ = false;
-  // Its type has no Update, or no FixedUpdate, of its own (found at the first call).
-  bool noUpdate_ = false;
-  bool noFixedUpdate_ = false;
+  bool keepsDefaultFixedUpdate_ = false;
+  bool keepsDefaultUpdate_ = false;
   const std::string* typeName_ = nullptr;
 };
 

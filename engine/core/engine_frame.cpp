@@ -47,7 +47,7 @@ void Engine::RunStep(FrameStep step) {
       RunPhysicsSteps();
       break;
     case FrameStep::Updates:
-      UpdateComponents(&Component::Update, &Component::noUpdate_);
+      UpdateComponents(false);
       break;
     case FrameStep::Sequences:
       ResumeRoutines(false);
@@ -102,7 +102,7 @@ void Engine::RunPhysicsStepPart(PhysicsStepPart part) {
   switch (part) {
     case PhysicsStepPart::FixedUpdates:
       inFixedStep_ = true;
-      UpdateComponents(&Component::FixedUpdate, &Component::noFixedUpdate_);
+      UpdateComponents(true);
       break;
     case PhysicsStepPart::Simulation:
       for (EngineSystem* s : systems_) s->PhysicsStep(kFixedStep);
@@ -117,18 +117,22 @@ void Engine::RunPhysicsStepPart(PhysicsStepPart part) {
   }
 }
 
-void Engine::UpdateComponents(void (Component::*moment)(), bool Component::*without) {
+void Engine::UpdateComponents(bool fixedStep) {
   // Components started during the walk join it at the next one (they start between walks).
   const size_t n = updateOrder_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = updateOrder_[i];
-    if (!c || c->*without) continue;
-    // One with neither leaves the order at the frame's end.
-    if (c->noUpdate_ && c->noFixedUpdate_) {
-      compactNeeded_ = true;
-      continue;
+    if (!c || !c->onEnableCalled_ || c->destroying_) continue;
+    if (fixedStep) {
+      if (!c->keepsDefaultFixedUpdate_) c->FixedUpdate();
+    } else if (!c->keepsDefaultUpdate_) {
+      c->Update();
     }
-    if (c->onEnableCalled_ && !c->destroying_) (c->*moment)();
+    if (updateOrder_[i] == c && c->keepsDefaultFixedUpdate_ && c->keepsDefaultUpdate_) {
+      updateOrder_[i] = nullptr;
+      c->updateSlot_ = static_cast<size_t>(-1);
+      compactNeeded_ = true;
+    }
   }
 }
 

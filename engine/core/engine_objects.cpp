@@ -242,8 +242,6 @@ void Engine::Compact() {
   };
   closeGaps(objects_, &GameObject::slot_);
   closeGaps(components_, &Component::slot_);
-  for (Component*& c : updateOrder_)
-    if (c && c->noUpdate_ && c->noFixedUpdate_) c = nullptr;
   closeGaps(updateOrder_, &Component::updateSlot_);
 }
 
