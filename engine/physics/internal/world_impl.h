@@ -85,6 +85,8 @@ class WorldImpl {
                bool hitTriggers, RaycastHit* hit);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                        bool hitTriggers);
+  std::vector<Collider*> CollidersInBounds(const Vec3& lo, const Vec3& hi, LayerMask mask,
+                                           bool hitTriggers);
 
   struct Counts {
     int bodies = 0, colliders = 0, joints = 0, contacts = 0, pairs = 0;

@@ -5,6 +5,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/convert.h"
@@ -130,6 +131,43 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
     hit->distance = ray.m_closestHitFraction * reach;
   }
   return true;
+}
+
+std::vector<Collider*> WorldImpl::CollidersInBounds(const Vec3& lo, const Vec3& hi, LayerMask mask,
+                                                    bool hitTriggers) {
+  SyncForQueries();
+  const btVector3 from = ToBt(glm::min(lo, hi));
+  const btVector3 to = ToBt(glm::max(lo, hi));
+  std::vector<ColliderRec*> found;
+  const auto take = [&](const BodyRec& rec) {
+    for (ColliderRec* part : rec.parts)
+      if (part && mask.Contains(part->collider->gameObject()->layer()) &&
+          (hitTriggers || !part->collider->isTrigger()))
+        found.push_back(part);
+  };
+  struct Gather : btBroadphaseAabbCallback {
+    std::function<void(const BodyRec&)> take;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (InBroadphasePlace(proxy))
+        take(*RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+      return true;
+    }
+  } gather;
+  gather.take = take;
+  broadphase_->aabbTest(from, to, gather);
+  for (BodyRec* placed : queryPlaced_) {
+    if (!placed->placedForQuery()) continue;
+    btVector3 placedLo, placedHi;
+    placed->object->getCollisionShape()->getAabb(placed->queryFrame, placedLo, placedHi);
+    if (TestAabbAgainstAabb2(from, to, placedLo, placedHi)) take(*placed);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::vector<Collider*> out;
+  out.reserve(found.size());
+  for (ColliderRec* c : found) out.push_back(c->collider);
+  return out;
 }
 
 std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
