@@ -43,19 +43,21 @@ void WorldImpl::WakeAround(const btCollisionObject& object) {
 }
 
 void WorldImpl::WakeAround(const btDbvtVolume* bounds, size_t count) {
-  // The broadphase's trees find the objects whose bounds meet: a walk over every body for each
-  // moved collider (the spinning gems move every frame) grew with the bodies of the bots.
-  struct Waker : btDbvt::ICollide {
-    void Process(const btDbvtNode* leaf) override {
-      const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-      const BodyRec* rec = RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      btRigidBody* r = rec && rec->inWorld ? rec->rigid() : nullptr;
-      if (r && !r->isStaticOrKinematicObject()) r->activate(true);
-    }
-  } waker;
-  auto& trees = static_cast<btDbvtBroadphase&>(*broadphase_).m_sets;
-  for (size_t i = 0; i < count; ++i)
-    for (btDbvt& tree : trees) tree.collideTV(tree.m_root, bounds[i], waker);
+  if (count == 0) return;
+  // The bodies a broadphase query over the bounds would find, found among the bodies alone:
+  // asking the broadphase would visit every static collider piled at the same place.
+  for (BodyRec* body : rigidOrder_) {
+    btRigidBody* r = body->rigid();
+    if (!body->inWorld || r->isStaticOrKinematicObject()) continue;
+    const auto* handle = static_cast<const btDbvtProxy*>(r->getBroadphaseHandle());
+    if (!handle || !handle->leaf) continue;
+    const btDbvtVolume& at = handle->leaf->volume;
+    for (size_t i = 0; i < count; ++i)
+      if (Intersect(at, bounds[i])) {
+        r->activate(true);
+        break;
+      }
+  }
 }
 
 void WorldImpl::ApplyMoves() {
