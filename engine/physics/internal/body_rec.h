@@ -30,7 +30,8 @@ struct BodyRec {
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::vector<ColliderRec*> parts;  // by compound child index; null once a part is removed
-  btTransform comOffset = btTransform::getIdentity();  // object frame in the node's frame
+  btTransform comOffset = btTransform::getIdentity();   // object frame in the node's frame
+  btTransform comInverse = btTransform::getIdentity();  // node frame in the object's frame
   int layer = 0;
   bool inWorld = false;
   bool noResponse = false;      // a trigger volume
@@ -72,6 +73,11 @@ struct BodyRec {
   btTransform sweepFrom = btTransform::getIdentity();
   bool sweeping = false;
   long codeMoveFrame = -100;  // the frame in which code last moved its node (kinematic)
+
+  void SetComOffset(const btTransform& offset) {
+    comOffset = offset;
+    comInverse = offset.inverse();
+  }
 
   /// Whether queries must see it at queryFrame rather than where the collision object is.
   bool placedForQuery() const { return queryPlaced && queryVersion > seenVersion; }

@@ -16,8 +16,9 @@ namespace engine::internal {
 /// One enabled collider: the body it belongs to and the collision object that carries its shape.
 struct ColliderRec {
   Collider* collider = nullptr;
-  Node* node = nullptr;  // the collider's node (it never changes)
-  uint32_t nodeKey = 0;  // of the node in WorldImpl's node records
+  uint64_t colliderId = 0;  // the collider's instance id, which contacts are kept by
+  Node* node = nullptr;     // the collider's node (it never changes)
+  uint32_t nodeKey = 0;     // of the node in WorldImpl's node records
   uint64_t handle = 0;
   uint64_t order = 0;             // enabling order: queries list results by it
   BodyRec* attached = nullptr;    // the body it belongs to; null: static

@@ -25,8 +25,8 @@ class ContactTracker {
   /// touches; otherwise it is only near, which keeps a pair that touched going but starts none.
   void Add(uint64_t aId, uint64_t bId, const Touch& touch, bool firm);
   /// Ends the step: returns the pairs that touch now and did not after the previous step, in a
-  /// fixed order (by the colliders' ids).
-  std::vector<Touch> Finish();
+  /// fixed order (by the colliders' ids); valid until the next Finish.
+  const std::vector<Touch>& Finish();
   /// Drops every pair of a collider that left the world, so that coming back counts again.
   void Forget(uint64_t colliderId);
   void Clear();
@@ -42,9 +42,13 @@ class ContactTracker {
     Key key;
     Touch touch;
     bool firm;
+    uint32_t seq;  // in the order added
   };
   std::vector<Entry> current_;
   std::vector<Key> previous_;  // sorted
+  // Kept from step to step, so that a step allocates nothing once they are large enough.
+  std::vector<Key> now_;
+  std::vector<Touch> began_;
 };
 
 }  // namespace engine::internal

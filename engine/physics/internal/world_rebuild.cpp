@@ -399,8 +399,8 @@ void WorldImpl::RebuildJoint(JointRec& j) {
     j.framesKnown = true;
     j.framedWith = with;
   }
-  const btTransform inA = a->comOffset.inverse() * j.frameA;
-  const btTransform inB = b ? b->comOffset.inverse() * j.frameB : j.frameB;
+  const btTransform inA = a->comInverse * j.frameA;
+  const btTransform inB = b ? b->comInverse * j.frameB : j.frameB;
   j.constraint = MakeConstraint(joint, *a->rigid(),
                                 b ? *b->rigid() : btTypedConstraint::getFixedBody(), inA, inB);
   world_->addConstraint(j.constraint.get(), !joint.enableCollision_);

@@ -116,7 +116,7 @@ void WorldImpl::WriteBack() {
     // just carried it away.
     if (!b->isActive() && body->preStepVelocity.isZero() && n.poseVersion() == body->seenVersion)
       continue;
-    const btTransform t = b->getWorldTransform() * body->comOffset.inverse();
+    const btTransform t = b->getWorldTransform() * body->comInverse;
     n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
     body->seenVersion = n.poseVersion();
     for (ColliderRec* part : body->parts)
@@ -150,7 +150,7 @@ void WorldImpl::Step(float dt) {
   contacts_.Begin();
   CollectContacts();
   SweepTriggers();
-  const std::vector<ContactTracker::Touch> began = contacts_.Finish();
+  const std::vector<ContactTracker::Touch>& began = contacts_.Finish();
   for (BodyRec* body : sweeps_) body->sweeping = false;
   sweeps_.clear();
   Deliver(began);
