@@ -53,6 +53,8 @@ struct BodyRec {
   // --- Rigid only -----------------------------------------------------------------------
   uint64_t handle = 0;
   std::vector<ColliderRec*> attached;  // colliders that belong to this body
+  std::vector<ColliderRec*> riders;    // of those, triggers with collision objects of their own
+  bool partsElsewhere = false;         // some part sits on a node below the body's
   std::vector<JointRec*> joints;       // joints that use this body
   btVector3 localInertia{1.0f, 1.0f, 1.0f};
   int depth = 0;  // of the node: parents are written back first

@@ -32,4 +32,12 @@ struct ColliderRec {
   bool soloDirty = true;
 };
 
+/// Whether the collider's move to the pose `version` of its node was taken: by the collider, or,
+/// for a part on its body's own node, by the body (the write-back leaves those parts alone).
+inline bool PoseSeen(const ColliderRec& c, uint64_t version) {
+  return version == c.seenVersion ||
+         (c.host && c.host->kind == BodyRec::Kind::Rigid && c.node == &c.host->owner->node() &&
+          version == c.host->seenVersion);
+}
+
 }  // namespace engine::internal

@@ -93,6 +93,7 @@ void BuildShape(BodyRec& body) {
   body.SetComOffset(btTransform::getIdentity());
   body.localInertia.setValue(1.0f, 1.0f, 1.0f);
   body.sweepRadius = 0.0f;
+  body.partsElsewhere = false;
 
   std::vector<Part> parts;
   for (ColliderRec* rec : body.parts) {
@@ -101,6 +102,7 @@ void BuildShape(BodyRec& body) {
     ColliderGeometry g;
     c.FillGeometry(g);
     const Node& node = c.node();
+    if (&node != &body.owner->node()) body.partsElsewhere = true;
     const Vec3 scale = node.lossyScale();
     Part part;
     part.shape = MakeShape(g, scale, part.volume);

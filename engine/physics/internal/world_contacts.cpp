@@ -149,8 +149,8 @@ void WorldImpl::SweepTriggers() {
       if (!first.hit) continue;
       ColliderRec* other = PartAt(trigger, first.index);
       if (!other) continue;
-      contacts_.Add(own->colliderId, other->colliderId,
-                    {own, other, first.point, first.normal}, true);
+      contacts_.Add(own->colliderId, other->colliderId, {own, other, first.point, first.normal},
+                    true);
     }
   }
 }

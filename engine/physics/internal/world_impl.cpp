@@ -143,6 +143,7 @@ void WorldImpl::RemoveCollider(Collider& collider) {
   if (!rec) return;
   if (rec->attached) {
     EraseValue(rec->attached->attached, rec);
+    EraseValue(rec->attached->riders, rec);
     MarkHostDirty(*rec);
   }
   DropPart(*rec);

@@ -97,6 +97,11 @@ void WorldImpl::RebuildStructure() {
   for (uint64_t h : joints)
     if (JointRec* j = joints_.Find(h); j && j->dirty) RebuildJoint(*j);
 
+  bodies_.ForEach([](BodyRec& b) {
+    b.riders.clear();
+    for (ColliderRec* c : b.attached)
+      if (c->solo && c->host == c->solo.get()) b.riders.push_back(c);
+  });
   if (orderDirty_) SortRigidOrder();
   if (jointedMassesDirty_) LimitJointedMasses();
 }
