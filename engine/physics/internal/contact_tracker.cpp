@@ -8,15 +8,16 @@ namespace engine::internal {
 void ContactTracker::Add(uint64_t aId, uint64_t bId, const Touch& touch, bool firm) {
   if (aId == bId) return;
   Entry e;
-  e.touch = touch;
   e.firm = firm;
-  e.seq = static_cast<uint32_t>(current_.size());
+  e.seq = static_cast<uint32_t>(touches_.size());
+  touches_.push_back(touch);
   if (aId < bId) {
     e.key = {aId, bId};
   } else {
     e.key = {bId, aId};
-    std::swap(e.touch.a, e.touch.b);
-    e.touch.normal = -e.touch.normal;
+    Touch& t = touches_.back();
+    std::swap(t.a, t.b);
+    t.normal = -t.normal;
   }
   current_.push_back(e);
 }
@@ -39,11 +40,12 @@ const std::vector<ContactTracker::Touch>& ContactTracker::Finish() {
     while (p < previous_.size() && previous_[p] < e.key) ++p;
     const bool was = p < previous_.size() && previous_[p] == e.key;
     if (!was && !e.firm) continue;
-    if (!was) began_.push_back(e.touch);
+    if (!was) began_.push_back(touches_[e.seq]);
     now_.push_back(e.key);
   }
   previous_.swap(now_);
   current_.clear();
+  touches_.clear();
   return began_;
 }
 
@@ -57,6 +59,7 @@ void ContactTracker::Forget(uint64_t colliderId) {
 
 void ContactTracker::Clear() {
   current_.clear();
+  touches_.clear();
   previous_.clear();
 }
 

@@ -20,7 +20,10 @@ class ContactTracker {
   };
 
   /// Starts collecting the pairs of a step.
-  void Begin() { current_.clear(); }
+  void Begin() {
+    current_.clear();
+    touches_.clear();
+  }
   /// A pair close after this step (`aId`, `bId`: the colliders' instance ids). `firm`: it
   /// touches; otherwise it is only near, which keeps a pair that touched going but starts none.
   void Add(uint64_t aId, uint64_t bId, const Touch& touch, bool firm);
@@ -38,13 +41,14 @@ class ContactTracker {
     bool operator<(const Key& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     bool operator==(const Key& o) const { return lo == o.lo && hi == o.hi; }
   };
+  // What the sort moves is kept small; the touches wait in the order added.
   struct Entry {
     Key key;
-    Touch touch;
+    uint32_t seq;  // in touches_
     bool firm;
-    uint32_t seq;  // in the order added
   };
   std::vector<Entry> current_;
+  std::vector<Touch> touches_;
   std::vector<Key> previous_;  // sorted
   // Kept from step to step, so that a step allocates nothing once they are large enough.
   std::vector<Key> now_;
