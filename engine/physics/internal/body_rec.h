@@ -24,7 +24,8 @@ struct JointRec;
 struct BodyRec {
   enum class Kind { Rigid, Static, Follower };
   // What a step reads of every body comes first, in a few cache lines: the step's passes over
-  // the bodies wait on memory more than they compute.
+  // the bodies, and the broadphase's filter for every pair of bounds that meet, wait on memory
+  // more than they compute.
   Kind kind = Kind::Static;
   bool inWorld = false;
   bool kinematic = false;       // Rigid
@@ -33,7 +34,8 @@ struct BodyRec {
   bool partsElsewhere = false;  // Rigid: some part sits on a node below the body's
   // Rigid: kinematic bodies hang below its node: its writes are left for the pose watch to name.
   bool carriesOthers = false;
-  GameObject* owner = nullptr;                // the object whose node frames the collision object
+  GameObject* owner = nullptr;     // the object whose node frames the collision object
+  Rigidbody* rigidbody = nullptr;  // Rigid: its component; Follower: the body it rides on
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when Rigid
   uint64_t seenVersion = 0;                   // the node's pose version last taken or written
   float sweepRadius = 0.0f;  // moves longer than this in a step are swept for triggers
@@ -42,7 +44,6 @@ struct BodyRec {
   std::vector<ColliderRec*> parts;   // by compound child index; null once a part is removed
   std::vector<ColliderRec*> riders;  // Rigid: attached triggers with collision objects of their own
 
-  Rigidbody* rigidbody = nullptr;  // Rigid: its component; Follower: the body it rides on
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   btTransform comOffset = btTransform::getIdentity();  // object frame in the node's frame
