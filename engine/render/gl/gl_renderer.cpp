@@ -326,6 +326,7 @@ struct GlRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     UploadWithMipmaps(w, h, pixels->data());
+    UiDrawList::ReleasePixels(id);
     t.version = version;
     return t.id;
   }
