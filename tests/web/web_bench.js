@@ -9,13 +9,16 @@
 //   bench web.fps                  frames per second on the start screen
 //   bench web.cpu_frame_ms         the game's CPU time per frame in the page with drawing left
 //                                  out: the first level flown by the built-in player on the
-//                                  virtual clock, a thousand frames to each painted one; the page
-//                                  times the frames before each painted one
-//   bench web.native_cpu_frame_ms  the same run natively, headless (which draws nothing): its
-//                                  whole time less that of a run of one frame, over its frames
+//                                  virtual clock, 250 frames to each painted one; the page times
+//                                  the frames before each painted one, from frame 500 to frame
+//                                  2000 (past the start screen and the browser's first, quick
+//                                  compilation of the program)
+//   bench web.native_cpu_frame_ms  the same frames natively, headless (which draws nothing): a run
+//                                  to frame 2000 less a run to frame 500, over the 1500 frames
 //   bench web.cpu_ratio_to_native  the one over the other (goal: at most 1.5)
-// Each time is the median of three runs; the flight must be the same race in the page and
-// natively (its frames and race time), or the bench fails.
+//   bench web.whole_cpu_ratio      the same from the first frame to the end of the flight
+// Each time is the median of several runs; the flight must be the same race in the page and
+// natively (its result and frames), or the bench fails.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -30,6 +33,11 @@ const kNative = path.resolve(kRoot, process.env.BUILD || 'build', 'overheat');
 const kFpsSeconds = 5;
 // Where the page's program writes the flight's report (its own file system).
 const kPageReport = '/tmp/flight-report.json';
+const kFramesPerPaint = 250;
+// The frames timed, in both: from the end of frame kSteadyFrom to the end of frame kSteadyTo
+// (both multiples of kFramesPerPaint).
+const kSteadyFrom = 500;
+const kSteadyTo = 2000;
 // The first level flown by the built-in player, the same run in the page and natively.
 const kFlight = {
   seed: '1',
@@ -82,22 +90,26 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// The native CPU frame of the flight: its whole run less a run of one frame (the start-up and
-// the exit), over its frames; the median of three. Also the flight's report.
+// The flight natively, the median of five (its runs are short, so a busy machine shows more in
+// them): {steadyMs, wholeMs, report}, the CPU time per frame
+// from kSteadyFrom to kSteadyTo (a run to the one less a run to the other), and over the whole
+// flight (the whole run less a run of one frame, the start-up and the exit).
 function nativeFlight() {
-  const runs = [];
+  const steady = [], whole = [];
   let report = null;
-  for (let i = 0; i < 3; ++i) {
-    const whole = nativeRun(kFlight);
-    const one = nativeRun({...kFlight, 'max-frames': '1'});
-    report = whole.report;
-    runs.push((whole.ms - one.ms) / (report.run.frames - 1));
+  const to = (frames) => nativeRun({...kFlight, 'max-frames': String(frames)}).ms;
+  for (let i = 0; i < 5; ++i) {
+    const run = nativeRun(kFlight);
+    report = run.report;
+    whole.push((run.ms - to(1)) / (report.run.frames - 1));
+    steady.push((to(kSteadyTo) - to(kSteadyFrom)) / (kSteadyTo - kSteadyFrom));
   }
-  return {frameMs: median(runs), report};
+  return {steadyMs: median(steady), wholeMs: median(whole), report};
 }
 
-// The flight in a fresh page; resolves to {frameMs, report}: the page's time per frame over the
-// frames run before each painted one, and the run's report.
+// The flight in a fresh page; resolves to {steadyMs, wholeMs, report}: the page's time per frame
+// over the frames run before the painted ones, from kSteadyFrom to kSteadyTo and over the whole
+// flight, and the run's report.
 async function pageFlight(browser, server) {
   const context = await browser.newContext(kPhone);
   try {
@@ -115,13 +127,12 @@ async function pageFlight(browser, server) {
         };
       };
     }, kPageReport);
-    await page.goto(
-        server.url + query({...kFlight, report: kPageReport, 'frames-per-paint': '1000'}));
+    const options = {...kFlight, report: kPageReport, 'frames-per-paint': String(kFramesPerPaint)};
+    await page.goto(server.url + query(options));
     // Read as the run ends: the page may go once the program has exited.
     const ended = await page.waitForFunction(
         () => window.Module && Module.overheatStatus !== undefined && {
-          ms: Module.overheatUnpaintedMs,
-          frames: Module.overheatUnpaintedFrames,
+          unpainted: Module.overheatUnpainted || [],
           status: Module.overheatStatus,
           report: Module.overheatReport
         },
@@ -129,10 +140,19 @@ async function pageFlight(browser, server) {
           throw new Error(`${error.message}\n${log.join('\n')}`);
         });
     const flight = await ended.jsonValue();
-    if (flight.status !== 0 || !(flight.frames > 0))
-      throw new Error(`the flight in the page ended with ${flight.status} after timing ` +
-                      `${flight.frames} frames:\n${log.join('\n')}`);
-    return {frameMs: flight.ms / flight.frames, report: JSON.parse(flight.report)};
+    const perFrame = (batches) =>
+        batches.reduce((ms, b) => ms + b.ms, 0) / batches.reduce((n, b) => n + b.frames, 0);
+    // Animation frame k ran frames k * kFramesPerPaint + 1 to (k + 1) * kFramesPerPaint.
+    const steady =
+        flight.unpainted.slice(kSteadyFrom / kFramesPerPaint, kSteadyTo / kFramesPerPaint);
+    if (flight.status !== 0 || steady.length !== (kSteadyTo - kSteadyFrom) / kFramesPerPaint)
+      throw new Error(`the flight in the page ended with ${flight.status} after ` +
+                      `${flight.unpainted.length} animation frames:\n${log.join('\n')}`);
+    return {
+      steadyMs: perFrame(steady),
+      wholeMs: perFrame(flight.unpainted),
+      report: JSON.parse(flight.report)
+    };
   } finally {
     await context.close();
   }
@@ -186,12 +206,13 @@ async function main() {
 
     const flights = [];
     for (let i = 0; i < 3; ++i) flights.push(await pageFlight(browser, server));
-    const web = median(flights.map((f) => f.frameMs));
     const native = nativeFlight();
     checkSameRace(flights[0].report, native.report);
+    const web = median(flights.map((f) => f.steadyMs));
     line('cpu_frame_ms', web, 'ms');
-    line('native_cpu_frame_ms', native.frameMs, 'ms');
-    line('cpu_ratio_to_native', web / native.frameMs, 'x', 1.5);
+    line('native_cpu_frame_ms', native.steadyMs, 'ms');
+    line('cpu_ratio_to_native', web / native.steadyMs, 'x', 1.5);
+    line('whole_cpu_ratio', median(flights.map((f) => f.wholeMs)) / native.wholeMs, 'x');
   } finally {
     await browser.close();
     await server.close();

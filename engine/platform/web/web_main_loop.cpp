@@ -2,9 +2,9 @@
 // hidden), one frame, or as many as the page asks for (Module.overheatFramesPerPaint, from its
 // address's frames-per-paint: a fast-forward for demos and tests on a virtual clock), of which
 // only the last draws. main returns as soon as the loop is set; the run ends in a later animation
-// frame. The page is told the time its frames spent before the painted one of each animation frame
-// (Module.overheatUnpaintedMs over Module.overheatUnpaintedFrames): the game's CPU time per frame
-// with drawing left out, which a bench compares with the same run natively.
+// frame. The page is told the time the frames before the painted one of each animation frame took
+// (Module.overheatUnpainted, a list of {ms, frames}, one for each animation frame): the game's CPU
+// time per frame with drawing left out, which a bench compares with the same run natively.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -28,8 +28,7 @@ EM_JS(void, overheat_tell_exit, (int status), {
   if (Module.overheatExited) Module.overheatExited(status);
 });
 EM_JS(void, overheat_tell_unpainted, (double ms, int frames), {
-  Module.overheatUnpaintedMs = (Module.overheatUnpaintedMs || 0) + ms;
-  Module.overheatUnpaintedFrames = (Module.overheatUnpaintedFrames || 0) + frames;
+  (Module.overheatUnpainted = Module.overheatUnpainted || []).push({ms: ms, frames: frames});
 });
 EM_JS(int, overheat_frames_per_paint, (), {
   return Module.overheatFramesPerPaint || 1;
