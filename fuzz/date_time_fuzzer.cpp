@@ -10,13 +10,15 @@
 
 #include "engine/core/core.h"
 #include "engine/services/services.h"
+#include "fuzz/fuzz_target.h"
+
+const char* const fuzz::kTarget = "fuzz_date_time";
 
 namespace {
 const char* const kLocales[] = {"C", "en_US.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"};
 
-void Fail(const char* what, const std::string& text, const char* locale) {
-  std::fprintf(stderr, "fuzz_date_time: %s for \"%s\" in %s\n", what, text.c_str(), locale);
-  std::abort();
+[[noreturn]] void Fail(const char* what, const std::string& text, const char* locale) {
+  fuzz::Fail(std::string(what) + " for \"" + text + "\" in " + locale);
 }
 
 // The machine may have only the C locale: the others are compiled from the system's locale

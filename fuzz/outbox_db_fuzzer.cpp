@@ -1,33 +1,15 @@
 // An analytics outbox from anywhere (damaged bytes, another program's database): opening it never
 // crashes or hangs, and an event appended afterwards can be read back and crossed off, ids only
 // growing.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/debug.h"
 #include "engine/storage/event_outbox.h"
+#include "fuzz/fuzz_target.h"
 
-namespace {
-namespace fs = std::filesystem;
-
-const fs::path& Folder() {
-  static const fs::path folder =
-      fs::temp_directory_path() / ("overheat-fuzz-outbox-" + std::to_string(::getpid()));
-  return folder;
-}
-
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "fuzz_outbox_db: %s\n", what.c_str());
-  std::abort();
-}
-}  // namespace
+const char* const fuzz::kTarget = "fuzz_outbox_db";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Debug::SetQuiet(true);
@@ -35,25 +17,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  fs::create_directories(Folder(), ec);
-  const std::string path = (Folder() / "analytics.db").string();
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::filesystem::path& folder = fuzz::EmptyScratch();
+  const std::string path = (folder / "analytics.db").string();
+  fuzz::WriteInput(path, data, size);
   engine::EventOutbox outbox;
-  if (!outbox.Open(path)) Fail("a damaged outbox left the folder unwritable");
+  if (!outbox.Open(path)) fuzz::Fail("a damaged outbox left the folder unwritable");
   const int before = outbox.Count();
   const long long id = outbox.LastUsedId() + 1;
-  if (id <= 0) Fail("the last used id does not leave room for another");
+  if (id <= 0) fuzz::Fail("the last used id does not leave room for another");
   if (!outbox.Append({id, "level_start", "{\"level\": 1}", "2027-01-01T00:00:00Z"}))
-    Fail("an event could not be appended");
-  if (outbox.Count() != before + 1) Fail("the appended event is not counted");
+    fuzz::Fail("an event could not be appended");
+  if (outbox.Count() != before + 1) fuzz::Fail("the appended event is not counted");
   bool found = false;
   for (const auto& e : outbox.Oldest(before + 1)) found = found || e.id == id;
-  if (!found) Fail("the appended event is not among the oldest");
-  if (!outbox.Remove({id}) || outbox.Count() != before) Fail("the event was not crossed off");
+  if (!found) fuzz::Fail("the appended event is not among the oldest");
+  if (!outbox.Remove({id}) || outbox.Count() != before) fuzz::Fail("the event was not crossed off");
   return 0;
 }

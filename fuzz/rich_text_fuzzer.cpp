@@ -3,22 +3,22 @@
 // rectangle whatever bytes it holds.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "fuzz/fuzz_target.h"
+
+const char* const fuzz::kTarget = "fuzz_rich_text";
 
 namespace {
 engine::Engine* world = nullptr;
 engine::TextLabel* label = nullptr;
 
-void Fail(const char* what, const std::string& text) {
-  std::fprintf(stderr, "fuzz_rich_text: %s for a text of %zu bytes\n", what, text.size());
-  std::abort();
+[[noreturn]] void Fail(const char* what, const std::string& text) {
+  fuzz::Fail(std::string(what) + " for a text of " + std::to_string(text.size()) + " bytes");
 }
 }  // namespace
 

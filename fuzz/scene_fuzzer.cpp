@@ -2,13 +2,8 @@
 // file, object and field, and the engine is left as it was. Every component type of the game is
 // known, so fields of every kind are read, and a scene that loads plays three frames: whatever
 // the data left out or got wrong, the components' moments must not crash.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,15 +12,13 @@
 #include "engine/core/core.h"
 #include "engine/data/data.h"
 #include "engine/storage/storage.h"
+#include "fuzz/fuzz_target.h"
+
+const char* const fuzz::kTarget = "fuzz_scene";
 
 namespace {
 engine::Engine* world = nullptr;
 std::string input;
-
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "fuzz_scene: %s\n", what.c_str());
-  std::abort();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -34,16 +27,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string assets = std::string(OVERHEAT_SOURCE_DIR) + "/assets";
   engine::Assets::SetRoot(assets);
   std::string error;
-  if (!engine::Project::Load(assets, error)) Fail(error);
-  const auto data = std::filesystem::temp_directory_path() /
-                    ("overheat-fuzz-scene-" + std::to_string(::getpid()));
-  engine::SettingsStore::Current().Open(data.string());
+  if (!engine::Project::Load(assets, error)) fuzz::Fail(error);
+  engine::SettingsStore::Current().Open(fuzz::Scratch().string());
 
   world = new engine::Engine(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
   world->SetSceneLoader([](engine::Engine&, const std::string& label) {
     std::string error;
     const bool loaded = engine::SceneLoader::LoadText(input, label, error);
-    if (!loaded && error.empty()) Fail("a refused scene without a message");
+    if (!loaded && error.empty()) fuzz::Fail("a refused scene without a message");
     return loaded;
   });
   engine::RunOptions options;
@@ -51,7 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   options.quiet = true;
   options.frameDt = 1.0 / 60.0;
   for (auto& m : modules)
-    if (!m->Start(*world, options)) Fail(std::string("module ") + m->name() + " did not start");
+    if (!m->Start(*world, options))
+      fuzz::Fail(std::string("module ") + m->name() + " did not start");
   engine::Debug::SetQuiet(true);  // a refused template is said in the log: not for every input
   return 0;
 }
@@ -66,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (prefab.Parse(input, "templates/fuzz.json", error)) {
     if (engine::GameObject* copy = prefab.Instantiate()) world->Destroy(copy);
   } else if (error.empty()) {
-    Fail("a refused template without a message");
+    fuzz::Fail("a refused template without a message");
   }
   return 0;
 }

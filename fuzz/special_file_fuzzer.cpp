@@ -2,12 +2,9 @@
 // nobody writes, a device that never ends, a link to one of them, or a file of fuzzed bytes. Each
 // is refused (or read) at once with a message naming the path; none blocks or fills the memory.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,20 +13,12 @@
 #include "engine/core/core.h"
 #include "engine/core/file_reader.h"
 #include "engine/input/input_system.h"
+#include "fuzz/fuzz_target.h"
+
+const char* const fuzz::kTarget = "fuzz_special_file";
 
 namespace {
 namespace fs = std::filesystem;
-
-const fs::path& Folder() {
-  static const fs::path folder =
-      fs::temp_directory_path() / ("overheat-fuzz-special-" + std::to_string(::getpid()));
-  return folder;
-}
-
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "fuzz_special_file: %s\n", what.c_str());
-  std::abort();
-}
 
 // Makes the file that the first byte asks for at `path` (the rest of the input its bytes).
 void Make(const std::string& path, uint8_t kind, const uint8_t* data, size_t size) {
@@ -51,10 +40,8 @@ void Make(const std::string& path, uint8_t kind, const uint8_t* data, size_t siz
       fs::resize_file(path, engine::kMaxDataFileBytes + 1 + size);  // sparse
       break;
     }
-    default: {
-      std::ofstream out(path, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    default:
+      fuzz::WriteInput(path, data, size);
   }
 }
 }  // namespace
@@ -66,10 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  fs::create_directories(Folder(), ec);
-  const std::string path = (Folder() / "input").string();
+  const std::string path = (fuzz::EmptyScratch() / "input").string();
   Make(path, data[0], data + 1, size - 1);
   const bool regular = data[0] % 6 == 5;
 
@@ -77,14 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool read =
       engine::ReadRegularFile(path, "the file", engine::kMaxDataFileBytes, bytes, error);
   if (read != regular)
-    Fail("read " + std::to_string(read) + " for kind " + std::to_string(data[0] % 6));
+    fuzz::Fail("read " + std::to_string(read) + " for kind " + std::to_string(data[0] % 6));
   if (!read && error.rfind(path + ": ", 0) != 0)
-    Fail("a refusal that does not name the path: " + error);
-  if (read && bytes.size() != size - 1) Fail("the bytes read are not the file's");
+    fuzz::Fail("a refusal that does not name the path: " + error);
+  if (read && bytes.size() != size - 1) fuzz::Fail("the bytes read are not the file's");
 
   engine::Engine world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
   engine::InputSystem input;
-  if (input.Replay(path, error) && !regular) Fail("a recording that is not a file was played");
-  if (!regular && error.rfind(path + ": ", 0) != 0) Fail("a refused recording without its path");
+  if (input.Replay(path, error) && !regular)
+    fuzz::Fail("a recording that is not a file was played");
+  if (!regular && error.rfind(path + ": ", 0) != 0)
+    fuzz::Fail("a refused recording without its path");
   return 0;
 }

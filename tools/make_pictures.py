@@ -36,14 +36,12 @@ import json
 import os
 import shutil
 import sqlite3
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_skin_pictures import read_png  # noqa: E402
+from png_file import read_png, write_png_rows  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 REPLAYS = os.path.join(ROOT, "tools", "pictures")
@@ -244,13 +242,7 @@ def write_compact_png(source, target):
         raw.extend(body)
         previous = line
 
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body
-                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-    with open(target, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n"
-                + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+    write_png_rows(target, width, height, 3, raw)
     return os.path.getsize(target)
 
 

@@ -16,15 +16,14 @@ import argparse
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_character import BONE_NAMES  # noqa: E402
 from make_materials import SKINS  # noqa: E402
+from png_file import read_png, write_png  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCENE = os.path.join(ROOT, "assets", "samples", "skins.json")
@@ -80,62 +79,6 @@ def scene():
              "components": [{"type": "DirectionalLight", "color": [1, 0.97, 0.9, 1],
                              "intensity": 1.0, "ambient": [0.45, 0.45, 0.5, 1]}]},
         ] + [figure(i) for i in range(len(SKINS))]}
-
-
-def read_png(path):
-    """The RGBA pixels of an 8-bit RGB or RGBA PNG, as rows of bytes."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, color = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or color not in (2, 6):
-                raise SystemExit("%s: only 8-bit RGB or RGBA pictures are read" % path)
-            channels = 3 if color == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - channels] if x >= channels else 0
-            b = previous[x]
-            c = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x:x + channels]) + ((255,) if channels == 3 else ())
-                     for x in range(0, stride, channels)])
-        previous = line
-    return width, height, rows
-
-
-def write_png(path, size, pixels):
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for p in row:
-            raw.extend(p)
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body
-                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def keyed(p):
@@ -218,7 +161,9 @@ def silhouette(rows):
 def write_silhouettes(folder=SPRITES):
     for i in range(len(SKINS)):
         _, _, rows = read_png(os.path.join(folder, "skin_%d.png" % i))
-        write_png(os.path.join(folder, "skin_%d_locked.png" % i), SPRITE, silhouette(rows))
+        locked = silhouette(rows)
+        write_png(os.path.join(folder, "skin_%d_locked.png" % i), SPRITE, SPRITE,
+                  lambda x, y: locked[y][x])
 
 
 def scene_text():
@@ -238,7 +183,9 @@ def render_pictures(program, scene_path, folder):
         if width < 3 * CELL or height < 3 * CELL:
             raise SystemExit("the screenshot is %dx%d, not %dx%d" % (width, height, 3 * CELL, 3 * CELL))
         for i in range(len(SKINS)):
-            write_png(os.path.join(folder, "skin_%d.png" % i), SPRITE, cell(rows, i))
+            picture = cell(rows, i)
+            write_png(os.path.join(folder, "skin_%d.png" % i), SPRITE, SPRITE,
+                      lambda x, y: picture[y][x])
     write_silhouettes(folder)
 
 

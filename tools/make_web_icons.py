@@ -11,8 +11,10 @@ Run from the repository: python3 tools/make_web_icons.py
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_file import write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "web", "icons")
 SAMPLES = 3  # per axis, for soft edges
@@ -25,25 +27,6 @@ FLAME_INNER = (1.0, 0.78, 0.22)
 FLAME_CORE = (1.0, 0.97, 0.85)
 HEAT_COOL = (1.0, 0.78, 0.22)
 HEAT_HOT = (0.95, 0.18, 0.12)
-
-
-def write_png(path, size, pixel):
-    rows = bytearray()
-    for y in range(size):
-        rows.append(0)  # no filter
-        for x in range(size):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def mix(a, b, t):
@@ -126,7 +109,7 @@ def main():
         ("favicon-32.png", 32, 1.0, 0.2),
     ]
     for name, size, mark_share, corner in icons:
-        write_png(os.path.join(OUT, name), size, tile_pixel(size, mark_share, corner))
+        write_png(os.path.join(OUT, name), size, size, tile_pixel(size, mark_share, corner))
         print("wrote", os.path.join("app", "web", "icons", name))
 
 

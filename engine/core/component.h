@@ -48,10 +48,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnCollisionEnter(Collision& /*collision*/) {}
-  virtual void Update() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnDisable() {}
@@ -85,6 +83,12 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  // A type that keeps the default FixedUpdate or Update is not called for that moment again
+  // after the first call, and a component with neither leaves the engine's update order: most
+  // components (bodies, colliders, renderers) have no per-frame work. The defaults are private,
+  // so that an override cannot call them and be taken for one.
+  virtual void FixedUpdate() { keepsDefaultFixedUpdate_ = true; }
+  virtual void Update() { keepsDefaultUpdate_ = true; }
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -99,6 +103,8 @@ class Component : public Object {
   // It started a sequence (or a repeating or delayed call) once: the engine's list may hold one.
   bool hadSequences_ = false;
   bool hadRepeatingCalls_ = false;
+  bool keepsDefaultFixedUpdate_ = false;
+  bool keepsDefaultUpdate_ = false;
   const std::string* typeName_ = nullptr;
 };
 

@@ -169,8 +169,9 @@ class Engine {
   void RunStep(FrameStep step);
   void RunPhysicsSteps();
   void RunPhysicsStepPart(PhysicsStepPart part);
-  /// Calls `moment` of every started, enabled and active component, in the update order.
-  void UpdateComponents(void (Component::*moment)());
+  /// Calls FixedUpdate (`fixedStep`) or Update of every started, enabled and active component,
+  /// in the update order.
+  void UpdateComponents(bool fixedStep);
   void RunPendingStarts();
   /// Components that just started join the update order: execution order, then creation.
   void JoinUpdateOrder(const std::vector<Weak<Component>>& started);

@@ -47,7 +47,7 @@ void Engine::RunStep(FrameStep step) {
       RunPhysicsSteps();
       break;
     case FrameStep::Updates:
-      UpdateComponents(&Component::Update);
+      UpdateComponents(false);
       break;
     case FrameStep::Sequences:
       ResumeRoutines(false);
@@ -102,7 +102,7 @@ void Engine::RunPhysicsStepPart(PhysicsStepPart part) {
   switch (part) {
     case PhysicsStepPart::FixedUpdates:
       inFixedStep_ = true;
-      UpdateComponents(&Component::FixedUpdate);
+      UpdateComponents(true);
       break;
     case PhysicsStepPart::Simulation:
       for (EngineSystem* s : systems_) s->PhysicsStep(kFixedStep);
@@ -117,12 +117,22 @@ void Engine::RunPhysicsStepPart(PhysicsStepPart part) {
   }
 }
 
-void Engine::UpdateComponents(void (Component::*moment)()) {
+void Engine::UpdateComponents(bool fixedStep) {
   // Components started during the walk join it at the next one (they start between walks).
   const size_t n = updateOrder_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = updateOrder_[i];
-    if (c && c->onEnableCalled_ && !c->destroying_) (c->*moment)();
+    if (!c || !c->onEnableCalled_ || c->destroying_) continue;
+    if (fixedStep) {
+      if (!c->keepsDefaultFixedUpdate_) c->FixedUpdate();
+    } else if (!c->keepsDefaultUpdate_) {
+      c->Update();
+    }
+    if (updateOrder_[i] == c && c->keepsDefaultFixedUpdate_ && c->keepsDefaultUpdate_) {
+      updateOrder_[i] = nullptr;
+      c->updateSlot_ = static_cast<size_t>(-1);
+      compactNeeded_ = true;
+    }
   }
 }
 

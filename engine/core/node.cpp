@@ -142,16 +142,29 @@ uint64_t Node::UpdateWorld() const {
     worldScale_ = localScale_;
     worldPosition_ = localPosition_;
   }
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  localToWorld_ = parent_ ? parent_->localToWorld_ * local : local;
+  // The local matrix (translation * rotation * scale) and its product with the parent's, left
+  // without the terms that multiply by the zeros of those matrices: the values the full
+  // products give.
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  const Vec4 x(turn[0] * localScale_.x, 0.0f);
+  const Vec4 y(turn[1] * localScale_.y, 0.0f);
+  const Vec4 z(turn[2] * localScale_.z, 0.0f);
+  const Vec4 at(localPosition_, 1.0f);
+  if (parent_) {
+    const Mat4& m = parent_->localToWorld_;
+    localToWorld_[0] = m[0] * x.x + m[1] * x.y + m[2] * x.z;
+    localToWorld_[1] = m[0] * y.x + m[1] * y.y + m[2] * y.z;
+    localToWorld_[2] = m[0] * z.x + m[1] * z.y + m[2] * z.z;
+    localToWorld_[3] = m[0] * at.x + m[1] * at.y + m[2] * at.z + m[3];
+  } else {
+    localToWorld_ = Mat4(x, y, z, at);
+  }
   unitScale_ = (!parent_ || parent_->unitScale_) && localScale_ == Vec3(1.0f);
   worldVersion_ = version;
   return version;
 }
 
 Vec3 Node::ChildLocalPoint(const Vec3& world) const {
-  UpdateWorld();
   // Without scale anywhere above, the world matrix is a rotation and a translation: undone
   // without inverting a matrix.
   if (unitScale_) return glm::conjugate(worldRotation_) * (world - worldPosition_);
@@ -174,7 +187,12 @@ Vec3 Node::eulerAngles() const { return ToEulerDegrees(rotation()); }
 
 void Node::SetPosition(const Vec3& p) {
   ENGINE_CHECK_FINITE("Node.SetPosition", objectName(), p);
-  SetLocalPosition(parent_ ? parent_->ChildLocalPoint(p) : p);
+  if (!parent_) {
+    SetLocalPosition(p);
+    return;
+  }
+  parent_->UpdateWorld();
+  SetLocalPosition(parent_->ChildLocalPoint(p));
 }
 void Node::SetRotation(const Quat& q) {
   ENGINE_CHECK_FINITE("Node.SetRotation", objectName(), q);
@@ -190,7 +208,8 @@ void Node::SetPose(const Vec3& p, const Quat& q) {
     SetLocalPose(p, q);
     return;
   }
-  SetLocalPose(parent_->ChildLocalPoint(p), glm::inverse(parent_->rotation()) * q);
+  parent_->UpdateWorld();
+  SetLocalPose(parent_->ChildLocalPoint(p), glm::inverse(parent_->worldRotation_) * q);
 }
 
 Vec3 Node::forward() const { return rotation() * kForward; }

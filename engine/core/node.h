@@ -86,7 +86,8 @@ class Node {
   void MarkChanged();
   /// Brings the cached world values up to date; returns the pose version they belong to.
   uint64_t UpdateWorld() const;
-  /// `world` in this node's local space, as SetPosition needs it for a child.
+  /// `world` in this node's local space, as SetPosition needs it for a child; the world values
+  /// must be up to date (UpdateWorld).
   Vec3 ChildLocalPoint(const Vec3& world) const;
   void DetachFromParent();
 

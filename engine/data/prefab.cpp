@@ -6,6 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/run_state.h"
+#include "engine/core/text_hash.h"
 #include "engine/data/internal/tree_builder.h"
 #include "engine/data/json_text.h"
 
@@ -42,6 +43,7 @@ bool Prefab::Parse(const std::string& text, const std::string& file, std::string
       return false;
     }
   impl_->root = doc["object"];
+  textHash_ = TextHash(text);
   return true;
 }
 

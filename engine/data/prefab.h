@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,11 +30,14 @@ class Prefab : public Asset {
   const std::string& file() const { return file_; }
   /// Parses template text; false with `error` set.
   bool Parse(const std::string& text, const std::string& file, std::string& error);
+  /// The fingerprint of the text it was parsed from: it changes when the file does.
+  uint32_t textHash() const { return textHash_; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string file_;
+  uint32_t textHash_ = 0;
 };
 
 template <>

@@ -223,6 +223,10 @@ int AnalyticsClient::Pending() const { return impl_->Count(); }
 
 int AnalyticsClient::Flush() {
   EnsureOpen();
+  // Another copy of the game writes this data folder, and its event ids are the ones that count
+  // there (in the lines file and at the collector): this copy's events stay in memory, as its
+  // saves do.
+  if (impl_->outbox.heldElsewhere()) return 0;
   // A batch on its way: its answer carries the flush on, and nothing goes out twice.
   if (impl_->posting) return 0;
   const std::string url = SettingsStore::Current().GetString(kUrlSetting);

@@ -25,8 +25,10 @@ struct Claims {
   std::set<std::string> said;                       // folders already said to be held elsewhere
 };
 
+// Never destroyed: a store that lives until the program ends (the game's own does) lets go of
+// its folder after the program's other objects are gone, this table among them if it were one.
 Claims& ProgramClaims() {
-  static Claims claims;
+  static Claims& claims = *new Claims;
   if (claims.owner != ::getpid()) {
     // The parent's open lock files stay open in the child: closing them here would not release
     // the parent's lock (it lives on the parent's descriptors), and they are not the child's.

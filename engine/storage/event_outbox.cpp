@@ -112,6 +112,8 @@ struct EventOutbox::Impl {
 EventOutbox::EventOutbox() : impl_(std::make_unique<Impl>()) {}
 EventOutbox::~EventOutbox() = default;
 
+bool EventOutbox::heldElsewhere() const { return impl_->folderLock.heldElsewhere(); }
+
 bool EventOutbox::Open(const std::string& path) {
   Close();
   impl_->path = path;

@@ -31,6 +31,8 @@ class EventOutbox {
   /// False when no outbox can be written there.
   bool Open(const std::string& path);
   bool isOpen() const;
+  /// True when the last Open found the data folder held by another running copy of the game.
+  bool heldElsewhere() const;
   void Close();
 
   /// Appends an event under its own id; false when the file did not take it.

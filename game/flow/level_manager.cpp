@@ -109,6 +109,12 @@ void LevelManager::NextLevel() {
   SaveLevel();
 }
 
+uint32_t LevelManager::CurrentLayoutSignature() const {
+  if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size()) || !levels[currentLevel])
+    return 0;
+  return levels[currentLevel]->textHash();
+}
+
 void LevelManager::SpawnLevel() {
   if (levels.empty()) return;
   if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size()) ||

@@ -30,6 +30,9 @@ class LevelManager : public engine::Component {
 
   /// Zero-based index of the level being played.
   int GetCurrentLevel() const { return currentLevel; }
+  /// The fingerprint of the current level's layout file (0 when there is no such layout): what a
+  /// kept run of the level was flown on.
+  uint32_t CurrentLayoutSignature() const;
   /// What the wall's values are multiplied by on the level with index `level` (at least 0).
   float RewardFactor(int level) const;
   /// The reached level read at start.

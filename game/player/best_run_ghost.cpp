@@ -41,6 +41,11 @@ std::string BestRunGhost::FileName(int levelIndex) {
   return "ghost_level_" + std::to_string(levelIndex + 1) + ".bin";
 }
 
+uint32_t BestRunGhost::LayoutSignature() {
+  return LevelManager::instance.Ask(
+      0u, [](LevelManager& levels) { return levels.CurrentLayoutSignature(); });
+}
+
 int BestRunGhost::LevelIndex() const {
   return LevelManager::instance.Ask(0,
                                     [](LevelManager& levels) { return levels.GetCurrentLevel(); });
@@ -88,6 +93,7 @@ void BestRunGhost::BeginRace() {
   raceBegun_ = true;
   recording_ = GhostTrack(static_cast<int>(playerBones.size()),
                           static_cast<float>(sampleSteps) * engine::Time::fixedDeltaTime());
+  recording_.SetLayout(LayoutSignature());
   LoadBest();
 }
 
@@ -109,6 +115,13 @@ void BestRunGhost::LoadBest() {
     engine::Debug::Warn("game", "ghost: " + name + " holds " + std::to_string(best_->boneCount()) +
                                     " bones, the figure has " + std::to_string(ghostBones.size()) +
                                     "; it is ignored and the next finish replaces it");
+    best_.reset();
+    return;
+  }
+  if (best_->layout() != recording_.layout()) {
+    engine::Debug::Warn("game", "ghost: " + name +
+                                    " was flown on another layout of the level; it is ignored "
+                                    "and the next finish replaces it");
     best_.reset();
   }
 }

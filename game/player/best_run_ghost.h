@@ -47,6 +47,7 @@ class BestRunGhost : public engine::Component {
   void Finish(float seconds);
   void ShowFigure(bool show);
   int LevelIndex() const;
+  static uint32_t LayoutSignature();
 
   std::vector<engine::Node*> playerBones;
   std::vector<engine::Node*> ghostBones;

@@ -6,23 +6,20 @@
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/text_hash.h"
+
 namespace game {
 
 namespace {
 
 const char kMagic[8] = {'O', 'H', 'G', 'H', 'O', 'S', 'T', '\0'};
-constexpr size_t kHeaderBytes = sizeof(kMagic) + 4 * 5;
+constexpr size_t kHeaderBytes = sizeof(kMagic) + 4 * 6;
 constexpr size_t kPoseBytes = 3 * 4 + 4 * 2;
 constexpr size_t kChecksumBytes = 4;
 constexpr float kRotationScale = 32767.0f;
 
 uint32_t Checksum(const std::string& bytes, size_t length) {
-  uint32_t hash = 2166136261u;  // FNV-1a
-  for (size_t i = 0; i < length; ++i) {
-    hash ^= static_cast<unsigned char>(bytes[i]);
-    hash *= 16777619u;
-  }
-  return hash;
+  return engine::TextHash(std::string_view(bytes).substr(0, length));
 }
 
 void PutU32(std::string& out, uint32_t v) {
@@ -104,6 +101,7 @@ std::string GhostTrack::Encode() const {
   PutU32(out, static_cast<uint32_t>(sampleCount()));
   PutF32(out, sampleSeconds_);
   PutF32(out, finishSeconds_);
+  PutU32(out, layout_);
   for (const BonePose& pose : poses_) {
     PutF32(out, pose.position.x);
     PutF32(out, pose.position.y);
@@ -132,6 +130,7 @@ std::optional<GhostTrack> GhostTrack::Decode(const std::string& bytes, std::stri
   const uint32_t samples = header.U32();
   const float sampleSeconds = header.F32();
   const float finishSeconds = header.F32();
+  const uint32_t layout = header.U32();
   if (bones == 0 || bones > kMaxBones || samples == 0 || samples > kMaxSamples) {
     error = "holds " + std::to_string(bones) + " bones and " + std::to_string(samples) +
             " samples (at most " + std::to_string(kMaxBones) + " and " +
@@ -156,6 +155,7 @@ std::optional<GhostTrack> GhostTrack::Decode(const std::string& bytes, std::stri
   }
   GhostTrack track(static_cast<int>(bones), sampleSeconds);
   track.finishSeconds_ = finishSeconds;
+  track.layout_ = layout;
   track.poses_.reserve(size_t(bones) * samples);
   Reader body(bytes, kHeaderBytes);
   for (size_t i = 0; i < size_t(bones) * samples; ++i) {

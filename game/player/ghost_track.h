@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ class GhostTrack {
   };
 
   /// The version written into every file; a file of another version is refused.
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
   /// At most this many samples are kept (longer runs are not stored).
   static constexpr int kMaxSamples = 1500;
   static constexpr int kMaxBones = 64;
@@ -34,6 +35,10 @@ class GhostTrack {
   /// Race time from the start to the finish line, in seconds (0 until set).
   float finishSeconds() const { return finishSeconds_; }
   void SetFinishSeconds(float seconds) { finishSeconds_ = seconds; }
+  /// The fingerprint of the level's layout the run was flown on (0 until set): a run kept from
+  /// another layout of the level would fly through where the hazards stand now.
+  uint32_t layout() const { return layout_; }
+  void SetLayout(uint32_t layout) { layout_ = layout; }
 
   /// Adds the poses of every bone at the next sample time (exactly boneCount of them).
   void AppendSample(const std::vector<BonePose>& bones);
@@ -49,6 +54,7 @@ class GhostTrack {
   int boneCount_ = 0;
   float sampleSeconds_ = 0.1f;
   float finishSeconds_ = 0.0f;
+  uint32_t layout_ = 0;
   std::vector<BonePose> poses_;  // sample after sample, each boneCount_ poses
 };
 

@@ -117,5 +117,37 @@ TEST(FrameOrder, AComponentStartedLaterTakesItsPlaceByExecutionOrder) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"early.Start", "early.Update", "plain.Update"}));
 }
 
+class FixedOnly : public Component {
+ public:
+  void FixedUpdate() override { Log().push_back("fixed"); }
+};
+class FrameOnly : public Component {
+ public:
+  void Update() override { Log().push_back("frame"); }
+};
+class Still : public Component {};
+
+// Components without a moment of their own leave the walks; the others keep their moments and
+// their order, through a disable and enable and with components started later.
+TEST(FrameOrder, ComponentsKeepTheMomentsTheirTypeHas) {
+  TestWorld world(Engine::kFixedStep);
+  GameObject* o = GameObject::Create("Moments");
+  o->AddComponent<Still>();
+  o->AddComponent<FixedOnly>();
+  o->AddComponent<Still>();
+  auto* frame = o->AddComponent<FrameOnly>();
+  world.Frames(2);
+  frame->SetEnabled(false);
+  world.Frames(1);
+  frame->SetEnabled(true);
+  o->AddComponent<Still>();
+  o->AddComponent<Moments>();
+  Log().clear();
+  world.Frames(2);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"plain.Start", "fixed", "plain.FixedUpdate", "frame",
+                                             "plain.Update", "fixed", "plain.FixedUpdate", "frame",
+                                             "plain.Update"}));
+}
+
 }  // namespace
 }  // namespace engine::test

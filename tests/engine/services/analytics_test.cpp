@@ -2,6 +2,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include "engine/core/debug.h"
 #include "engine/services/analytics_client.h"
 #include "engine/services/services_module.h"
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/settings_store.h"
 #include "tests/support/test_world.h"
 
@@ -393,6 +395,51 @@ TEST_F(AnalyticsTest, AnOutboxThatCannotBeWrittenKeepsEventsInMemory) {
   SettingsStore::Current().SetString("analytics.url", collector.url());
   EXPECT_EQ(client.Flush(), 1);
   EXPECT_EQ(client.Pending(), 0);
+}
+
+// A second copy of the game on the same data folder: the first copy's ids are the ones written
+// there and sent, so the second copy's events neither reach the lines file nor the collector.
+TEST_F(AnalyticsTest, ASecondCopyOnTheFolderDeliversNothingOfItsOwn) {
+  // Not the folder of the test's own stored settings, which this program holds.
+  const std::string shared = world.tempDir() + "/shared";
+  fs::create_directories(shared);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    close(ready[0]);
+    close(release[1]);
+    DataFolderLock lock;
+    if (!lock.Claim(shared)) _exit(3);
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(4);
+    if (read(release[0], &c, 1) < 0) _exit(5);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  {
+    AnalyticsClient client;
+    EXPECT_FALSE(client.Open(shared));
+    client.Report("level_start", {{"level", 1}});
+    EXPECT_EQ(client.Flush(), 0);
+    Collector collector(204);
+    SettingsStore::Current().SetString("analytics.url", collector.url());
+    EXPECT_EQ(client.Flush(), 0);
+    EXPECT_TRUE(collector.bodies().empty());
+    EXPECT_EQ(client.Pending(), 1) << "kept until this copy quits";
+  }
+  EXPECT_FALSE(fs::exists(shared + "/analytics.jsonl"));
+  ASSERT_EQ(write(release[1], &c, 1), 1);
+  int status = 0;
+  waitpid(first, &status, 0);
+  close(ready[0]);
+  close(release[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(AnalyticsTest, TheServicesModuleFlushesWhenTheGameStops) {

@@ -573,6 +573,20 @@ TEST(SettingsStoreFolder, OneProgramMayOpenItsFolderTwice) {
   fs::remove_all(dir);
 }
 
+// A store that lives until the program ends (the game's own does) lets go of its folder after
+// every other object of the program is gone, the table of held folders among them.
+TEST(SettingsStoreFolder, AStoreOpenUntilTheProgramEndsLetsGoOfItsFolderCleanly) {
+  const std::string dir = MakeTempDir("settings-open-at-exit");
+  EXPECT_EXIT(
+      {
+        static SettingsStore store;
+        if (!store.Open(dir)) std::_Exit(2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  fs::remove_all(dir);
+}
+
 // A lock taken by another program while the game runs: no write waits for it, the changes are
 // kept, and they reach the file once the lock goes.
 TEST(SettingsStoreLock, ALockTakenWhileTheGameRunsStallsNoWriteAndTheChangesWait) {

@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "game/flow/level_manager.h"
 #include "game/player/best_run_ghost.h"
 #include "game/player/ghost_track.h"
 #include "tests/game/support/game_world.h"
@@ -75,8 +76,10 @@ void PutU32(std::string& bytes, size_t at, uint32_t v) {
 const Damage kDamages[] = {
     {"empty", [](std::string& b) { b.clear(); }, "not a ghost file"},
     {"another kind of file", [](std::string& b) { b[0] = 'X'; }, "not a ghost file"},
-    {"an older version", [](std::string& b) { PutU32(b, 8, 0); }, "written by another version"},
-    {"a newer version", [](std::string& b) { PutU32(b, 8, 2); }, "written by another version"},
+    {"an older version", [](std::string& b) { PutU32(b, 8, GhostTrack::kVersion - 1); },
+     "written by another version"},
+    {"a newer version", [](std::string& b) { PutU32(b, 8, GhostTrack::kVersion + 1); },
+     "written by another version"},
     {"cut short", [](std::string& b) { b.resize(b.size() - 30); }, "is "},
     {"one byte changed", [](std::string& b) { b[60] ^= 0x10; }, "is damaged"},
     {"absurd counts", [](std::string& b) { PutU32(b, 16, 0xffffffffu); }, "holds 2 bones and"},
@@ -103,16 +106,23 @@ TEST(GhostTrack, AMinuteOfRaceStaysSmall) {
 // The main scene's race with a ghost kept for its first level: a straight flight along the track.
 class GhostInTheRace : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Keeps the flight as the best run, flown on the first level as it is now or on another layout
+  // of it, and starts the race.
+  void StartRace(bool onThisLayout = true) {
+    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
+    game.Frames(2);
+    ASSERT_NE(LevelManager::instance.get(), nullptr);
+    const uint32_t layout = LevelManager::instance->CurrentLayoutSignature();
+    ASSERT_NE(layout, 0u);
     GhostTrack track(11, 0.1f);
     for (int i = 0; i < 100; ++i)
       track.AppendSample(std::vector<GhostTrack::BonePose>(
           11, {Vec3(0.0f, 1.0f, 0.5f * static_cast<float>(i)), Quat(1.0f, 0.0f, 0.0f, 0.0f)}));
     track.SetFinishSeconds(9.9f);
+    track.SetLayout(onThisLayout ? layout : layout + 1);
     std::string error;
     ASSERT_TRUE(engine::SaveFile::Write(BestRunGhost::FileName(0), track.Encode(), error)) << error;
-    game.LoadBuildList({engine::test::SourcePath("assets/scenes/main.json")});
-    game.Frames(2);
+    engine::Debug::ClearCaptured();
     engine::Input::Queue(engine::InputEvent::KeyDown(engine::Key::Space));
     engine::Input::Queue(engine::InputEvent::KeyUp(engine::Key::Space));
     game.RunFor(2.0);
@@ -123,6 +133,7 @@ class GhostInTheRace : public ::testing::Test {
 };
 
 TEST_F(GhostInTheRace, FliesTheKeptRunBesideThePlayerAndTouchesNothing) {
+  StartRace();
   ASSERT_NE(Figure(), nullptr) << "the ghost shows once the race starts";
   const Vec3 hip = Figure()->node().Find("Hip")->position();
   EXPECT_NEAR(hip.x, 1.5f, 1e-3f) << "a lane beside the player's";
@@ -143,6 +154,7 @@ TEST_F(GhostInTheRace, FliesTheKeptRunBesideThePlayerAndTouchesNothing) {
 }
 
 TEST_F(GhostInTheRace, ThePauseMenusSwitchHidesItAtOnce) {
+  StartRace();
   ASSERT_NE(Figure(), nullptr);
   for (const char* name : {"Pause Button", "Pause Ghost Button"}) {
     engine::GameObject* button = engine::GameObject::Find(name);
@@ -154,6 +166,19 @@ TEST_F(GhostInTheRace, ThePauseMenusSwitchHidesItAtOnce) {
   }
   EXPECT_EQ(Figure(), nullptr);
   EXPECT_EQ(engine::SettingsStore::Current().GetInt("GhostShown", 1), 0);
+}
+
+// A run kept before the level's layout changed (a new version of the game) would fly through
+// where the hazards stand now: it is not shown, and one line says why.
+TEST_F(GhostInTheRace, ARunKeptOnAnotherLayoutOfTheLevelIsNotShown) {
+  StartRace(false);
+  EXPECT_EQ(Figure(), nullptr);
+  int lines = 0;
+  for (const std::string& line : engine::Debug::Captured())
+    if (line.find("ghost: ghost_level_1.bin was flown on another layout of the level") !=
+        std::string::npos)
+      ++lines;
+  EXPECT_EQ(lines, 1);
 }
 
 // Races of the first level played by the built-in player on one save folder.
