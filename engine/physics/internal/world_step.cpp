@@ -139,22 +139,21 @@ void WorldImpl::WriteBack() {
     // just carried it away.
     if (!b->isActive() && body->preStepVelocity.isZero() && n.poseVersion() == body->seenVersion)
       continue;
-    const btTransform t = b->getWorldTransform() * body->comOffset.inverse();
+    const btTransform t = b->getWorldTransform() * body->comInverse;
     n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
     body->seenVersion = n.poseVersion();
-    for (ColliderRec* part : body->parts)
-      if (part)
-        part->seenVersion = part->node == &n ? body->seenVersion : part->node->poseVersion();
+    if (body->partsElsewhere)
+      for (ColliderRec* part : body->parts)
+        if (part && part->node != &n) part->seenVersion = part->node->poseVersion();
     if (body->carriesOthers) continue;
     // What this write moved is known here: the body and its parts are seen, bodies below are
     // written after it, and the triggers riding on it are taken by the next step (and placed
     // for the first query before it). The pose watch need not name the node.
     poseWatch_.Settle(n);
-    for (ColliderRec* c : body->attached)
-      if (c->solo && c->host == c->solo.get()) {
-        NoteMoved(c->nodeKey);
-        carried_.push_back(c->solo.get());
-      }
+    for (ColliderRec* c : body->riders) {
+      NoteMoved(c->nodeKey);
+      carried_.push_back(c->solo.get());
+    }
   }
 }
 
@@ -173,7 +172,7 @@ void WorldImpl::Step(float dt) {
   contacts_.Begin();
   CollectContacts();
   SweepTriggers();
-  const std::vector<ContactTracker::Touch> began = contacts_.Finish();
+  const std::vector<ContactTracker::Touch>& began = contacts_.Finish();
   for (BodyRec* body : sweeps_) body->sweeping = false;
   sweeps_.clear();
   Deliver(began);

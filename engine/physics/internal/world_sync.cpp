@@ -88,7 +88,7 @@ void WorldImpl::CollidersOn(const std::vector<uint32_t>& keys,
     const NodeRecs& recs = nodeRecs_[key];
     if (!recs.node) continue;
     for (ColliderRec* c : recs.colliders)
-      if (c->node->poseVersion() != c->seenVersion) out.push_back(c);
+      if (!PoseSeen(*c, c->node->poseVersion())) out.push_back(c);
   }
   std::sort(out.begin(), out.end(),
             [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
@@ -100,7 +100,7 @@ void WorldImpl::CollidersOn(const std::vector<uint32_t>& keys,
 bool WorldImpl::ColliderMoved(ColliderRec& c) {
   const Node& n = *c.node;
   const uint64_t version = n.poseVersion();
-  if (version == c.seenVersion) return false;
+  if (PoseSeen(c, version)) return false;
   c.seenVersion = version;
   // Only a move under other parents can change the body it belongs to.
   if (!SameAncestors(n, c.ancestors)) {
