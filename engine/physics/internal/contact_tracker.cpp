@@ -22,6 +22,12 @@ void ContactTracker::Add(uint64_t aId, uint64_t bId, const Touch& touch, bool fi
   current_.push_back(e);
 }
 
+bool ContactTracker::HasFirm(uint64_t aId, uint64_t bId) const {
+  const Key key = aId < bId ? Key{aId, bId} : Key{bId, aId};
+  return std::any_of(current_.begin(), current_.end(),
+                     [&](const Entry& e) { return e.firm && e.key == key; });
+}
+
 const std::vector<ContactTracker::Touch>& ContactTracker::Finish() {
   // Firm entries first within a pair, then in the order added, so that a pair keeps its first
   // firm contact.

@@ -27,6 +27,8 @@ class ContactTracker {
   /// A pair close after this step (`aId`, `bId`: the colliders' instance ids). `firm`: it
   /// touches; otherwise it is only near, which keeps a pair that touched going but starts none.
   void Add(uint64_t aId, uint64_t bId, const Touch& touch, bool firm);
+  /// Whether a firm contact of the pair was added in this step so far.
+  bool HasFirm(uint64_t aId, uint64_t bId) const;
   /// Ends the step: returns the pairs that touch now and did not after the previous step, in a
   /// fixed order (by the colliders' ids); valid until the next Finish.
   const std::vector<Touch>& Finish();

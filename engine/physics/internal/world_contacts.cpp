@@ -4,6 +4,7 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -70,14 +71,31 @@ void WorldImpl::CollectContacts() {
   }
 }
 
+bool WorldImpl::TriggerBoundsCurrent() const {
+  if (seenTriggers_.size() != triggers_.size()) return false;
+  for (size_t i = 0; i < triggers_.size(); ++i) {
+    const SeenTrigger& seen = seenTriggers_[i];
+    const btBroadphaseProxy* proxy = triggers_[i]->object->getBroadphaseHandle();
+    if (seen.trigger != triggers_[i] || seen.proxy != proxy) return false;
+    if (proxy && (seen.lo != proxy->m_aabbMin || seen.hi != proxy->m_aabbMax)) return false;
+  }
+  return true;
+}
+
 void WorldImpl::GatherTriggerBounds() {
+  // Most steps move no trigger: their bounds are gathered and sorted again only when one moved,
+  // came or went.
+  if (TriggerBoundsCurrent()) return;
   // Along the track (z) most triggers are short: those sorted by where they start, so that a
   // sweep looks only at those that can reach it; the few long ones are looked at by every sweep.
   triggerBounds_.clear();
   longTriggers_.clear();
+  seenTriggers_.clear();
   longestTrigger_ = 0.0f;
   for (size_t i = 0; i < triggers_.size(); ++i) {
     const btBroadphaseProxy* proxy = triggers_[i]->object->getBroadphaseHandle();
+    seenTriggers_.push_back({triggers_[i], proxy, proxy ? proxy->m_aabbMin : btVector3(0, 0, 0),
+                             proxy ? proxy->m_aabbMax : btVector3(0, 0, 0)});
     if (!proxy) continue;
     const TriggerBounds bounds{proxy->m_aabbMin, proxy->m_aabbMax, triggers_[i], i};
     const float length = bounds.hi.z() - bounds.lo.z();
@@ -109,6 +127,7 @@ void WorldImpl::NearTriggers(const btVector3& lo, const btVector3& hi) {
 void WorldImpl::SweepTriggers() {
   if (sweeps_.empty()) return;
   GatherTriggerBounds();
+  if (triggerBounds_.empty() && longTriggers_.empty()) return;
   for (BodyRec* body : sweeps_) {
     if (!body->inWorld) continue;
     const btTransform from = body->sweepFrom;
@@ -118,9 +137,10 @@ void WorldImpl::SweepTriggers() {
     for (ColliderRec* p : body->parts)
       if (p && !own) own = p;
     if (!own) continue;
-    btSphereShape sphere(body->sweepRadius);
-    const btConvexShape* cast =
-        body->shape->isConvex() ? static_cast<const btConvexShape*>(body->shape.get()) : &sphere;
+    std::optional<btSphereShape> sphere;
+    const btConvexShape* cast = body->shape->isConvex()
+                                    ? static_cast<const btConvexShape*>(body->shape.get())
+                                    : &sphere.emplace(body->sweepRadius);
     btVector3 lo, hi, lo2, hi2;
     cast->getAabb(from, lo, hi);
     cast->getAabb(to, lo2, hi2);
@@ -130,6 +150,10 @@ void WorldImpl::SweepTriggers() {
     for (const TriggerBounds* bounds : nearTriggers_) {
       BodyRec* trigger = bounds->trigger;
       if (trigger == body || !PairAllowed(*body, *trigger)) continue;
+      // A pair the step's contacts found touching keeps that contact: a hit adds nothing.
+      if (trigger->parts.size() == 1 && trigger->parts[0] &&
+          contacts_.HasFirm(own->colliderId, trigger->parts[0]->colliderId))
+        continue;
       struct FirstHit : btCollisionWorld::ConvexResultCallback {
         bool hit = false;
         int index = 0;

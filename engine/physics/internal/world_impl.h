@@ -155,6 +155,8 @@ class WorldImpl {
   void WriteBack();
   void SweepTriggers();
   void GatherTriggerBounds();
+  /// Whether the triggers and their bounds are those GatherTriggerBounds last gathered.
+  bool TriggerBoundsCurrent() const;
   /// The triggers whose bounds meet lo..hi, into nearTriggers_.
   void NearTriggers(const btVector3& lo, const btVector3& hi);
   void CollectContacts();
@@ -188,6 +190,13 @@ class WorldImpl {
   std::vector<TriggerBounds> triggerBounds_;
   std::vector<TriggerBounds> longTriggers_;
   float longestTrigger_ = 0.0f;  // of those in triggerBounds_, along z
+  // What the bounds above were gathered from, in the order of triggers_.
+  struct SeenTrigger {
+    const BodyRec* trigger;
+    const btBroadphaseProxy* proxy;
+    btVector3 lo, hi;
+  };
+  std::vector<SeenTrigger> seenTriggers_;
   std::vector<const TriggerBounds*> nearTriggers_;
   std::vector<BodyRec*> queryPlaced_;  // objects placed for queries since the step's sync
   std::vector<BodyRec*> carried_;      // triggers the last write-back carried, to be placed
