@@ -30,28 +30,33 @@ void WorldImpl::Teleport(BodyRec& body) {
     world_->updateSingleAabb(body.object.get());
     return;
   }
-  const btDbvtVolume left = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  wakeBounds_.push_back(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
   world_->updateSingleAabb(body.object.get());
-  WakeAround(left, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
+  wakeBounds_.push_back(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
 }
 
 void WorldImpl::WakeAround(const btCollisionObject& object) {
   const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-  WakeAround(bounds, bounds);
+  WakeAround(&bounds, 1);
 }
 
-void WorldImpl::WakeAround(const btDbvtVolume& a, const btDbvtVolume& b) {
+void WorldImpl::WakeAround(const btDbvtVolume* bounds, size_t count) {
+  if (count == 0) return;
   // The bodies a broadphase query over the bounds would find, found among the bodies alone:
   // asking the broadphase would visit every static collider piled at the same place.
   for (BodyRec* body : rigidOrder_) {
     btRigidBody* r = body->rigid();
     if (!body->inWorld || r->isStaticOrKinematicObject()) continue;
     const auto* handle = static_cast<const btDbvtProxy*>(r->getBroadphaseHandle());
-    if (handle && handle->leaf &&
-        (Intersect(handle->leaf->volume, a) || Intersect(handle->leaf->volume, b)))
-      r->activate(true);
+    if (!handle || !handle->leaf) continue;
+    const btDbvtVolume& at = handle->leaf->volume;
+    for (size_t i = 0; i < count; ++i)
+      if (Intersect(at, bounds[i])) {
+        r->activate(true);
+        break;
+      }
   }
 }
 
@@ -116,22 +121,21 @@ void WorldImpl::WriteBack() {
     // just carried it away.
     if (!b->isActive() && body->preStepVelocity.isZero() && n.poseVersion() == body->seenVersion)
       continue;
-    const btTransform t = b->getWorldTransform() * body->comOffset.inverse();
+    const btTransform t = b->getWorldTransform() * body->comInverse;
     n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
     body->seenVersion = n.poseVersion();
-    for (ColliderRec* part : body->parts)
-      if (part)
-        part->seenVersion = part->node == &n ? body->seenVersion : part->node->poseVersion();
+    if (body->partsElsewhere)
+      for (ColliderRec* part : body->parts)
+        if (part && part->node != &n) part->seenVersion = part->node->poseVersion();
     if (body->carriesOthers) continue;
     // What this write moved is known here: the body and its parts are seen, bodies below are
     // written after it, and the triggers riding on it are taken by the next step (and placed
     // for the first query before it). The pose watch need not name the node.
     poseWatch_.Settle(n);
-    for (ColliderRec* c : body->attached)
-      if (c->solo && c->host == c->solo.get()) {
-        NoteMoved(c->nodeKey);
-        carried_.push_back(c->solo.get());
-      }
+    for (ColliderRec* c : body->riders) {
+      NoteMoved(c->nodeKey);
+      carried_.push_back(c->solo.get());
+    }
   }
 }
 
@@ -150,7 +154,7 @@ void WorldImpl::Step(float dt) {
   contacts_.Begin();
   CollectContacts();
   SweepTriggers();
-  const std::vector<ContactTracker::Touch> began = contacts_.Finish();
+  const std::vector<ContactTracker::Touch>& began = contacts_.Finish();
   for (BodyRec* body : sweeps_) body->sweeping = false;
   sweeps_.clear();
   Deliver(began);
