@@ -19,15 +19,15 @@ void ReportFailedCheck(const char* expression, const char* file, int line);
 
 inline bool IsFinite(float v) { return std::isfinite(v); }
 inline bool IsFinite(double v) { return std::isfinite(v); }
-inline bool IsFinite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-inline bool IsFinite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+// x - x is 0 for every finite x and NaN for an infinity or a NaN: one test for all the parts,
+// without a branch for each (this runs for every pose a step writes).
+inline bool IsFinite(const Vec2& v) { return (v.x - v.x) + (v.y - v.y) == 0.0f; }
+inline bool IsFinite(const Vec3& v) { return (v.x - v.x) + (v.y - v.y) + (v.z - v.z) == 0.0f; }
 inline bool IsFinite(const Vec4& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+  return (v.x - v.x) + (v.y - v.y) + (v.z - v.z) + (v.w - v.w) == 0.0f;
 }
 inline bool IsFinite(const Quat& q) {
-  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+  return (q.x - q.x) + (q.y - q.y) + (q.z - q.z) + (q.w - q.w) == 0.0f;
 }
 template <class... Values>
 bool AllFinite(const Values&... values) {

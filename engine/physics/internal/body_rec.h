@@ -23,20 +23,32 @@ struct JointRec;
 /// that rides on a body whose other colliders are solid (a follower).
 struct BodyRec {
   enum class Kind { Rigid, Static, Follower };
+  // What a step reads of every body comes first, in a few cache lines: the step's passes over
+  // the bodies, and the broadphase's filter for every pair of bounds that meet, wait on memory
+  // more than they compute.
   Kind kind = Kind::Static;
+  bool inWorld = false;
+  bool kinematic = false;       // Rigid
+  bool sweeping = false;        // Rigid
+  bool noResponse = false;      // a trigger volume
+  bool partsElsewhere = false;  // Rigid: some part sits on a node below the body's
+  // Rigid: kinematic bodies hang below its node: its writes are left for the pose watch to name.
+  bool carriesOthers = false;
   GameObject* owner = nullptr;     // the object whose node frames the collision object
   Rigidbody* rigidbody = nullptr;  // Rigid: its component; Follower: the body it rides on
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when Rigid
+  uint64_t seenVersion = 0;                   // the node's pose version last taken or written
+  float sweepRadius = 0.0f;  // moves longer than this in a step are swept for triggers
+  btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};          // Rigid
+  btTransform comInverse = btTransform::getIdentity();  // node frame in the object's frame
+  std::vector<ColliderRec*> parts;   // by compound child index; null once a part is removed
+  std::vector<ColliderRec*> riders;  // Rigid: attached triggers with collision objects of their own
+
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-  std::vector<ColliderRec*> parts;  // by compound child index; null once a part is removed
   btTransform comOffset = btTransform::getIdentity();  // object frame in the node's frame
   int layer = 0;
-  bool inWorld = false;
-  bool noResponse = false;      // a trigger volume
   bool dirty = true;            // shape or settings must be rebuilt
-  uint64_t seenVersion = 0;     // the node's pose version last taken or written
-  float sweepRadius = 0.0f;     // moves longer than this in a step are swept for triggers
   size_t listIndex = SIZE_MAX;  // place in WorldImpl's list of collision objects
   uint64_t serial = 0;          // listing order: moves are taken in it
   uint32_t nodeKey = 0;         // of the owner's node in WorldImpl's node records
@@ -54,24 +66,24 @@ struct BodyRec {
   std::vector<ColliderRec*> attached;  // colliders that belong to this body
   std::vector<JointRec*> joints;       // joints that use this body
   btVector3 localInertia{1.0f, 1.0f, 1.0f};
-  int depth = 0;  // of the node: parents are written back first
-  // Kinematic bodies hang below its node: its writes are left for the pose watch to name.
-  bool carriesOthers = false;
+  int depth = 0;              // of the node: parents are written back first
   float massLimit = 3.4e38f;  // the most it may weigh beside the bodies jointed to it
   uint64_t massGroup = 0;     // scratch: the group of jointed bodies it belongs to
   float groupedMass = 0.0f;   // the component's mass when the limit was set
   float appliedMass = 0.0f;   // the mass Bullet was given
   bool warnedMass = false;
-  bool kinematic = false;
   bool created = false;  // the initial velocities were applied
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
   Vec3 movePosition{0.0f};
   Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};
   btTransform sweepFrom = btTransform::getIdentity();
-  bool sweeping = false;
   long codeMoveFrame = -100;  // the frame in which code last moved its node (kinematic)
+
+  void SetComOffset(const btTransform& offset) {
+    comOffset = offset;
+    comInverse = offset.inverse();
+  }
 
   /// Whether queries must see it at queryFrame rather than where the collision object is.
   bool placedForQuery() const { return queryPlaced && queryVersion > seenVersion; }

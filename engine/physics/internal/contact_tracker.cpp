@@ -8,40 +8,45 @@ namespace engine::internal {
 void ContactTracker::Add(uint64_t aId, uint64_t bId, const Touch& touch, bool firm) {
   if (aId == bId) return;
   Entry e;
-  e.touch = touch;
   e.firm = firm;
+  e.seq = static_cast<uint32_t>(touches_.size());
+  touches_.push_back(touch);
   if (aId < bId) {
     e.key = {aId, bId};
   } else {
     e.key = {bId, aId};
-    std::swap(e.touch.a, e.touch.b);
-    e.touch.normal = -e.touch.normal;
+    Touch& t = touches_.back();
+    std::swap(t.a, t.b);
+    t.normal = -t.normal;
   }
   current_.push_back(e);
 }
 
-std::vector<ContactTracker::Touch> ContactTracker::Finish() {
-  // Firm entries first within a pair, so that a pair keeps its firm contact.
-  std::stable_sort(current_.begin(), current_.end(), [](const Entry& x, const Entry& y) {
-    return x.key < y.key || (x.key == y.key && x.firm && !y.firm);
+const std::vector<ContactTracker::Touch>& ContactTracker::Finish() {
+  // Firm entries first within a pair, then in the order added, so that a pair keeps its first
+  // firm contact.
+  std::sort(current_.begin(), current_.end(), [](const Entry& x, const Entry& y) {
+    if (!(x.key == y.key)) return x.key < y.key;
+    if (x.firm != y.firm) return x.firm;
+    return x.seq < y.seq;
   });
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const Entry& x, const Entry& y) { return x.key == y.key; }),
                  current_.end());
-  std::vector<Touch> began;
-  std::vector<Key> now;
-  now.reserve(current_.size());
+  began_.clear();
+  now_.clear();
   size_t p = 0;
   for (const Entry& e : current_) {
     while (p < previous_.size() && previous_[p] < e.key) ++p;
     const bool was = p < previous_.size() && previous_[p] == e.key;
     if (!was && !e.firm) continue;
-    if (!was) began.push_back(e.touch);
-    now.push_back(e.key);
+    if (!was) began_.push_back(touches_[e.seq]);
+    now_.push_back(e.key);
   }
-  previous_.swap(now);
+  previous_.swap(now_);
   current_.clear();
-  return began;
+  touches_.clear();
+  return began_;
 }
 
 void ContactTracker::Forget(uint64_t colliderId) {
@@ -54,6 +59,7 @@ void ContactTracker::Forget(uint64_t colliderId) {
 
 void ContactTracker::Clear() {
   current_.clear();
+  touches_.clear();
   previous_.clear();
 }
 

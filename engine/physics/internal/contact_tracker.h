@@ -20,13 +20,16 @@ class ContactTracker {
   };
 
   /// Starts collecting the pairs of a step.
-  void Begin() { current_.clear(); }
+  void Begin() {
+    current_.clear();
+    touches_.clear();
+  }
   /// A pair close after this step (`aId`, `bId`: the colliders' instance ids). `firm`: it
   /// touches; otherwise it is only near, which keeps a pair that touched going but starts none.
   void Add(uint64_t aId, uint64_t bId, const Touch& touch, bool firm);
   /// Ends the step: returns the pairs that touch now and did not after the previous step, in a
-  /// fixed order (by the colliders' ids).
-  std::vector<Touch> Finish();
+  /// fixed order (by the colliders' ids); valid until the next Finish.
+  const std::vector<Touch>& Finish();
   /// Drops every pair of a collider that left the world, so that coming back counts again.
   void Forget(uint64_t colliderId);
   void Clear();
@@ -38,13 +41,18 @@ class ContactTracker {
     bool operator<(const Key& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
     bool operator==(const Key& o) const { return lo == o.lo && hi == o.hi; }
   };
+  // What the sort moves is kept small; the touches wait in the order added.
   struct Entry {
     Key key;
-    Touch touch;
+    uint32_t seq;  // in touches_
     bool firm;
   };
   std::vector<Entry> current_;
+  std::vector<Touch> touches_;
   std::vector<Key> previous_;  // sorted
+  // Kept from step to step, so that a step allocates nothing once they are large enough.
+  std::vector<Key> now_;
+  std::vector<Touch> began_;
 };
 
 }  // namespace engine::internal

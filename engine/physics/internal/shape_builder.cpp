@@ -90,9 +90,10 @@ void PlaceUnder(const GameObject& owner, const Node& node, Vec3& position, Quat&
 void BuildShape(BodyRec& body) {
   body.shape.reset();
   body.childShapes.clear();
-  body.comOffset.setIdentity();
+  body.SetComOffset(btTransform::getIdentity());
   body.localInertia.setValue(1.0f, 1.0f, 1.0f);
   body.sweepRadius = 0.0f;
+  body.partsElsewhere = false;
 
   std::vector<Part> parts;
   for (ColliderRec* rec : body.parts) {
@@ -101,6 +102,7 @@ void BuildShape(BodyRec& body) {
     ColliderGeometry g;
     c.FillGeometry(g);
     const Node& node = c.node();
+    if (&node != &body.owner->node()) body.partsElsewhere = true;
     const Vec3 scale = node.lossyScale();
     Part part;
     part.shape = MakeShape(g, scale, part.volume);
@@ -124,7 +126,7 @@ void BuildShape(BodyRec& body) {
   }
   if (parts.size() == 1) {
     body.shape = std::move(parts[0].shape);
-    body.comOffset = parts[0].place;
+    body.SetComOffset(parts[0].place);
     if (rigid) body.shape->calculateLocalInertia(1.0f, body.localInertia);
     body.sweepRadius = SmallestHalfExtent(*body.shape, btTransform::getIdentity());
     return;
@@ -148,7 +150,7 @@ void BuildShape(BodyRec& body) {
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
       compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i), false);
     compound->recalculateLocalAabb();
-    body.comOffset = principal;
+    body.SetComOffset(principal);
     body.localInertia = inertia;
   }
   float smallest = SmallestHalfExtent(*compound->getChildShape(0), compound->getChildTransform(0));

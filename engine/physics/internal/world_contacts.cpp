@@ -63,7 +63,7 @@ void WorldImpl::CollectContacts() {
       if (!ca || !cb) continue;
       const float closing = -(va - vb).dot(p.m_normalWorldOnB) * stepDt_;
       const bool firm = distance < kTouchDistance || closing >= distance;
-      contacts_.Add(ca->collider->instanceId(), cb->collider->instanceId(),
+      contacts_.Add(ca->colliderId, cb->colliderId,
                     {ca, cb, p.getPositionWorldOnB(), p.m_normalWorldOnB}, firm);
       if (single && firm) break;
     }
@@ -149,8 +149,8 @@ void WorldImpl::SweepTriggers() {
       if (!first.hit) continue;
       ColliderRec* other = PartAt(trigger, first.index);
       if (!other) continue;
-      contacts_.Add(own->collider->instanceId(), other->collider->instanceId(),
-                    {own, other, first.point, first.normal}, true);
+      contacts_.Add(own->colliderId, other->colliderId, {own, other, first.point, first.normal},
+                    true);
     }
   }
 }

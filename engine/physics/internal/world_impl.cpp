@@ -127,6 +127,7 @@ void WorldImpl::AddCollider(Collider& collider) {
   if (colliders_.Find(collider.handle_)) return;
   auto rec = std::make_unique<ColliderRec>();
   rec->collider = &collider;
+  rec->colliderId = collider.instanceId();
   rec->node = &collider.node();
   rec->order = nextOrder_++;
   ColliderRec* raw = rec.get();
@@ -142,6 +143,7 @@ void WorldImpl::RemoveCollider(Collider& collider) {
   if (!rec) return;
   if (rec->attached) {
     EraseValue(rec->attached->attached, rec);
+    EraseValue(rec->attached->riders, rec);
     MarkHostDirty(*rec);
   }
   DropPart(*rec);
@@ -253,9 +255,9 @@ WorldImpl::Soundness WorldImpl::soundness() const {
   joints_.ForEach([&](const JointRec& j) {
     if (!j.constraint) return;
     const btVector3 a =
-        (j.a->rigid()->getWorldTransform() * j.a->comOffset.inverse() * j.frameA).getOrigin();
+        (j.a->rigid()->getWorldTransform() * j.a->comInverse * j.frameA).getOrigin();
     const btVector3 b =
-        j.b ? (j.b->rigid()->getWorldTransform() * j.b->comOffset.inverse() * j.frameB).getOrigin()
+        j.b ? (j.b->rigid()->getWorldTransform() * j.b->comInverse * j.frameB).getOrigin()
             : j.frameB.getOrigin();
     const float gap = (a - b).length();
     if (std::isfinite(gap)) s.maxJointStretch = std::max(s.maxJointStretch, gap);

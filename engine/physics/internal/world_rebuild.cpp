@@ -59,6 +59,7 @@ BodyRec* WorldImpl::FindAttachment(const Collider& collider) const {
 
 bool WorldImpl::Resolve(ColliderRec& c) {
   c.resolve = false;
+  TakeAncestors(*c.node, c.ancestors);
   BodyRec* target = FindAttachment(*c.collider);
   if (target == c.attached) return false;
   if (c.attached) {
@@ -97,6 +98,11 @@ void WorldImpl::RebuildStructure() {
   for (uint64_t h : joints)
     if (JointRec* j = joints_.Find(h); j && j->dirty) RebuildJoint(*j);
 
+  bodies_.ForEach([](BodyRec& b) {
+    b.riders.clear();
+    for (ColliderRec* c : b.attached)
+      if (c->solo && c->host == c->solo.get()) b.riders.push_back(c);
+  });
   if (orderDirty_) SortRigidOrder();
   if (jointedMassesDirty_) LimitJointedMasses();
 }
@@ -399,8 +405,8 @@ void WorldImpl::RebuildJoint(JointRec& j) {
     j.framesKnown = true;
     j.framedWith = with;
   }
-  const btTransform inA = a->comOffset.inverse() * j.frameA;
-  const btTransform inB = b ? b->comOffset.inverse() * j.frameB : j.frameB;
+  const btTransform inA = a->comInverse * j.frameA;
+  const btTransform inB = b ? b->comInverse * j.frameB : j.frameB;
   j.constraint = MakeConstraint(joint, *a->rigid(),
                                 b ? *b->rigid() : btTypedConstraint::getFixedBody(), inA, inB);
   world_->addConstraint(j.constraint.get(), !joint.enableCollision_);

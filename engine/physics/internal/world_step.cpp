@@ -1,6 +1,7 @@
 // One physics step: moves, the simulation, and dynamic bodies written back to their nodes.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/debug.h"
@@ -14,6 +15,11 @@
 #include "engine/physics/rigidbody.h"
 
 namespace engine::internal {
+namespace {
+// Taken off where a body's search of the sorted bounds starts, against rounding: what it adds
+// is tested all the same.
+constexpr float kWakeSlack = 1e-3f;
+}  // namespace
 
 void WorldImpl::Teleport(BodyRec& body) {
   const btTransform frame = NodeFrame(*body.owner) * body.comOffset;
@@ -30,28 +36,45 @@ void WorldImpl::Teleport(BodyRec& body) {
     world_->updateSingleAabb(body.object.get());
     return;
   }
-  const btDbvtVolume left = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  wakeBounds_.push_back(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
   world_->updateSingleAabb(body.object.get());
-  WakeAround(left, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
+  wakeBounds_.push_back(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
 }
 
 void WorldImpl::WakeAround(const btCollisionObject& object) {
   const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-  WakeAround(bounds, bounds);
+  WakeAround(&bounds, 1);
 }
 
-void WorldImpl::WakeAround(const btDbvtVolume& a, const btDbvtVolume& b) {
+void WorldImpl::WakeAround(const btDbvtVolume* bounds, size_t count) {
+  if (count == 0) return;
+  // Along the track (z) the bounds lie apart: sorted by where they start, each body meets only
+  // those that can reach it.
+  wakeSorted_.assign(bounds, bounds + count);
+  std::sort(
+      wakeSorted_.begin(), wakeSorted_.end(),
+      [](const btDbvtVolume& a, const btDbvtVolume& b) { return a.Mins().z() < b.Mins().z(); });
+  float longest = 0.0f;
+  for (const btDbvtVolume& v : wakeSorted_)
+    longest = std::max(longest, v.Maxs().z() - v.Mins().z());
   // The bodies a broadphase query over the bounds would find, found among the bodies alone:
   // asking the broadphase would visit every static collider piled at the same place.
   for (BodyRec* body : rigidOrder_) {
     btRigidBody* r = body->rigid();
     if (!body->inWorld || r->isStaticOrKinematicObject()) continue;
     const auto* handle = static_cast<const btDbvtProxy*>(r->getBroadphaseHandle());
-    if (handle && handle->leaf &&
-        (Intersect(handle->leaf->volume, a) || Intersect(handle->leaf->volume, b)))
-      r->activate(true);
+    if (!handle || !handle->leaf) continue;
+    const btDbvtVolume& at = handle->leaf->volume;
+    auto it = std::lower_bound(wakeSorted_.begin(), wakeSorted_.end(),
+                               at.Mins().z() - longest - kWakeSlack,
+                               [](const btDbvtVolume& v, float z) { return v.Mins().z() < z; });
+    for (; it != wakeSorted_.end() && it->Mins().z() <= at.Maxs().z(); ++it)
+      if (Intersect(at, *it)) {
+        r->activate(true);
+        break;
+      }
   }
 }
 
@@ -116,22 +139,21 @@ void WorldImpl::WriteBack() {
     // just carried it away.
     if (!b->isActive() && body->preStepVelocity.isZero() && n.poseVersion() == body->seenVersion)
       continue;
-    const btTransform t = b->getWorldTransform() * body->comOffset.inverse();
+    const btTransform t = b->getWorldTransform() * body->comInverse;
     n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
     body->seenVersion = n.poseVersion();
-    for (ColliderRec* part : body->parts)
-      if (part)
-        part->seenVersion = part->node == &n ? body->seenVersion : part->node->poseVersion();
+    if (body->partsElsewhere)
+      for (ColliderRec* part : body->parts)
+        if (part && part->node != &n) part->seenVersion = part->node->poseVersion();
     if (body->carriesOthers) continue;
     // What this write moved is known here: the body and its parts are seen, bodies below are
     // written after it, and the triggers riding on it are taken by the next step (and placed
     // for the first query before it). The pose watch need not name the node.
     poseWatch_.Settle(n);
-    for (ColliderRec* c : body->attached)
-      if (c->solo && c->host == c->solo.get()) {
-        NoteMoved(c->nodeKey);
-        carried_.push_back(c->solo.get());
-      }
+    for (ColliderRec* c : body->riders) {
+      NoteMoved(c->nodeKey);
+      carried_.push_back(c->solo.get());
+    }
   }
 }
 
@@ -150,7 +172,7 @@ void WorldImpl::Step(float dt) {
   contacts_.Begin();
   CollectContacts();
   SweepTriggers();
-  const std::vector<ContactTracker::Touch> began = contacts_.Finish();
+  const std::vector<ContactTracker::Touch>& began = contacts_.Finish();
   for (BodyRec* body : sweeps_) body->sweeping = false;
   sweeps_.clear();
   Deliver(began);

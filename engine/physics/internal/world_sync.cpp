@@ -88,7 +88,7 @@ void WorldImpl::CollidersOn(const std::vector<uint32_t>& keys,
     const NodeRecs& recs = nodeRecs_[key];
     if (!recs.node) continue;
     for (ColliderRec* c : recs.colliders)
-      if (c->node->poseVersion() != c->seenVersion) out.push_back(c);
+      if (!PoseSeen(*c, c->node->poseVersion())) out.push_back(c);
   }
   std::sort(out.begin(), out.end(),
             [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
@@ -100,11 +100,15 @@ void WorldImpl::CollidersOn(const std::vector<uint32_t>& keys,
 bool WorldImpl::ColliderMoved(ColliderRec& c) {
   const Node& n = *c.node;
   const uint64_t version = n.poseVersion();
-  if (version == c.seenVersion) return false;
+  if (PoseSeen(c, version)) return false;
   c.seenVersion = version;
-  if (FindAttachment(*c.collider) != c.attached) {
-    c.resolve = true;
-    return true;
+  // Only a move under other parents can change the body it belongs to.
+  if (!SameAncestors(n, c.ancestors)) {
+    TakeAncestors(n, c.ancestors);
+    if (FindAttachment(*c.collider) != c.attached) {
+      c.resolve = true;
+      return true;
+    }
   }
   const Vec3 scale = n.lossyScale();
   bool reshape = glm::any(glm::notEqual(scale, c.seenScale));
@@ -157,7 +161,10 @@ void WorldImpl::SyncFromNodes() {
   std::sort(movedObjects_.begin(), movedObjects_.end(),
             [](const BodyRec* x, const BodyRec* y) { return x->serial < y->serial; });
   movedObjects_.erase(std::unique(movedObjects_.begin(), movedObjects_.end()), movedObjects_.end());
+  wakeBounds_.clear();
   for (BodyRec* b : movedObjects_) MoveObject(*b);
+  // Waking sets flags only, which no move reads: the same bodies wake as after each move.
+  WakeAround(wakeBounds_.data(), wakeBounds_.size());
   for (BodyRec* b : queryPlaced_) b->queryPlaced = false;
   queryPlaced_.clear();
   carried_.clear();
