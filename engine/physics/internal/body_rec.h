@@ -34,6 +34,9 @@ struct BodyRec {
   bool partsElsewhere = false;  // Rigid: some part sits on a node below the body's
   // Rigid: kinematic bodies hang below its node: its writes are left for the pose watch to name.
   bool carriesOthers = false;
+  bool hasMovePosition = false;  // Rigid
+  bool hasMoveRotation = false;  // Rigid
+  int layer = 0;
   GameObject* owner = nullptr;     // the object whose node frames the collision object
   Rigidbody* rigidbody = nullptr;  // Rigid: its component; Follower: the body it rides on
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when Rigid
@@ -47,8 +50,7 @@ struct BodyRec {
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   btTransform comOffset = btTransform::getIdentity();  // object frame in the node's frame
-  int layer = 0;
-  bool dirty = true;            // shape or settings must be rebuilt
+  bool dirty = true;                                   // shape or settings must be rebuilt
   size_t listIndex = SIZE_MAX;  // place in WorldImpl's list of collision objects
   uint64_t serial = 0;          // listing order: moves are taken in it
   uint32_t nodeKey = 0;         // of the owner's node in WorldImpl's node records
@@ -73,8 +75,6 @@ struct BodyRec {
   float appliedMass = 0.0f;   // the mass Bullet was given
   bool warnedMass = false;
   bool created = false;  // the initial velocities were applied
-  bool hasMovePosition = false;
-  bool hasMoveRotation = false;
   Vec3 movePosition{0.0f};
   Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   btTransform sweepFrom = btTransform::getIdentity();
