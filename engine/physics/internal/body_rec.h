@@ -36,6 +36,7 @@ struct BodyRec {
   bool carriesOthers = false;
   bool hasMovePosition = false;  // Rigid
   bool hasMoveRotation = false;  // Rigid
+  bool comTurns = false;  // the centre-of-mass frame is turned from the node's, not only shifted
   int layer = 0;
   GameObject* owner = nullptr;     // the object whose node frames the collision object
   Rigidbody* rigidbody = nullptr;  // Rigid: its component; Follower: the body it rides on
@@ -83,6 +84,7 @@ struct BodyRec {
   void SetComOffset(const btTransform& offset) {
     comOffset = offset;
     comInverse = offset.inverse();
+    comTurns = offset.getBasis() != btMatrix3x3::getIdentity();
   }
 
   /// Whether queries must see it at queryFrame rather than where the collision object is.
