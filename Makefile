@@ -86,10 +86,10 @@ fuzz:
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit $$?; \
 	done
 
-# Every benchmark, the game's table last (under xvfb-run where there is no display), then the
-# lines that missed their goal.
+# Every benchmark, the game's table last (under xvfb-run where there is no display), the web
+# build's when it can be made (make web), then the lines that missed their goal.
 bench: build
-	@bash scripts/bench $(BUILD)
+	@bash scripts/bench $(BUILD) $(WEB_BUILD)
 
 # A thousand seeded runs of the game on one save, each checked (tools/soak says what).
 soak: build

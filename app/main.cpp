@@ -60,6 +60,7 @@ int WriteReportFile(const engine::Engine& engine, const std::string& path) {
 // Long because it is the program's whole run in the order it happens (options, log, modules,
 // scene, frames, report, shut-down), each step a few lines that read best in that order.
 int main(int argc, char** argv) {
+  engine::StartTimeline::Begin();
   engine::HandleProcessSignals();
   bool listTypes = false;
   bool validateLevels = false;
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
 
   auto modules = CreateModules();
   for (auto& m : modules) m->RegisterTypes();
+  engine::StartTimeline::Mark("types registered");
   if (listTypes) {
     std::printf("%s", engine::Registry::Get().Describe().c_str());
     return 0;
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  engine::StartTimeline::Mark("project read");
   // The level check plays with saves of its own, never the player's.
   std::string checkFolder;
   if (validateLevels && options.dataDir.empty()) {
@@ -159,16 +162,20 @@ int main(int argc, char** argv) {
   // Without --log the whole log still goes somewhere a player can send: the data folder.
   if (options.logFile.empty() && !engine::Debug::OpenFile(dataDir + "/overheat.log"))
     engine::Debug::Warn("overheat", "cannot write the log to " + dataDir + "/overheat.log");
+  engine::StartTimeline::Mark("store opened");
 
   int status = 0;
   engine.SetBuildList(engine::Project::Scenes());
   engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
 
-  for (; program->started < program->modules.size(); ++program->started)
-    if (!program->modules[program->started]->Start(engine, options)) {
+  for (; program->started < program->modules.size(); ++program->started) {
+    engine::EngineModule& module = *program->modules[program->started];
+    if (!module.Start(engine, options)) {
       status = 1;
       break;
     }
+    engine::StartTimeline::Mark(std::string(module.name()) + " started");
+  }
 
   if (validateLevels) {
     // The careless and the random player's seeds: enough for their bands, fewer than the
@@ -203,6 +210,7 @@ int main(int argc, char** argv) {
     program->End();
     return status;
   }
+  engine::StartTimeline::Mark("scene loaded");
 
   return engine::RunMainLoop(
       [program, options] {
@@ -215,6 +223,7 @@ int main(int argc, char** argv) {
             e.frameCount() + 1 >= program->resultFrame + kFramesAfterResult)
           e.RequestQuit();
         e.Frame();
+        engine::StartTimeline::Finish();
         if (options.untilResult && program->resultFrame < 0 && HasResult())
           program->resultFrame = e.frameCount();
         return true;

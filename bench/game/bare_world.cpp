@@ -47,8 +47,9 @@ btCollisionShape* CopyShape(const btCollisionShape& shape,
                             std::vector<std::unique_ptr<btCollisionShape>>& owned) {
   std::unique_ptr<btCollisionShape> copy;
   if (auto* box = dynamic_cast<const btBoxShape*>(&shape)) {
-    copy =
-        std::make_unique<btBoxShape>(box->getHalfExtentsWithoutMargin() / box->getLocalScaling());
+    // Made from its outer size: a box made from its inner one (without its margin) comes out
+    // smaller by the margin, and meets less than the game's.
+    copy = std::make_unique<btBoxShape>(box->getHalfExtentsWithMargin() / box->getLocalScaling());
   } else if (auto* sphere = dynamic_cast<const btSphereShape*>(&shape)) {
     copy = std::make_unique<btSphereShape>(sphere->getRadius() / sphere->getLocalScaling().x());
   } else if (auto* capsule = dynamic_cast<const btCapsuleShape*>(&shape)) {
@@ -258,6 +259,16 @@ void BareWorld::Apply(const Step& step) {
     m.object->setInterpolationWorldTransform(m.pose);
     world_->updateSingleAabb(m.object);
   }
+  for (const State& state : step.states) {
+    btRigidBody& b = *state.body;
+    b.setWorldTransform(state.pose);
+    b.setInterpolationWorldTransform(state.pose);
+    b.setLinearVelocity(state.velocity);
+    b.setAngularVelocity(state.spin);
+    b.setGravity(state.gravity);
+    b.forceActivationState(state.activation);
+    b.setDeactivationTime(state.deactivationTime);
+  }
   for (const Push& p : step.pushes) {
     p.body->applyCentralForce(p.force);
     p.body->applyTorque(p.torque);
@@ -270,13 +281,37 @@ void BareWorld::RecordStep() {
   Follow(steps_.back());
 }
 
+void BareWorld::RecordStates() {
+  if (steps_.empty() || steps_.back().stated) return;  // a later substep of the same step
+  Step& step = steps_.back();
+  step.stated = true;
+  // The source's objects as they are now: the step's own rebuilds (after RecordStep) may have
+  // freed some of those recorded, and made others that are copied at the next RecordStep.
+  const btCollisionObjectArray& all = source_.getCollisionObjectArray();
+  for (int i = 0; i < all.size(); ++i) {
+    const btRigidBody* source = btRigidBody::upcast(all[i]);
+    if (!source || source->isStaticOrKinematicObject()) continue;
+    const auto found = live_.find(source);
+    if (found == live_.end() || found->second.sourceShape != source->getCollisionShape() ||
+        found->second.sourceFlags != source->getCollisionFlags())
+      continue;
+    btRigidBody* copy = btRigidBody::upcast(found->second.object);
+    if (!copy) continue;
+    step.states.push_back({copy, source->getWorldTransform(), source->getLinearVelocity(),
+                           source->getAngularVelocity(), source->getGravity(),
+                           source->getActivationState(), source->getDeactivationTime()});
+  }
+}
+
 double BareWorld::RunRecorded() {
-  const double start = ThreadCpuMs();
+  double ms = 0.0;
   for (; run_ < steps_.size(); ++run_) {
     Apply(steps_[run_]);
+    const double start = ThreadCpuMs();
     world_->stepSimulation(engine::Engine::kFixedStep, 0, engine::Engine::kFixedStep);
+    ms += ThreadCpuMs() - start;
   }
-  return ThreadCpuMs() - start;
+  return ms;
 }
 
 }  // namespace bench

@@ -2,7 +2,10 @@
 // A bare Bullet world beside the game's: copies of its bodies and their shapes, collision
 // groups and joints, stepped with the forces the game put on each body in the same step. It
 // follows the game's world as it changes: bodies and joints that come and go (pieces breaking
-// off, objects switched off), bodies rebuilt, and bodies moved by code.
+// off, objects switched off), bodies rebuilt, and bodies moved by code. Each step starts from
+// the poses, velocities and sleep that the game's step started from, so that it simulates the
+// same race: left to itself it drifts into another one (a pile of fifty bots comes apart in a
+// few seconds), which holds other contacts.
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -22,13 +25,18 @@ class BareWorld {
   /// Takes the changes of the source since the last step and the forces and torques gathered
   /// on its bodies for the step about to run. Call it before each step of the source.
   void RecordStep();
-  /// Runs every recorded step not run yet; returns the thread's CPU milliseconds they took.
+  /// Takes the poses, velocities and sleep of the source's simulated bodies as the source's
+  /// simulation step begins (from its pre-tick callback), after RecordStep.
+  void RecordStates();
+  /// Runs every recorded step not run yet; returns the thread's CPU milliseconds that Bullet's
+  /// steps took (what each step was given is not timed).
   double RunRecorded();
   /// Collision objects and joints in the bare world now.
   size_t bodies() const;
   size_t joints() const;
   /// Where the copy of `source` (one of the source's objects as of the last recorded step) is.
   btVector3 PositionOf(const btCollisionObject* source) const;
+  btDiscreteDynamicsWorld& world() { return *world_; }
 
  private:
   struct Push {
@@ -40,6 +48,13 @@ class BareWorld {
     btCollisionObject* object;
     btTransform pose;
   };
+  struct State {
+    btRigidBody* body;
+    btTransform pose;
+    btVector3 velocity, spin, gravity;
+    int activation;
+    btScalar deactivationTime;
+  };
   // What one step does to the bare world before it runs, in this order.
   struct Step {
     std::vector<btTypedConstraint*> removeJoints;
@@ -48,6 +63,8 @@ class BareWorld {
     std::vector<btTypedConstraint*> addJoints;
     std::vector<Move> moves;
     std::vector<Push> pushes;
+    std::vector<State> states;
+    bool stated = false;
   };
   // A source object's copy and what it was copied from.
   struct Copy {

@@ -13,6 +13,7 @@
 //   game.bullet_ms.mean         the bare world's CPU ms per frame (below)
 //   game.ratio_to_bullet        that mean over a bare Bullet world holding the same bodies,
 //                               shapes, groups and joints, pushed by the same forces step by step,
+//                               each step started from the game's poses and velocities,
 //                               stepped by turns in this process (goal: at most 1.25)
 //   game50.per_bot_ms           a bot's part of a frame with 50 bots: the mean frame less that of
 //                               the same race with no bots, over 50 (the per-bot slope)
@@ -89,6 +90,7 @@ constexpr long kLatestRaceStart = 600;  // frames the player may take to start t
 constexpr long kMaxFrames = 3600;       // a race that has no result in a minute is cut there
 constexpr long kBareTurn = 30;          // game frames between the bare world's turns
 constexpr int kRaces = 3;               // races pooled for each figure, against the machine's noise
+constexpr uint64_t kSeed = 5;           // of every race, the program's runs in it too
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "bench game: %s\n", why.c_str());
@@ -111,12 +113,14 @@ class ForceRecorder final : public engine::EngineSystem {
     bare->RecordStep();
     stepStart = bench::ThreadCpuMs();
     ownMs += stepStart - start;
+    ownAtStepStart = ownMs;
   }
   void FillInterfaceDrawLists() override { drawStart = bench::ThreadCpuMs(); }
   bench::BareWorld* bare = nullptr;
   double stepStart = 0.0;
   double drawStart = 0.0;
   double ownMs = 0.0;
+  double ownAtStepStart = 0.0;  // ownMs when the step's clock started
 };
 
 // Stops those clocks: it joins the engine after every other system.
@@ -124,7 +128,9 @@ class PartClock final : public engine::EngineSystem {
  public:
   explicit PartClock(const ForceRecorder& recorder) : recorder_(recorder) {}
   void PhysicsStep(float) override {
-    if (recorder_.bare) physicsMs += bench::ThreadCpuMs() - recorder_.stepStart;
+    if (recorder_.bare)
+      physicsMs +=
+          bench::ThreadCpuMs() - recorder_.stepStart - (recorder_.ownMs - recorder_.ownAtStepStart);
   }
   void Draw() override {
     if (recorder_.bare) drawMs += bench::ThreadCpuMs() - recorder_.drawStart;
@@ -134,6 +140,38 @@ class PartClock final : public engine::EngineSystem {
 
  private:
   const ForceRecorder& recorder_;
+};
+
+// The thread CPU time of a Bullet world's own simulation steps, from the start to the end of
+// each: in the game's world, what Bullet does apart from the engine's work around it. On the
+// game's world it also hands `mirror` the state each step starts from, its own time added to
+// `ownMs`.
+struct TickClock {
+  double startMs = 0.0;
+  double ms = 0.0;
+  bench::BareWorld* mirror = nullptr;
+  double* ownMs = nullptr;
+  void Attach(btDynamicsWorld& world) {
+    world.setInternalTickCallback(&Begin, this, true);
+    world.setInternalTickCallback(&End, this, false);
+  }
+  static void Detach(btDynamicsWorld& world) {
+    world.setInternalTickCallback(nullptr, nullptr, true);
+    world.setInternalTickCallback(nullptr, nullptr, false);
+  }
+  static void Begin(btDynamicsWorld* world, btScalar) {
+    auto* clock = static_cast<TickClock*>(world->getWorldUserInfo());
+    if (clock->mirror) {
+      const double start = bench::ThreadCpuMs();
+      clock->mirror->RecordStates();
+      *clock->ownMs += bench::ThreadCpuMs() - start;
+    }
+    clock->startMs = bench::ThreadCpuMs();
+  }
+  static void End(btDynamicsWorld* world, btScalar) {
+    auto* clock = static_cast<TickClock*>(world->getWorldUserInfo());
+    clock->ms += bench::ThreadCpuMs() - clock->startMs;
+  }
 };
 
 // The game's state ("Start", "Play", "Win", "GameOver"), or "" without a game manager.
@@ -146,8 +184,11 @@ struct RaceFigures {
   std::vector<double> frameMs;  // thread CPU ms of each frame of the race
   double bareMs = 0.0;          // the bare world's CPU ms over the same steps
   double physicsMs = 0.0;       // the game's physics steps' CPU ms in those frames
+  double bulletTicksMs = 0.0;   // ... of which Bullet's own steps (from start to end of each)
+  double bareTicksMs = 0.0;     // the same of the bare world
   double drawMs = 0.0;          // ... and its draw lists' and drawing's
   double manifolds = 0.0;       // contact manifolds in the game's world, summed over samples
+  double bareManifolds = 0.0;   // ... and in the bare world, at the same steps
   long manifoldSamples = 0;
   size_t bareBodies = 0;
   size_t bareJoints = 0;
@@ -187,6 +228,9 @@ struct RaceFigures {
   double DrawPerFrame() const { return drawMs / static_cast<double>(frameMs.size()); }
   double Manifolds() const {
     return manifoldSamples ? manifolds / static_cast<double>(manifoldSamples) : 0.0;
+  }
+  double BareManifolds() const {
+    return manifoldSamples ? bareManifolds / static_cast<double>(manifoldSamples) : 0.0;
   }
 };
 
@@ -228,6 +272,10 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
   options.record = record;
   options.replay = replay;
   options.startLevel = 0;
+  // The built-in player's choices follow the run's seed, as in a seeded run of the program:
+  // unseeded, it would fly another race in each process.
+  options.seeded = true;
+  options.seed = kSeed;
   ForceRecorder recorder;
   PartClock partClock(recorder);
   RaceFigures figures;
@@ -236,7 +284,7 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     // The log, the seed and the save are part of the engine's run state: set once it exists, as
     // the program does, so that every race of a bot count is the same race.
     engine::Debug::SetQuiet(true);
-    engine::Random::Seed(5);
+    engine::Random::Seed(options.seed);
     engine::SettingsStore::Current().Open(data);
     engine.SetBuildList(engine::Project::Scenes());
     engine.SetSceneLoader(&engine::SceneLoader::EngineHook);
@@ -256,6 +304,11 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
     engine::PhysicsProbe probe(*engine::PhysicsWorld::instance);
     probe.Flush();
     bench::BareWorld bare(probe.bulletWorld());
+    TickClock gameTicks, bareTicks;
+    gameTicks.mirror = &bare;
+    gameTicks.ownMs = &recorder.ownMs;
+    gameTicks.Attach(probe.bulletWorld());
+    bareTicks.Attach(bare.world());
     figures.bareBodies = bare.bodies();
     figures.bareJoints = bare.joints();
     recorder.bare = &bare;
@@ -269,12 +322,16 @@ RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules
         figures.manifolds += probe.bulletWorld().getDispatcher()->getNumManifolds();
         ++figures.manifoldSamples;
         figures.bareMs += bare.RunRecorded();
+        figures.bareManifolds += bare.world().getDispatcher()->getNumManifolds();
         figures.result = GameState();
         if (figures.result == "Win" || figures.result == "GameOver") break;
       }
     }
     figures.bareMs += bare.RunRecorded();
     figures.physicsMs = partClock.physicsMs;
+    figures.bulletTicksMs = gameTicks.ms;
+    figures.bareTicksMs = bareTicks.ms;
+    TickClock::Detach(probe.bulletWorld());
     figures.drawMs = partClock.drawMs;
     recorder.bare = nullptr;
 
@@ -322,8 +379,11 @@ RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& module
     pooled.frameMs.insert(pooled.frameMs.end(), f.frameMs.begin(), f.frameMs.end());
     pooled.bareMs += f.bareMs;
     pooled.physicsMs += f.physicsMs;
+    pooled.bulletTicksMs += f.bulletTicksMs;
+    pooled.bareTicksMs += f.bareTicksMs;
     pooled.drawMs += f.drawMs;
     pooled.manifolds += f.manifolds;
+    pooled.bareManifolds += f.bareManifolds;
     pooled.manifoldSamples += f.manifoldSamples;
     pooled.bareBodies = f.bareBodies;
     pooled.bareJoints = f.bareJoints;
@@ -414,8 +474,9 @@ struct Child {
   // Peak resident memory over a whole race in a window flown by the built-in player (the race
   // sample by its own hands), and the most of it the GL driver held.
   std::pair<double, double> RacePeakRssMb(const std::string& scene) const {
-    std::vector<std::string> args = {"--scene",        scene,          "--frame-dt", "0.0166667",
-                                     "--until-result", "--max-frames", "4000"};
+    std::vector<std::string> args = {
+        "--scene",      scene,  "--frame-dt", "0.0166667",          "--until-result",
+        "--max-frames", "4000", "--seed",     std::to_string(kSeed)};
     if (scene != kRaceSample) args.push_back("--autoplay");
     const bench::ChildResult r = Run(args, "race_rss", false, true);
     if (!r.ran) return {NAN, NAN};
@@ -426,9 +487,11 @@ struct Child {
   // its own is flown by the built-in player.
   double DrawCalls(const std::string& scene, long frame) const {
     const std::string report = folder + "/draw_calls.json";
-    std::vector<std::string> args = {"--scene",   scene,          "--frame-dt",
-                                     "0.0166667", "--max-frames", std::to_string(frame),
-                                     "--report",  report};
+    std::vector<std::string> args = {"--scene",      scene,
+                                     "--frame-dt",   "0.0166667",
+                                     "--max-frames", std::to_string(frame),
+                                     "--report",     report,
+                                     "--seed",       std::to_string(kSeed)};
     if (scene != kRaceSample) args.push_back("--autoplay");
     const bench::ChildResult r = Run(args, "draw_calls");
     if (!r.ran) return NAN;
@@ -452,19 +515,24 @@ struct Row {
 
 // Where a frame's time goes beside the bare world's: the game's physics steps and the rest.
 std::string Breakdown(const RaceFigures& f) {
-  char text[200];
-  std::snprintf(
-      text, sizeof text, "a frame: physics steps %.3f ms, draw lists %.3f ms, all else %.3f ms",
-      f.PhysicsPerFrame(), f.DrawPerFrame(), f.Mean() - f.PhysicsPerFrame() - f.DrawPerFrame());
+  const double frames = static_cast<double>(f.frameMs.size());
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "a frame: physics steps %.3f ms (Bullet's own steps in them %.3f ms, the bare "
+                "world's %.3f), draw lists %.3f ms, all else %.3f ms",
+                f.PhysicsPerFrame(), f.bulletTicksMs / frames, f.bareTicksMs / frames,
+                f.DrawPerFrame(), f.Mean() - f.PhysicsPerFrame() - f.DrawPerFrame());
   return text;
 }
 
 // Contacts the bots add: bots touch each other as well as the track.
 std::string Contacts(const RaceFigures& none, const RaceFigures& three, const RaceFigures& fifty) {
-  char text[200];
+  char text[300];
   std::snprintf(text, sizeof text,
-                "contact manifolds a frame: %.0f with no bots, %.0f with 3, %.0f with 50",
-                none.Manifolds(), three.Manifolds(), fifty.Manifolds());
+                "contact manifolds a frame: %.0f with no bots, %.0f with 3, %.0f with 50 (the "
+                "bare world's %.0f, %.0f, %.0f)",
+                none.Manifolds(), three.Manifolds(), fifty.Manifolds(), none.BareManifolds(),
+                three.BareManifolds(), fifty.BareManifolds());
   return text;
 }
 
@@ -514,8 +582,11 @@ int main(int argc, char** argv) {
   if (profiledBots >= 0) {
     // One race as the table times it, for a profiler (valgrind --tool=callgrind, perf).
     const RaceFigures f = PlayRaces(modules, scene, profiledBots, 1);
-    std::printf("bench game: one race with %d bots: %zu frames (%s), %.3f ms a frame; %s\n",
-                profiledBots, f.frameMs.size(), f.result.c_str(), f.Mean(), Breakdown(f).c_str());
+    std::printf(
+        "bench game: one race with %d bots: %zu frames (%s), %.3f ms a frame; %s; contact "
+        "manifolds a frame %.0f (the bare world's %.0f)\n",
+        profiledBots, f.frameMs.size(), f.result.c_str(), f.Mean(), Breakdown(f).c_str(),
+        f.Manifolds(), f.BareManifolds());
     return 0;
   }
   const RaceFigures none = PlayRaces(modules, scene, 0);

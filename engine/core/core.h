@@ -21,4 +21,5 @@
 #include "engine/core/run_options.h"
 #include "engine/core/screen.h"
 #include "engine/core/single.h"
+#include "engine/core/start_timeline.h"
 #include "engine/core/time.h"

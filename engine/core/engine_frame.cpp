@@ -178,8 +178,7 @@ void Engine::JoinUpdateOrder(const std::vector<Weak<Component>>& startedNow) {
   for (const Weak<Component>& w : startedNow)
     if (Component* c = w.get()) started.push_back(c);
   if (started.empty()) return;
-  updateOrder_.erase(std::remove(updateOrder_.begin(), updateOrder_.end(), nullptr),
-                     updateOrder_.end());
+  internal::CloseGaps(updateOrder_, &Component::updateSlot_);
   // The batch is in start order, which is the update order; merged in, the list stays sorted.
   const size_t middle = updateOrder_.size();
   updateOrder_.insert(updateOrder_.end(), started.begin(), started.end());

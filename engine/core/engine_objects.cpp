@@ -230,19 +230,9 @@ void Engine::FreeObject(GameObject* object) {
 void Engine::Compact() {
   if (!compactNeeded_) return;
   compactNeeded_ = false;
-  // Closes the gaps that removed entries left, telling each entry its new place.
-  const auto closeGaps = [](auto& list, auto slot) {
-    size_t j = 0;
-    for (size_t i = 0; i < list.size(); ++i)
-      if (list[i]) {
-        list[i]->*slot = j;
-        list[j++] = list[i];
-      }
-    list.resize(j);
-  };
-  closeGaps(objects_, &GameObject::slot_);
-  closeGaps(components_, &Component::slot_);
-  closeGaps(updateOrder_, &Component::updateSlot_);
+  internal::CloseGaps(objects_, &GameObject::slot_);
+  internal::CloseGaps(components_, &Component::slot_);
+  internal::CloseGaps(updateOrder_, &Component::updateSlot_);
 }
 
 void Engine::RunDelayedDestroys() {

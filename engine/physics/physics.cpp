@@ -43,6 +43,13 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
   return world->OverlapSphere(center, radius, mask, HitsTriggers(*world, triggers));
 }
 
+std::vector<Collider*> Physics::CollidersInBounds(const Vec3& lo, const Vec3& hi, LayerMask mask,
+                                                  TriggerQuery triggers) {
+  internal::WorldImpl* world = internal::CurrentWorld();
+  if (!world) return {};
+  return world->CollidersInBounds(lo, hi, mask, HitsTriggers(*world, triggers));
+}
+
 Vec3 Physics::gravity() {
   internal::WorldImpl* world = internal::CurrentWorld();
   return world ? world->settings().gravity : PhysicsSettings().gravity;

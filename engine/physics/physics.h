@@ -57,6 +57,13 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                               LayerMask mask = LayerMask::All(),
                                               TriggerQuery triggers = TriggerQuery::UseSettings);
+  /// Every collider on a layer in `mask` whose bounds (the box the broadphase keeps round its
+  /// collision object, a little larger than its shape) meet the box from `lo` to `hi`, each
+  /// once, in the order the colliders were enabled. Cheaper than a ray: a ray meets only
+  /// colliders this finds for a box round it, so an empty answer spares the rays.
+  static std::vector<Collider*> CollidersInBounds(
+      const Vec3& lo, const Vec3& hi, LayerMask mask = LayerMask::All(),
+      TriggerQuery triggers = TriggerQuery::UseSettings);
 
   /// The world's gravity (units/s²).
   static Vec3 gravity();

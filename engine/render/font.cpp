@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/debug.h"
 #include "engine/core/file_reader.h"
@@ -68,6 +70,7 @@ struct Font::Impl {
   mutable std::unordered_map<uint32_t, int> glyphIndex;
   mutable std::unordered_map<int, int> advance;
   mutable std::unordered_map<uint64_t, int> kerning;
+  mutable std::unordered_set<uint32_t> toldMissing;  // code points without a glyph, told once
 
   int GlyphIndex(uint32_t codePoint) const {
     auto it = glyphIndex.find(codePoint);
@@ -360,6 +363,12 @@ float Font::LayoutLine(const std::string& utf8, float pixelSize, Vec2 origin,
     const size_t at = offset;
     if (!NextCodePoint(utf8, offset, cp)) break;
     const int glyph = impl_->GlyphIndex(cp);
+    if (glyph == 0 && cp >= 0x20 && impl_->toldMissing.insert(cp).second) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+      Debug::Warn("ui", "font " + path_ + " has no glyph for " + code + " (in \"" + utf8 +
+                            "\"): it shows as a box");
+    }
     if (previous) pen += impl_->Kerning(previous, glyph) * scale;
     const Impl::Glyph& g = impl_->GetGlyph(glyph, raster);
     if (g.page >= 0) {

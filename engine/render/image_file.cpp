@@ -3,7 +3,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+
 #include "engine/data/assets.h"
+#include "engine/render/ui_draw.h"
 
 namespace engine {
 
@@ -26,6 +29,24 @@ bool DecodeImage(const std::string& bytes, const std::string& assetPath, ImagePi
   out.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
   return true;
+}
+
+TextureId CreateImageTexture(const std::string& assetPath, int& width, int& height,
+                             std::string& error) {
+  std::string bytes;
+  ImagePixels image;
+  if (!Assets::ReadFile(assetPath, bytes, error) || !DecodeImage(bytes, assetPath, image, error))
+    return 0;
+  width = image.width;
+  height = image.height;
+  return UiDrawList::CreateTextureOnDemand(
+      width, height, [bytes = std::move(bytes), assetPath, width, height](uint8_t* rgba) {
+        ImagePixels again;
+        std::string unused;
+        if (DecodeImage(bytes, assetPath, again, unused) && again.width == width &&
+            again.height == height)
+          std::copy(again.rgba.begin(), again.rgba.end(), rgba);
+      });
 }
 
 bool WritePng(const std::string& path, const ImagePixels& image) {

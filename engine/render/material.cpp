@@ -18,9 +18,9 @@ struct LoadedTextures {
 TextureId TextureFor(const std::string& path, std::string& error) {
   std::map<std::string, TextureId>& loaded = RunState<LoadedTextures>().byPath;
   if (auto it = loaded.find(path); it != loaded.end()) return it->second;
-  ImagePixels image;
-  if (!LoadImageAsset(path, image, error)) return 0;
-  const TextureId id = UiDrawList::CreateTexture(image.width, image.height, image.rgba.data());
+  int width = 0, height = 0;
+  const TextureId id = CreateImageTexture(path, width, height, error);
+  if (!id) return 0;
   loaded[path] = id;
   return id;
 }

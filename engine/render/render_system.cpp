@@ -54,7 +54,10 @@ void RenderSystem::Draw() {
   stats_.frames++;
   stats_.particles = 0;
   for (const ParticleSystem* s : ParticleSystem::all()) stats_.particles += s->particles().size();
-  if (!gl_ && listsOnDemand_) {
+  if (gl_ && surface_->contextGeneration() != contextGeneration_) RebuildRenderer();
+  // A frame nobody sees (headless, or one the page runs before the one the browser paints) builds
+  // no lists: a report builds them when it asks.
+  if (gl_ ? !surface_->canDraw() : listsOnDemand_) {
     SampleTrails();
     listStale_ = true;
     UiDrawList::Clear();
@@ -62,8 +65,8 @@ void RenderSystem::Draw() {
   }
   Prepare();
   CountDrawn();
-  if (gl_ && surface_->contextGeneration() != contextGeneration_) RebuildRenderer();
-  if (gl_ && surface_->canDraw()) {
+  listStale_ = false;
+  if (gl_) {
     const auto& ui = UiDrawList::batches();
     stats_.drawCalls = gl_->Draw(list_, ui, viewport(), Screen::width(), Screen::height());
     uiBatches_ = ui;

@@ -25,8 +25,8 @@ struct RenderStats {
 /// The drawing phase of the frame: samples trails, builds the render list from Camera::main()
 /// and, with a surface, draws it with OpenGL, then the interface's UiDrawList on top, and
 /// presents. Without a surface (headless) no GL is touched; the list is still built, every frame
-/// or only for the report (BuildListsOnDemand). Either way the interface's list is cleared for
-/// the next frame.
+/// or only for the report (BuildListsOnDemand). A frame the surface will not show (canDraw false)
+/// builds no list either. Either way the interface's list is cleared for the next frame.
 class RenderSystem : public EngineSystem {
  public:
   /// `surface` null: headless. With a surface, its GL context must be current.
@@ -72,7 +72,7 @@ class RenderSystem : public EngineSystem {
   mutable RenderList list_;
   mutable RenderStats stats_;
   bool listsOnDemand_ = false;
-  mutable bool listStale_ = false;  // on demand: a frame ran since the list was built
+  mutable bool listStale_ = false;  // a frame ran since the list was built
   std::vector<UiBatch> uiBatches_;
   std::string screenshotPath_;
   long screenshotFrame_ = -1;

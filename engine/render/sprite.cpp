@@ -196,21 +196,11 @@ bool ReadSpriteSettings(const std::string& imagePath, Sprite& sprite, std::strin
 std::unique_ptr<Sprite> AssetTraits<Sprite>::Load(const std::string& spec, std::string& error) {
   if (spec.rfind(kIconPrefix, 0) == 0)
     return Sprite::FromIcon(spec.substr(sizeof(kIconPrefix) - 1), kIconPixels, error);
-  // Decoded whole now, so that a broken file is a load error; the pixels are kept only once
-  // the picture is shown (a run shows few of those it loads: the skins wait for the shop).
-  std::string bytes;
-  ImagePixels image;
-  if (!Assets::ReadFile(spec, bytes, error) || !DecodeImage(bytes, spec, image, error))
-    return nullptr;
-  const int width = image.width, height = image.height;
-  const TextureId texture = UiDrawList::CreateTextureOnDemand(
-      width, height, [bytes = std::move(bytes), spec, width, height](uint8_t* rgba) {
-        ImagePixels again;
-        std::string unused;
-        if (DecodeImage(bytes, spec, again, unused) && again.width == width &&
-            again.height == height)
-          std::copy(again.rgba.begin(), again.rgba.end(), rgba);
-      });
+  // The pixels are kept only once the picture is shown (a run shows few of those it loads: the
+  // skins wait for the shop).
+  int width = 0, height = 0;
+  const TextureId texture = CreateImageTexture(spec, width, height, error);
+  if (!texture) return nullptr;
   auto sprite = std::make_unique<Sprite>(
       texture, Vec2(0.0f), Vec2(1.0f), Vec2(static_cast<float>(width), static_cast<float>(height)));
   if (!ReadSpriteSettings(spec, *sprite, error)) return nullptr;

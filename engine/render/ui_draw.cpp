@@ -11,7 +11,7 @@ struct TextureData {
   int height = 1;
   std::vector<uint8_t> pixels{255, 255, 255, 255};
   uint64_t version = 1;
-  std::function<void(uint8_t*)> draw;  // makes the pixels on their first reading
+  std::function<void(uint8_t*)> draw;  // makes the pixels when read and there are none
 };
 struct DrawState {
   std::vector<TextureData> textures{TextureData{}};  // id 0: white
@@ -60,15 +60,19 @@ const std::vector<uint8_t>* UiDrawList::TexturePixels(TextureId id, int* width, 
   DrawState& s = State();
   if (id >= s.textures.size()) return nullptr;
   TextureData& t = s.textures[id];
-  if (t.draw) {
-    const std::function<void(uint8_t*)> draw = std::move(t.draw);
-    t.draw = nullptr;
+  if (t.draw && t.pixels.empty()) {
     t.pixels.assign(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
-    draw(t.pixels.data());
+    t.draw(t.pixels.data());
   }
   if (width) *width = t.width;
   if (height) *height = t.height;
   return &t.pixels;
+}
+
+void UiDrawList::ReleasePixels(TextureId id) {
+  DrawState& s = State();
+  if (id >= s.textures.size() || !s.textures[id].draw) return;
+  std::vector<uint8_t>().swap(s.textures[id].pixels);
 }
 
 uint64_t UiDrawList::TextureVersion(TextureId id) {

@@ -34,13 +34,17 @@ class UiDrawList {
   /// Makes a texture from RGBA8 pixels, row 0 at the top. Lives until the program ends.
   static TextureId CreateTexture(int width, int height, const uint8_t* rgba);
   /// Makes a `width` x `height` texture whose pixels `draw` writes (width x height x 4 bytes,
-  /// all 0 before) when they are first read, so that one nothing shows costs nothing.
+  /// all 0 before) when they are first read, so that one nothing shows costs nothing. `draw` is
+  /// kept: released pixels (ReleasePixels) are drawn again when read again.
   static TextureId CreateTextureOnDemand(int width, int height,
                                          std::function<void(uint8_t* rgba)> draw);
   /// Replaces a texture's pixels (and size).
   static void UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba);
   /// Size and pixels of a texture; null pixels for an unknown id.
   static const std::vector<uint8_t>* TexturePixels(TextureId id, int* width, int* height);
+  /// Frees the pixels of a texture made on demand (the GL back end, once the GPU holds them);
+  /// a texture made from given pixels keeps them, as nothing could make them again.
+  static void ReleasePixels(TextureId id);
   /// Grows whenever a texture is made or changed (the GL back end re-uploads then).
   static uint64_t TextureVersion(TextureId id);
 

@@ -16,6 +16,10 @@
 #include "game/player/jetpack.h"
 
 namespace game {
+namespace {
+// Round the rays' bounds: a ray's end is summed in steps, which may pass its bounds by a hair.
+const engine::Vec3 kBoundsMargin(0.01f);
+}  // namespace
 
 float FlightLine::TargetHeight(const engine::Vec3& hip, const engine::Vec3& velocity,
                                float maxHeight) const {
@@ -54,6 +58,12 @@ bool FlightLine::Thrust(bool firing, const engine::Vec3& hip, const engine::Vec3
 
 bool FlightLine::BlockedAhead(const engine::Vec3& hip, float height, float distance) const {
   const engine::LayerMask mask = ObstacleMask();
+  // A ray meets only what lies in the bounds round the rays: where nothing there is in the way,
+  // none of them can be.
+  const engine::Vec3 reach{tuning_.bodyHalfWidth, tuning_.bodyHalfHeight, 0.0f};
+  if (!AnyInTheWay(engine::Vec3(hip.x, height, hip.z - 0.3f) - reach,
+                   engine::Vec3(hip.x, height, hip.z - 0.3f + distance) + reach, mask))
+    return false;
   for (float dy : {-tuning_.bodyHalfHeight, 0.0f, tuning_.bodyHalfHeight})
     for (float dx : {-tuning_.bodyHalfWidth, 0.0f, tuning_.bodyHalfWidth}) {
       const engine::Vec3 from{hip.x + dx, height + dy, hip.z - 0.3f};
@@ -69,6 +79,15 @@ bool FlightLine::BlockedAhead(const engine::Vec3& hip, float height, float dista
 float FlightLine::FloorHazardHeight(const engine::Vec3& hip, float distance) const {
   float height = 0.0f;
   const engine::LayerMask mask = ObstacleMask();
+  // The rays meet only what lies in the bounds round them: with nothing there that hurts, no
+  // ray's first hit does.
+  bool hazard = false;
+  for (const engine::Collider* c : engine::Physics::CollidersInBounds(
+           engine::Vec3(hip.x, hip.y + 6.0f - 30.0f, hip.z) - kBoundsMargin,
+           engine::Vec3(hip.x, hip.y + 6.0f, hip.z + distance) + kBoundsMargin, mask,
+           engine::TriggerQuery::Collide))
+    hazard = hazard || Hurts(c->gameObject());
+  if (!hazard) return height;
   for (float ahead = 0.0f; ahead <= distance; ahead += 1.0f) {
     engine::RaycastHit hit;
     const engine::Vec3 from{hip.x, hip.y + 6.0f, hip.z + ahead};
@@ -85,6 +104,18 @@ bool FlightLine::Hurts(const engine::GameObject* object) {
   return object &&
          (object->GetComponentInParent<Hazard>() ||
           object->GetComponentInParent<ArmorDestructor>() || object->GetComponentInParent<Bomb>());
+}
+
+bool FlightLine::AnyInTheWay(const engine::Vec3& lo, const engine::Vec3& hi,
+                             engine::LayerMask mask) const {
+  for (engine::Collider* c : engine::Physics::CollidersInBounds(
+           lo - kBoundsMargin, hi + kBoundsMargin, mask, engine::TriggerQuery::Collide)) {
+    engine::RaycastHit hit;
+    hit.collider = c;
+    hit.gameObject = c->gameObject();
+    if (InTheWay(hit)) return true;
+  }
+  return false;
 }
 
 bool FlightLine::InTheWay(const engine::RaycastHit& hit) const {

@@ -57,6 +57,8 @@ class FlightLine {
  private:
   /// Whether a ray's hit is something to fly around (what hurts, and solid obstacles).
   bool InTheWay(const engine::RaycastHit& hit) const;
+  /// Whether a collider on a layer of `mask` whose bounds meet lo..hi is in the way.
+  bool AnyInTheWay(const engine::Vec3& lo, const engine::Vec3& hi, engine::LayerMask mask) const;
   engine::LayerMask ObstacleMask() const;
 
   FlightLineTuning tuning_;

@@ -1,16 +1,24 @@
 // The web build's size and speed in headless Chromium on a 390x844 touch screen:
 //   bench web.wasm_kb              the WebAssembly file (and gzip-compressed, as servers send it)
-//   bench web.download_kb_gz       what a phone downloads before the first frame, gzip-compressed
-//                                  as servers send it: the page, its script, the WebAssembly and
-//                                  the packed assets (goal: at most 2048)
-//   bench web.first_frame_ms       from the page's navigation to the game's first frame
+//   bench web.download_kb_gz       what the page fetches before the game's first frame (the page,
+//                                  its scripts and pictures, the WebAssembly and the packed
+//                                  assets), each file gzip-compressed as servers send it
+//                                  (goal: at most 2048)
+//   bench web.first_frame_ms       from the page's navigation to the game's first frame (goal: at
+//                                  most 1000)
 //   bench web.fps                  frames per second on the start screen
 //   bench web.cpu_frame_ms         the game's CPU time per frame in the page with drawing left
 //                                  out: the first level flown by the built-in player on the
-//                                  virtual clock, drawing one frame in a thousand and one in 250;
-//                                  the two runs' times give a drawn frame's cost, taken out
-//   bench web.native_cpu_frame_ms  the same run natively, headless
+//                                  virtual clock, 250 frames to each painted one; the page times
+//                                  the frames before each painted one, from frame 500 to frame
+//                                  2000 (past the start screen and the browser's first, quick
+//                                  compilation of the program)
+//   bench web.native_cpu_frame_ms  the same frames natively, headless (which draws nothing): a run
+//                                  to frame 2000 less a run to frame 500, over the 1500 frames
 //   bench web.cpu_ratio_to_native  the one over the other (goal: at most 1.5)
+//   bench web.whole_cpu_ratio      the same from the first frame to the end of the flight
+// Each time is the median of several runs; the flight must be the same race in the page and
+// natively (its result and frames), or the bench fails.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -23,6 +31,13 @@ const kRoot = path.resolve(__dirname, '../..');
 const kWebBuild = path.resolve(kRoot, process.env.WEB_BUILD || 'build-web');
 const kNative = path.resolve(kRoot, process.env.BUILD || 'build', 'overheat');
 const kFpsSeconds = 5;
+// Where the page's program writes the flight's report (its own file system).
+const kPageReport = '/tmp/flight-report.json';
+const kFramesPerPaint = 250;
+// The frames timed, in both: from the end of frame kSteadyFrom to the end of frame kSteadyTo
+// (both multiples of kFramesPerPaint).
+const kSteadyFrom = 500;
+const kSteadyTo = 2000;
 // The first level flown by the built-in player, the same run in the page and natively.
 const kFlight = {
   seed: '1',
@@ -48,36 +63,54 @@ function query(options) {
   return '?' + params.toString();
 }
 
-// Wall milliseconds of the native program run headless with `options` on a fresh save.
-function nativeMs(options) {
+// The native program run headless with `options` on a fresh save: {ms, report}, its wall
+// milliseconds and the report it wrote at exit.
+function nativeRun(options) {
   const args = ['--headless', '--quiet'];
   for (const [name, value] of Object.entries(options)) {
     args.push('--' + name);
     if (value !== '') args.push(value);
   }
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'overheat-web-bench-'));
-  args.push('--data-dir', data);
-  const start = process.hrtime.bigint();
-  const run = spawnSync(kNative, args, {cwd: kRoot, encoding: 'utf8', timeout: 120000});
-  const ms = Number(process.hrtime.bigint() - start) / 1e6;
-  fs.rmSync(data, {recursive: true, force: true});
-  if (run.status !== 0) throw new Error(`${kNative} ${args.join(' ')}: ${run.stderr}`);
-  return ms;
+  const reportFile = path.join(data, 'report.json');
+  args.push('--data-dir', data, '--report', reportFile);
+  try {
+    const start = process.hrtime.bigint();
+    const run = spawnSync(kNative, args, {cwd: kRoot, encoding: 'utf8', timeout: 120000});
+    const ms = Number(process.hrtime.bigint() - start) / 1e6;
+    if (run.status !== 0) throw new Error(`${kNative} ${args.join(' ')}: ${run.stderr}`);
+    return {ms, report: JSON.parse(fs.readFileSync(reportFile, 'utf8'))};
+  } finally {
+    fs.rmSync(data, {recursive: true, force: true});
+  }
 }
 
-// The native CPU frame of the flight: its whole run less a run of one frame (the start-up),
-// over its frames; the median of three.
-function nativeCpuFrameMs(frames) {
-  const runs = [];
-  for (let i = 0; i < 3; ++i)
-    runs.push((nativeMs(kFlight) - nativeMs({...kFlight, 'max-frames': '1'})) / (frames - 1));
-  runs.sort((a, b) => a - b);
-  return runs[1];
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
 }
 
-// The flight in a fresh page drawing one frame in `framesPerPaint`; returns {ms, frames}: the
-// page's time from the end of its first frame to its exit.
-async function pageFlight(browser, server, framesPerPaint) {
+// The flight natively, the median of five (its runs are short, so a busy machine shows more in
+// them): {steadyMs, wholeMs, report}, the CPU time per frame
+// from kSteadyFrom to kSteadyTo (a run to the one less a run to the other), and over the whole
+// flight (the whole run less a run of one frame, the start-up and the exit).
+function nativeFlight() {
+  const steady = [], whole = [];
+  let report = null;
+  const to = (frames) => nativeRun({...kFlight, 'max-frames': String(frames)}).ms;
+  for (let i = 0; i < 5; ++i) {
+    const run = nativeRun(kFlight);
+    report = run.report;
+    whole.push((run.ms - to(1)) / (report.run.frames - 1));
+    steady.push((to(kSteadyTo) - to(kSteadyFrom)) / (kSteadyTo - kSteadyFrom));
+  }
+  return {steadyMs: median(steady), wholeMs: median(whole), report};
+}
+
+// The flight in a fresh page; resolves to {steadyMs, wholeMs, report}: the page's time per frame
+// over the frames run before the painted ones, from kSteadyFrom to kSteadyTo and over the whole
+// flight, and the run's report.
+async function pageFlight(browser, server) {
   const context = await browser.newContext(kPhone);
   try {
     const page = await context.newPage();
@@ -85,54 +118,80 @@ async function pageFlight(browser, server, framesPerPaint) {
     page.on('console', (message) => log.push(message.text()));
     page.on('crash', () => log.push('the page crashed'));
     page.on('close', () => log.push('the page closed'));
-    await page.addInitScript(() => {
+    await page.addInitScript((reportFile) => {
       window.overheatBeforeStart = () => {
         const exited = Module.overheatExited;
         Module.overheatExited = (status) => {
-          Module.overheatExitAt = performance.now();
+          if (status === 0) Module.overheatReport = FS.readFile(reportFile, {encoding: 'utf8'});
           if (exited) exited(status);
         };
       };
-    });
-    await page.goto(server.url + query({...kFlight, 'frames-per-paint': String(framesPerPaint)}));
+    }, kPageReport);
+    const options = {...kFlight, report: kPageReport, 'frames-per-paint': String(kFramesPerPaint)};
+    await page.goto(server.url + query(options));
     // Read as the run ends: the page may go once the program has exited.
     const ended = await page.waitForFunction(
-        () => window.Module && Module.overheatExitAt !== undefined &&
-            {
-              ms: Module.overheatExitAt - Module.overheatFirstFrameAt,
-              frames: Module.overheatFrames,
-              status: Module.overheatStatus
-            },
+        () => window.Module && Module.overheatStatus !== undefined && {
+          unpainted: Module.overheatUnpainted || [],
+          status: Module.overheatStatus,
+          report: Module.overheatReport
+        },
         null, {timeout: 120000}).catch((error) => {
           throw new Error(`${error.message}\n${log.join('\n')}`);
         });
     const flight = await ended.jsonValue();
-    if (flight.status !== 0 || !(flight.frames > 1))
-      throw new Error(`the flight in the page ended with ${flight.status} after ${flight.frames} ` +
-                      `frames:\n${log.join('\n')}`);
-    return flight;
+    const perFrame = (batches) =>
+        batches.reduce((ms, b) => ms + b.ms, 0) / batches.reduce((n, b) => n + b.frames, 0);
+    // Animation frame k ran frames k * kFramesPerPaint + 1 to (k + 1) * kFramesPerPaint.
+    const steady =
+        flight.unpainted.slice(kSteadyFrom / kFramesPerPaint, kSteadyTo / kFramesPerPaint);
+    if (flight.status !== 0 || steady.length !== (kSteadyTo - kSteadyFrom) / kFramesPerPaint)
+      throw new Error(`the flight in the page ended with ${flight.status} after ` +
+                      `${flight.unpainted.length} animation frames:\n${log.join('\n')}`);
+    return {
+      steadyMs: perFrame(steady),
+      wholeMs: perFrame(flight.unpainted),
+      report: JSON.parse(flight.report)
+    };
   } finally {
     await context.close();
   }
+}
+
+// The flight must be the same race in the page and natively: the same result, within 1 % of the
+// same frames (the browser's maths library rounds a few functions otherwise than the system's, so
+// the ragdoll's flight may end a frame or two apart).
+function checkSameRace(inPage, natively) {
+  const race = (r) => `${r.run.frames} frames, ${r.game.state} in ${r.game.raceSeconds} s`;
+  const frames = [inPage.run.frames, natively.run.frames];
+  if (inPage.game.state !== natively.game.state ||
+      Math.abs(frames[0] - frames[1]) > 0.01 * Math.max(...frames))
+    throw new Error(`the flight is not the same race in the page (${race(inPage)}) and natively ` +
+                    `(${race(natively)})`);
+  console.log(`bench web: the flight in the page: ${race(inPage)}; natively: ${race(natively)}`);
 }
 
 async function main() {
   const wasm = fs.readFileSync(path.join(kWebBuild, 'index.wasm'));
   console.log(`bench web.wasm_kb ${(wasm.length / 1024).toFixed(0)} KiB`);
   console.log(`bench web.wasm_gzip_kb ${gzipKb('index.wasm').toFixed(0)} KiB`);
-  line('download_kb_gz',
-       ['index.html', 'index.js', 'index.wasm', 'index.data'].reduce((kb, f) => kb + gzipKb(f), 0),
-       'KiB', 2048);
 
   const server = await servePage(kWebBuild);
   const browser = await launchChromium();
   try {
     const context = await browser.newContext(kPhone);
     const page = await context.newPage();
+    // The page's own requests (not its service worker's, which keeps copies for play offline).
+    const requested = [];
+    page.on('request', (request) => requested.push(new URL(request.url()).pathname));
     await page.goto(server.url);
     await page.waitForFunction(
         () => window.Module && Module.overheatFirstFrameAt !== undefined, null, {timeout: 60000});
     const firstFrame = await page.evaluate(() => Module.overheatFirstFrameAt);
+    const fetched = [...new Set(requested)].map(
+        (p) => (p === '/' ? 'index.html' : decodeURIComponent(p).slice(1)));
+    console.log(`bench web: fetched before the first frame: ${fetched.join(' ')}`);
+    line('download_kb_gz', fetched.reduce((kb, f) => kb + gzipKb(f), 0), 'KiB', 2048);
     line('first_frame_ms', firstFrame, 'ms', 1000);
 
     await page.waitForTimeout(1000);  // past the first frames' shader and texture work
@@ -145,24 +204,15 @@ async function main() {
     line('fps', counted, 'frames/s');
     await context.close();
 
-    // The median of three flights at each rate of drawing.
-    const flight = async (framesPerPaint) => {
-      const flights = [];
-      for (let i = 0; i < 3; ++i) flights.push(await pageFlight(browser, server, framesPerPaint));
-      flights.sort((a, b) => a.ms - b.ms);
-      return flights[1];
-    };
-    const seldom = await flight(1000);
-    const often = await flight(250);
-    const paints = (f, perPaint) => Math.ceil((f.frames - 1) / perPaint);
-    const paintMs = Math.max(0, (often.ms - seldom.ms) / (paints(often, 250) - paints(seldom, 1000)));
-    const web = (seldom.ms - paints(seldom, 1000) * paintMs) / (seldom.frames - 1);
-    const native = nativeCpuFrameMs(seldom.frames);
-    console.log(`bench web: the flight ran ${seldom.frames} frames in the page; a drawn frame ` +
-                `took ${paintMs.toFixed(1)} ms more than an undrawn one`);
+    const flights = [];
+    for (let i = 0; i < 3; ++i) flights.push(await pageFlight(browser, server));
+    const native = nativeFlight();
+    checkSameRace(flights[0].report, native.report);
+    const web = median(flights.map((f) => f.steadyMs));
     line('cpu_frame_ms', web, 'ms');
-    line('native_cpu_frame_ms', native, 'ms');
-    line('cpu_ratio_to_native', web / native, 'x', 1.5);
+    line('native_cpu_frame_ms', native.steadyMs, 'ms');
+    line('cpu_ratio_to_native', web / native.steadyMs, 'x', 1.5);
+    line('whole_cpu_ratio', median(flights.map((f) => f.wholeMs)) / native.wholeMs, 'x');
   } finally {
     await browser.close();
     await server.close();

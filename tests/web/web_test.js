@@ -45,6 +45,9 @@ class Game {
   constructor(browser, server) {
     this.browser = browser;
     this.server = server;
+    // What the game said of a text its fonts cannot draw, on any of its pages: the web build's
+    // fonts hold only the glyphs the game's texts use (tools/web_fonts.py).
+    this.missingGlyphs = [];
   }
 
   // A fresh phone with its own storage. `beforeLoad` runs in the page before any of its scripts;
@@ -77,7 +80,10 @@ class Game {
   watch(page) {
     this.page = page;
     this.log = [];
-    page.on('console', (message) => this.log.push(message.text()));
+    page.on('console', (message) => {
+      this.log.push(message.text());
+      if (message.text().includes(' has no glyph for ')) this.missingGlyphs.push(message.text());
+    });
     page.on('pageerror', (error) => this.log.push('page error: ' + error.message));
   }
 
@@ -973,6 +979,7 @@ async function main() {
       const started = Date.now();
       try {
         await cases[name](browser, game);
+        assert.deepStrictEqual(game.missingGlyphs, [], 'texts drawn without their glyphs');
         console.log(`ok   ${name} (${Date.now() - started} ms)`);
       } catch (error) {
         ++failed;

@@ -3,6 +3,7 @@
 // repeating calls and delayed destruction. Internal to engine/core.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -24,6 +25,19 @@ class CurrentWhile {
  private:
   Engine* saved_;
 };
+
+/// Closes the gaps that removed entries left in a list of the engine's, telling each entry that
+/// moved its new place, so that it can still be found (and removed) by it.
+template <class T, class Slot>
+void CloseGaps(std::vector<T*>& list, Slot slot) {
+  size_t j = 0;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i]) {
+      list[i]->*slot = j;
+      list[j++] = list[i];
+    }
+  list.resize(j);
+}
 
 }  // namespace internal
 

@@ -85,6 +85,8 @@ class WorldImpl {
                bool hitTriggers, RaycastHit* hit);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                        bool hitTriggers);
+  std::vector<Collider*> CollidersInBounds(const Vec3& lo, const Vec3& hi, LayerMask mask,
+                                           bool hitTriggers);
 
   struct Counts {
     int bodies = 0, colliders = 0, joints = 0, contacts = 0, pairs = 0;
@@ -146,8 +148,8 @@ class WorldImpl {
   void Teleport(BodyRec& body);
   /// Wakes the bodies whose bounds meet the object's.
   void WakeAround(const btCollisionObject& object);
-  /// Wakes the bodies whose bounds meet `a` or `b`.
-  void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
+  /// Wakes the bodies whose bounds meet any of the `count` bounds at `bounds`.
+  void WakeAround(const btDbvtVolume* bounds, size_t count);
   void ApplyMoves();
   void PrepareStep();
   void WriteBack();
@@ -213,6 +215,9 @@ class WorldImpl {
   std::vector<uint32_t> takenKeys_;           // scratch
   std::vector<ColliderRec*> movedColliders_;  // scratch
   std::vector<BodyRec*> movedObjects_;        // scratch
+  // Where the static colliders moved in this sync were and went: the bodies there are woken
+  // once all have moved, in one pass over the bodies.
+  std::vector<btDbvtVolume> wakeBounds_;
   uint64_t nextSerial_ = 1;
   PoseWatch poseWatch_;
 

@@ -5,6 +5,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/convert.h"
@@ -23,6 +24,17 @@ constexpr float kMaxRayLength = 1e5f;
 bool InBroadphasePlace(const btBroadphaseProxy* proxy) {
   const BodyRec* rec = RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   return rec && !rec->placedForQuery();
+}
+
+// Whether a ray may count a hit on one of the object's colliders: one on a layer of `mask`, and
+// solid where triggers are not wanted. Objects with none are not tested at all: a ray from a
+// character's hip would otherwise test every bone it starts among.
+bool MayHit(const BodyRec& rec, LayerMask mask, bool triggers) {
+  for (const ColliderRec* part : rec.parts)
+    if (part && mask.Contains(part->collider->gameObject()->layer()) &&
+        (triggers || !part->collider->isTrigger()))
+      return true;
+  return false;
 }
 
 // The points of one object's test against a probe, as contactTest hands them on, with the
@@ -73,7 +85,9 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
     btVector3 normal{0, 0, 0};
     const btTransform* frame = nullptr;  // of the object met outside the broadphase
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return InBroadphasePlace(proxy);
+      return InBroadphasePlace(proxy) &&
+             MayHit(*RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask,
+                    triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       ColliderRec* c = PartAt(RecOf(r.m_collisionObject),
@@ -95,7 +109,7 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
   const btTransform fromFrame(btQuaternion::getIdentity(), from);
   const btTransform toFrame(btQuaternion::getIdentity(), to);
   for (BodyRec* placed : queryPlaced_) {
-    if (!placed->placedForQuery()) continue;
+    if (!placed->placedForQuery() || !MayHit(*placed, mask, hitTriggers)) continue;
     const btCollisionShape* shape = placed->object->getCollisionShape();
     btVector3 lo, hi, normal;
     shape->getAabb(placed->queryFrame, lo, hi);
@@ -117,6 +131,43 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
     hit->distance = ray.m_closestHitFraction * reach;
   }
   return true;
+}
+
+std::vector<Collider*> WorldImpl::CollidersInBounds(const Vec3& lo, const Vec3& hi, LayerMask mask,
+                                                    bool hitTriggers) {
+  SyncForQueries();
+  const btVector3 from = ToBt(glm::min(lo, hi));
+  const btVector3 to = ToBt(glm::max(lo, hi));
+  std::vector<ColliderRec*> found;
+  const auto take = [&](const BodyRec& rec) {
+    for (ColliderRec* part : rec.parts)
+      if (part && mask.Contains(part->collider->gameObject()->layer()) &&
+          (hitTriggers || !part->collider->isTrigger()))
+        found.push_back(part);
+  };
+  struct Gather : btBroadphaseAabbCallback {
+    std::function<void(const BodyRec&)> take;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (InBroadphasePlace(proxy))
+        take(*RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+      return true;
+    }
+  } gather;
+  gather.take = take;
+  broadphase_->aabbTest(from, to, gather);
+  for (BodyRec* placed : queryPlaced_) {
+    if (!placed->placedForQuery()) continue;
+    btVector3 placedLo, placedHi;
+    placed->object->getCollisionShape()->getAabb(placed->queryFrame, placedLo, placedHi);
+    if (TestAabbAgainstAabb2(from, to, placedLo, placedHi)) take(*placed);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::vector<Collider*> out;
+  out.reserve(found.size());
+  for (ColliderRec* c : found) out.push_back(c->collider);
+  return out;
 }
 
 std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& center, float radius, LayerMask mask,

@@ -30,28 +30,33 @@ void WorldImpl::Teleport(BodyRec& body) {
     world_->updateSingleAabb(body.object.get());
     return;
   }
-  const btDbvtVolume left = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  wakeBounds_.push_back(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
   world_->updateSingleAabb(body.object.get());
-  WakeAround(left, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
+  wakeBounds_.push_back(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
 }
 
 void WorldImpl::WakeAround(const btCollisionObject& object) {
   const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-  WakeAround(bounds, bounds);
+  WakeAround(&bounds, 1);
 }
 
-void WorldImpl::WakeAround(const btDbvtVolume& a, const btDbvtVolume& b) {
+void WorldImpl::WakeAround(const btDbvtVolume* bounds, size_t count) {
+  if (count == 0) return;
   // The bodies a broadphase query over the bounds would find, found among the bodies alone:
   // asking the broadphase would visit every static collider piled at the same place.
   for (BodyRec* body : rigidOrder_) {
     btRigidBody* r = body->rigid();
     if (!body->inWorld || r->isStaticOrKinematicObject()) continue;
     const auto* handle = static_cast<const btDbvtProxy*>(r->getBroadphaseHandle());
-    if (handle && handle->leaf &&
-        (Intersect(handle->leaf->volume, a) || Intersect(handle->leaf->volume, b)))
-      r->activate(true);
+    if (!handle || !handle->leaf) continue;
+    const btDbvtVolume& at = handle->leaf->volume;
+    for (size_t i = 0; i < count; ++i)
+      if (Intersect(at, bounds[i])) {
+        r->activate(true);
+        break;
+      }
   }
 }
 

@@ -157,7 +157,10 @@ void WorldImpl::SyncFromNodes() {
   std::sort(movedObjects_.begin(), movedObjects_.end(),
             [](const BodyRec* x, const BodyRec* y) { return x->serial < y->serial; });
   movedObjects_.erase(std::unique(movedObjects_.begin(), movedObjects_.end()), movedObjects_.end());
+  wakeBounds_.clear();
   for (BodyRec* b : movedObjects_) MoveObject(*b);
+  // Waking sets flags only, which no move reads: the same bodies wake as after each move.
+  WakeAround(wakeBounds_.data(), wakeBounds_.size());
   for (BodyRec* b : queryPlaced_) b->queryPlaced = false;
   queryPlaced_.clear();
   carried_.clear();

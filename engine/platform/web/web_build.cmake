@@ -9,11 +9,19 @@ if(NOT EXISTS ${OVERHEAT_WEB_DEPS}/lib/libsqlite3.a OR
                       "run scripts/setup-web first")
 endif()
 
-# A phone downloads the program before it can play: optimised for size, which keeps the start
-# screen at the browser's frame rate (-O3 makes it a tenth bigger for no frames gained there).
-set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os")
+# The game's frame on a phone's CPU: optimised for speed, with WebAssembly's SIMD (which every
+# browser that has WebGL2 and WebAssembly's exceptions runs). The code a frame does not run
+# (reading scene files and saves, the services, the sound device, the page's events) is optimised
+# for size: a phone downloads the program before it can play.
+set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG -msimd128")
+set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG -msimd128")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 -msimd128")
+function(overheat_web_cold_code)
+  foreach(module engine_data engine_storage engine_services engine_audio engine_platform)
+    target_compile_options(${module} PRIVATE -Os)
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL overheat_web_cold_code)
 
 # Exceptions carry a bad scene file's message to the page instead of aborting. WebAssembly's own
 # exceptions cost nothing until one is thrown; Emscripten's older ones sent every call that might
@@ -45,27 +53,27 @@ add_library(overheat_web_stb INTERFACE)
 target_include_directories(overheat_web_stb SYSTEM INTERFACE ${OVERHEAT_WEB_DEPS}/include/stb)
 
 # The program as a page: index.html with the .js and .wasm beside it, and the assets and the
-# fonts the game uses packed into index.data at the paths the native build finds them. The files
-# of `page_dir` (the manifest, the icons) go beside them, and a service worker that caches them
-# all for play with no network (web_offline.cmake).
+# fonts the game uses packed into index.data at the paths the native build finds them (the fonts
+# cut down to the glyphs the game draws: fonts/, made by tools/web_fonts.py). The files of
+# `page_dir` (the manifest, the icons) go beside them, and a service worker that caches them all
+# for play with no network (web_offline.cmake).
 function(overheat_web_program target page_dir)
   set(shell ${CMAKE_SOURCE_DIR}/engine/platform/web/shell.html)
   set(page ${CMAKE_SOURCE_DIR}/engine/platform/web/web_page.js)
-  set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-            /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-            /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+  set(fonts_dir ${CMAKE_SOURCE_DIR}/engine/platform/web/fonts)
   set(packed "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-  foreach(font ${fonts})
-    if(NOT EXISTS ${font})
-      message(FATAL_ERROR "${font} is missing: scripts/setup-web installs the font packages")
-    endif()
-    list(APPEND packed "SHELL:--preload-file ${font}@${font}")
+  foreach(font dejavu/DejaVuSans.ttf dejavu/DejaVuSans-Bold.ttf
+               font-awesome/fontawesome-webfont.ttf)
+    get_filename_component(file ${font} NAME)
+    list(APPEND packed
+         "SHELL:--preload-file ${fonts_dir}/${file}@/usr/share/fonts/truetype/${font}")
   endforeach()
   set(start ${CMAKE_SOURCE_DIR}/engine/platform/web/web_start.js)
   set(worker ${CMAKE_SOURCE_DIR}/engine/platform/web/service_worker.js)
   file(GLOB_RECURSE page_files ${page_dir}/*)
+  file(GLOB font_files ${fonts_dir}/*.ttf)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
-    LINK_DEPENDS "${shell};${page};${start};${worker};${page_files}")
+    LINK_DEPENDS "${shell};${page};${start};${worker};${page_files};${font_files}")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DOUT_DIR=$<TARGET_FILE_DIR:${target}> -DPAGE_DIR=${page_dir}
             -DSTART=${start} -DWORKER=${worker}

@@ -2,7 +2,9 @@
 // hidden), one frame, or as many as the page asks for (Module.overheatFramesPerPaint, from its
 // address's frames-per-paint: a fast-forward for demos and tests on a virtual clock), of which
 // only the last draws. main returns as soon as the loop is set; the run ends in a later animation
-// frame.
+// frame. The page is told the time the frames before the painted one of each animation frame took
+// (Module.overheatUnpainted, a list of {ms, frames}, one for each animation frame): the game's CPU
+// time per frame with drawing left out, which a bench compares with the same run natively.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -25,6 +27,9 @@ EM_JS(void, overheat_tell_frame, (), {
 EM_JS(void, overheat_tell_exit, (int status), {
   if (Module.overheatExited) Module.overheatExited(status);
 });
+EM_JS(void, overheat_tell_unpainted, (double ms, int frames), {
+  (Module.overheatUnpainted = Module.overheatUnpainted || []).push({ms: ms, frames: frames});
+});
 EM_JS(int, overheat_frames_per_paint, (), {
   return Module.overheatFramesPerPaint || 1;
 });
@@ -32,8 +37,11 @@ EM_JS(int, overheat_frames_per_paint, (), {
 
 void RunFrame(void* arg) {
   Loop* loop = static_cast<Loop*>(arg);
+  const double start = emscripten_get_now();
   for (int i = 0; i < loop->framesPerPaint; ++i) {
-    SetWebFramePainted(i + 1 == loop->framesPerPaint);
+    const bool painted = i + 1 == loop->framesPerPaint;
+    if (painted && i > 0) overheat_tell_unpainted(emscripten_get_now() - start, i);
+    SetWebFramePainted(painted);
     if (!loop->frame()) {
       SetWebFramePainted(true);
       emscripten_cancel_main_loop();

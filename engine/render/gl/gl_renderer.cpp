@@ -197,6 +197,12 @@ bool Link(Program& p, const char* versionLine, const char* vertex, const char* f
 // The instance buffer is read as six vec4 attributes per object.
 static_assert(sizeof(MeshInstance) == 6 * sizeof(Vec4), "MeshInstance must be six packed vec4s");
 
+// Triangles sent to the driver before it is asked to start on them (glFlush). A software
+// driver (Mesa's llvmpipe) holds every triangle of a frame binned in memory until the frame is
+// flushed; a race frame's ragdolls are tens of thousands of triangles, which made the binned frame
+// the largest single part of the driver's memory. A GPU driver takes the flushes as submissions.
+constexpr size_t kTrianglesPerSubmit = 4096;
+
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
@@ -225,6 +231,7 @@ struct GlRenderer::Impl {
   std::unordered_map<TextureId, GpuTexture> textures;
   std::vector<FlatVertex> flatScratch;
   size_t drawCalls = 0;
+  size_t unsubmittedTriangles = 0;
 
   ~Impl() {
     if (!mesh.id) return;
@@ -319,6 +326,7 @@ struct GlRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     UploadWithMipmaps(w, h, pixels->data());
+    UiDrawList::ReleasePixels(id);
     t.version = version;
     return t.id;
   }
@@ -349,7 +357,16 @@ struct GlRenderer::Impl {
     glBindVertexArray(g.vao);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
+    Drew(static_cast<size_t>(g.indexCount / 3) * b.instances.size());
+  }
+
+  // Counts a draw call of `triangles` and submits the work once enough is waiting.
+  void Drew(size_t triangles) {
     ++drawCalls;
+    unsubmittedTriangles += triangles;
+    if (unsubmittedTriangles < kTrianglesPerSubmit) return;
+    glFlush();
+    unsubmittedTriangles = 0;
   }
 
   void DrawQuadBatch(const QuadBatch& b) {
@@ -365,7 +382,7 @@ struct GlRenderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
                  b.vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
-    ++drawCalls;
+    Drew(b.vertices.size() / 3);
   }
 
   void DrawFlat(TextureId texture, const FlatVertex* v, size_t count) {
@@ -376,7 +393,7 @@ struct GlRenderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FlatVertex)), v,
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
-    ++drawCalls;
+    Drew(count / 3);
   }
 
   // Bands between the sky's keys, from the top of the frame to the bottom.
@@ -449,6 +466,7 @@ size_t GlRenderer::Draw(const RenderList& list, const std::vector<UiBatch>& ui,
                         const ViewportRect& viewport, int uiWidth, int uiHeight) {
   Impl& g = *impl_;
   g.drawCalls = 0;
+  g.unsubmittedTriangles = 0;  // the last frame's rest went with its swap
   const FrameSetup& f = list.frame;
   glDepthMask(GL_TRUE);
   // The bars beside a letterboxed game are black; the game's own rectangle gets its clear colour.

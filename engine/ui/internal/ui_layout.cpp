@@ -1,15 +1,39 @@
 #include "engine/ui/internal/ui_layout.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
+// What a component is to the layout, known by its type: hit tests walk the whole interface each
+// physics step, and a cast of every component on the way was half their time.
+enum class UiPart : uint8_t { Other, Graphic, Mask, Rect };
+UiPart PartOf(const Component& c) {
+  static std::unordered_map<const std::type_info*, UiPart> kinds;
+  const auto [at, fresh] = kinds.try_emplace(&typeid(c), UiPart::Other);
+  if (fresh)
+    at->second = dynamic_cast<const Graphic*>(&c)         ? UiPart::Graphic
+                 : dynamic_cast<const RectMask2D*>(&c)    ? UiPart::Mask
+                 : dynamic_cast<const RectTransform*>(&c) ? UiPart::Rect
+                                                          : UiPart::Other;
+  return at->second;
+}
+
+const RectTransform* RectOf(const Node& node) {
+  for (const auto& c : node.gameObject()->components())
+    if (PartOf(*c) == UiPart::Rect && !c->isDestroying())
+      return static_cast<const RectTransform*>(c.get());
+  return nullptr;
+}
+
 // The element's turn and scale as seen from the front: the x, y part of its rotated axes.
 glm::mat3 LocalTurnAndScale(const Node& node) {
   const Quat q = node.localRotation();
@@ -30,10 +54,12 @@ void Collect(const Node& node, const UiFrame& frame, const UiClip& clip,
   const RectMask2D* mask = nullptr;
   for (const auto& c : object->components()) {
     if (c->isDestroying()) continue;
-    if (Graphic* g = dynamic_cast<Graphic*>(c.get())) {
+    const UiPart part = PartOf(*c);
+    if (part == UiPart::Graphic) {
+      auto* g = static_cast<Graphic*>(c.get());
       if (g->enabled()) out.push_back({g, frame, clip});
-    } else if (!mask) {
-      mask = dynamic_cast<const RectMask2D*>(c.get());
+    } else if (part == UiPart::Mask && !mask) {
+      mask = static_cast<const RectMask2D*>(c.get());
     }
   }
   const UiClip inner = mask && mask->enabled() ? clip.Within(frame) : clip;
@@ -99,7 +125,7 @@ UiFrame UiLayout::ChildFrame(const UiFrame& parent, const Node& child) {
   const Vec2 parentMin = -parent.pivot * parent.size;
   UiFrame f;
   Vec2 pivotAt;
-  if (const RectTransform* rt = child.gameObject()->GetComponent<RectTransform>()) {
+  if (const RectTransform* rt = RectOf(child)) {
     const Vec2 aMin = rt->anchorMin(), aMax = rt->anchorMax();
     f.size = (aMax - aMin) * parent.size + rt->sizeDelta();
     f.pivot = rt->pivot();
@@ -141,7 +167,7 @@ Vec2 UiLayout::SizeOf(const Node& node) {
   UiFrame frame;
   if (FrameOf(node, frame)) return frame.size;
   const Vec2 parentSize = node.parent() ? SizeOf(*node.parent()) : Vec2(0.0f);
-  if (const RectTransform* rt = node.gameObject()->GetComponent<RectTransform>())
+  if (const RectTransform* rt = RectOf(node))
     return (rt->anchorMax() - rt->anchorMin()) * parentSize + rt->sizeDelta();
   return parentSize;
 }

@@ -1,5 +1,6 @@
 // The bare world copies a Bullet world and follows it: bodies and joints that come and go, a
-// body moved by code, and the forces put on each body before a step.
+// body moved by code, the forces put on each body before a step, and the state each step of the
+// source starts from.
 #include "bench/game/bare_world.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +64,18 @@ struct SourceWorld {
     objects.erase(objects.begin() + static_cast<long>(index));
   }
 
-  // One step as the game runs it: forces first, the copy told, then the step.
+  // One step as the game runs it: forces first, the copy told, then the step, whose start the
+  // copy is told of too.
   void Step(bench::BareWorld& bare, const btVector3& push = btVector3(0, 0, 0)) {
     auto* body = btRigidBody::upcast(objects[1].get());
     if (!push.isZero()) body->applyCentralForce(push);
     bare.RecordStep();
+    world.setInternalTickCallback(&StepBegins, &bare, true);
     world.stepSimulation(1.0f / 50, 0, 1.0f / 50);
+    world.setInternalTickCallback(nullptr, nullptr, true);
+  }
+  static void StepBegins(btDynamicsWorld* world, btScalar) {
+    static_cast<bench::BareWorld*>(world->getWorldUserInfo())->RecordStates();
   }
 };
 
@@ -129,3 +136,21 @@ TEST(BareWorld, MovesACopyWhereCodeMovedItsSource) {
 }
 
 }  // namespace
+
+TEST(BareWorld, StartsEachStepFromTheStateTheSourcesStepStartedFrom) {
+  // Code that sets a velocity puts no force on the body: the copy takes it from the step's start.
+  SourceWorld source;
+  bench::BareWorld bare(source.world);
+  auto* thrown = btRigidBody::upcast(source.objects[1].get());
+  for (int i = 0; i < 20; ++i) {
+    if (i % 5 == 0) thrown->setLinearVelocity(btVector3(0, 6, 2));
+    source.Step(bare);
+  }
+  bare.RunRecorded();
+  const btVector3 end = thrown->getWorldTransform().getOrigin();
+  EXPECT_GT(end.z(), 0.5f) << "the throws moved the source";
+  // Within a centimetre (the hinge's solver keeps a little of its own from step to step);
+  // without the states taken the copy lies metres away.
+  EXPECT_NEAR(bare.PositionOf(thrown).z(), end.z(), 1e-2f);
+  EXPECT_NEAR(bare.PositionOf(thrown).y(), end.y(), 1e-2f);
+}

@@ -127,6 +127,31 @@ class FrameOnly : public Component {
 };
 class Still : public Component {};
 
+// In its first physics step, makes an object with a component of its own and is destroyed.
+class Spawner : public Component {
+ public:
+  void FixedUpdate() override {
+    GameObject::Create("Spawned")->AddComponent<FrameOnly>();
+    Destroy(gameObject());
+  }
+};
+
+// In one physics step a component leaves the walks, another one joins them and a third one is
+// destroyed: the walks close the gap before the destruction, and the destroyed one must still
+// leave them (it stayed in them, freed, and the next walk called it).
+TEST(FrameOrder, AComponentDestroyedAfterTheWalksClosedAGapIsNoLongerCalled) {
+  TestWorld world(Engine::kFixedStep);
+  GameObject::Create("Still")->AddComponent<Still>();
+  GameObject::Create("Spawner")->AddComponent<Spawner>();
+  // The first frame has no time; in the second one's step the still one leaves the walks (its
+  // type has neither moment), the spawned one joins them and the spawner goes.
+  world.Frames(2);
+  EXPECT_EQ(GameObject::Find("Spawner"), nullptr);
+  Log().clear();
+  world.Frames(2);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"frame", "frame"}));
+}
+
 // Components without a moment of their own leave the walks; the others keep their moments and
 // their order, through a disable and enable and with components started later.
 TEST(FrameOrder, ComponentsKeepTheMomentsTheirTypeHas) {

@@ -181,6 +181,31 @@ TEST_F(Layers, OverlapSphereFindsEachColliderOnceWithOrWithoutTriggers) {
   EXPECT_TRUE(Physics::OverlapSphere(Vec3(10, 3, 0), 1.0f).empty());
 }
 
+// The bounds query finds what a ray inside the box could meet, by layer and trigger, and a
+// collider moved by code since the step where it is now.
+TEST_F(Layers, CollidersInBoundsFindsWhatARayInsideCouldMeet) {
+  world.Load(kStack);
+  auto names = [](const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->gameObject()->name());
+    return out;
+  };
+  const Vec3 lo(-0.1f, 0.0f, -0.1f), hi(0.1f, 10.0f, 0.1f);  // round the rays of the stack
+  EXPECT_EQ(names(Physics::CollidersInBounds(lo, hi)),
+            (std::vector<std::string>{"Low", "Mid", "Top"}));
+  EXPECT_EQ(names(Physics::CollidersInBounds(hi, lo, LayerMask::All(), TriggerQuery::Ignore)),
+            (std::vector<std::string>{"Low", "Mid"}))
+      << "corners in either order";
+  EXPECT_EQ(names(Physics::CollidersInBounds(lo, hi, LayerMask::Of({9, 17}))),
+            (std::vector<std::string>{"Mid", "Top"}));
+  EXPECT_TRUE(Physics::CollidersInBounds(Vec3(5, 0, 0), Vec3(6, 10, 0)).empty());
+  Find("Low")->node().SetPosition(Vec3(5.5f, 1, 0));
+  EXPECT_EQ(names(Physics::CollidersInBounds(Vec3(5, 0, 0), Vec3(6, 10, 0))),
+            (std::vector<std::string>{"Low"}));
+  EXPECT_EQ(names(Physics::CollidersInBounds(lo, hi, LayerMask::Of({0}))),
+            std::vector<std::string>{});
+}
+
 struct BadSettings {
   const char* json;
   const char* message;

@@ -46,5 +46,30 @@ TEST(UiDrawList, PixelsGivenBeforeTheFirstReadReplaceTheDrawing) {
   EXPECT_EQ(*pixels, std::vector<uint8_t>(red, red + 4));
 }
 
+// Once the GPU holds a texture its pixels are freed; a texture made on demand draws them again
+// when they are read again (a lost GL context uploads everything anew), one made from given
+// pixels keeps them, as nothing could make them again.
+TEST(UiDrawList, ReleasedPixelsAreDrawnAgainAndGivenPixelsAreKept) {
+  TestWorld world;
+  int draws = 0;
+  const TextureId drawn = UiDrawList::CreateTextureOnDemand(1, 1, [&](uint8_t* rgba) {
+    ++draws;
+    rgba[0] = 7;
+  });
+  const uint8_t red[4] = {255, 0, 0, 255};
+  const TextureId given = UiDrawList::CreateTexture(1, 1, red);
+  UiDrawList::TexturePixels(drawn, nullptr, nullptr);
+  const uint64_t version = UiDrawList::TextureVersion(drawn);
+  UiDrawList::ReleasePixels(drawn);
+  UiDrawList::ReleasePixels(given);
+  EXPECT_EQ(UiDrawList::TextureVersion(drawn), version) << "the same picture, not a change";
+  const std::vector<uint8_t>* again = UiDrawList::TexturePixels(drawn, nullptr, nullptr);
+  EXPECT_EQ(draws, 2);
+  ASSERT_EQ(again->size(), 4u);
+  EXPECT_EQ((*again)[0], 7);
+  EXPECT_EQ(*UiDrawList::TexturePixels(given, nullptr, nullptr),
+            std::vector<uint8_t>(red, red + 4));
+}
+
 }  // namespace
 }  // namespace engine::test

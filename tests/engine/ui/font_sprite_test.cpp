@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/core/debug.h"
 #include "engine/data/assets.h"
 #include "engine/render/font.h"
 #include "engine/render/image_file.h"
@@ -97,6 +98,35 @@ TEST_F(AssetTest, LayoutMeasuresAndPlacesLines) {
     EXPECT_GE(q.uvMin.x, 0.0f);
     EXPECT_LE(q.uvMax.y, 1.0f);
     EXPECT_LT(q.min.x, q.max.x);
+  }
+}
+
+// The web build's fonts hold only the glyphs the game draws (tools/web_fonts.py): the game's texts
+// measure as with the system's fonts, kerning included, and a character they lack is told once.
+TEST_F(AssetTest, WebFontsLayTheGameTextsOutAsTheSystemFontsAndTellAMissingGlyph) {
+  const std::string folder = std::string(OVERHEAT_SOURCE_DIR) + "/engine/platform/web/fonts/";
+  for (const char* name : {"dejavu-sans", "dejavu-sans-bold"}) {
+    std::string error;
+    const Font* system = Get<Font>(name, error);
+    ASSERT_NE(system, nullptr) << error;
+    const std::string file = std::filesystem::path(system->path()).filename().string();
+    std::unique_ptr<Font> web = Font::FromFile(folder + file, error);
+    ASSERT_NE(web, nullptr) << error;
+    for (const char* text :
+         {"1ST PLACE \xC3\x97"
+          "5",
+          "AVAYA Tower WAVE 10.5 s \xE2\x86\x92 9.8 s", "$1,250 + 15% {Level} [x] ~!?"}) {
+      EXPECT_FLOAT_EQ(web->MeasureLine(text, 40), system->MeasureLine(text, 40)) << file << text;
+      EXPECT_TRUE(web->HasGlyph(0xD7)) << file;
+    }
+    Debug::ClearCaptured();
+    std::vector<GlyphQuad> quads;
+    web->Layout("caf\xC3\xA9", 40, TextAlign::Left, quads);
+    web->Layout("caf\xC3\xA9 au lait", 40, TextAlign::Left, quads);
+    const std::string told = "ui: font " + folder + file +
+                             " has no glyph for U+00E9 (in \"caf\xC3\xA9\"): it shows as a box";
+    EXPECT_EQ(Debug::CountCaptured(told), 1) << file;
+    EXPECT_EQ(Debug::Captured().size(), 1u) << file;
   }
 }
 
