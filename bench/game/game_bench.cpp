@@ -10,7 +10,7 @@
 //                               nothing is drawn, so they are made only for a report)
 //   game.autoplay_ms.mean       what the built-in player adds to a frame (its look-ahead rays):
 //                               the mean frame of the race it flew less that of its replays
-//   game.bullet_ms.mean         the bare world's CPU ms per frame (below)
+//   game.bullet_ms.mean         the bare world's CPU ms per frame in its Bullet steps (below)
 //   game.ratio_to_bullet        that mean over a bare Bullet world holding the same bodies,
 //                               shapes, groups and joints, pushed by the same forces step by step,
 //                               each step started from the game's poses and velocities,

@@ -2,6 +2,7 @@
 // What the physics world keeps for each collider.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/physics/internal/body_rec.h"
@@ -29,6 +30,9 @@ struct ColliderRec {
   Vec3 seenOffset{0.0f};  // part on a child node: its place in the body's node
   Quat seenTurn{1.0f, 0.0f, 0.0f, 0.0f};
   bool resolve = true;  // find the body it belongs to again
+  // Its node's ancestors when the body it belongs to was last looked for: while they are the
+  // same, so is the body (bodies coming and going have every collider looked at again).
+  std::vector<const Node*> ancestors;
   bool soloDirty = true;
 };
 

@@ -32,6 +32,20 @@ inline int Depth(const Node& node) {
   return d;
 }
 
+/// The node's ancestors, nearest first.
+inline void TakeAncestors(const Node& node, std::vector<const Node*>& out) {
+  out.clear();
+  for (const Node* n = node.parent(); n; n = n->parent()) out.push_back(n);
+}
+
+/// Whether the node's ancestors are those of `ancestors`.
+inline bool SameAncestors(const Node& node, const std::vector<const Node*>& ancestors) {
+  size_t i = 0;
+  for (const Node* n = node.parent(); n; n = n->parent(), ++i)
+    if (i == ancestors.size() || ancestors[i] != n) return false;
+  return i == ancestors.size();
+}
+
 template <class T>
 void EraseValue(std::vector<T>& v, const T& value) {
   v.erase(std::remove(v.begin(), v.end(), value), v.end());

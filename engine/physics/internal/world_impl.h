@@ -218,6 +218,7 @@ class WorldImpl {
   // Where the static colliders moved in this sync were and went: the bodies there are woken
   // once all have moved, in one pass over the bodies.
   std::vector<btDbvtVolume> wakeBounds_;
+  std::vector<btDbvtVolume> wakeSorted_;  // scratch of WakeAround
   uint64_t nextSerial_ = 1;
   PoseWatch poseWatch_;
 

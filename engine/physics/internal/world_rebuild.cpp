@@ -59,6 +59,7 @@ BodyRec* WorldImpl::FindAttachment(const Collider& collider) const {
 
 bool WorldImpl::Resolve(ColliderRec& c) {
   c.resolve = false;
+  TakeAncestors(*c.node, c.ancestors);
   BodyRec* target = FindAttachment(*c.collider);
   if (target == c.attached) return false;
   if (c.attached) {

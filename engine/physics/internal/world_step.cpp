@@ -1,6 +1,7 @@
 // One physics step: moves, the simulation, and dynamic bodies written back to their nodes.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/debug.h"
@@ -14,6 +15,11 @@
 #include "engine/physics/rigidbody.h"
 
 namespace engine::internal {
+namespace {
+// Taken off where a body's search of the sorted bounds starts, against rounding: what it adds
+// is tested all the same.
+constexpr float kWakeSlack = 1e-3f;
+}  // namespace
 
 void WorldImpl::Teleport(BodyRec& body) {
   const btTransform frame = NodeFrame(*body.owner) * body.comOffset;
@@ -44,6 +50,15 @@ void WorldImpl::WakeAround(const btCollisionObject& object) {
 
 void WorldImpl::WakeAround(const btDbvtVolume* bounds, size_t count) {
   if (count == 0) return;
+  // Along the track (z) the bounds lie apart: sorted by where they start, each body meets only
+  // those that can reach it.
+  wakeSorted_.assign(bounds, bounds + count);
+  std::sort(
+      wakeSorted_.begin(), wakeSorted_.end(),
+      [](const btDbvtVolume& a, const btDbvtVolume& b) { return a.Mins().z() < b.Mins().z(); });
+  float longest = 0.0f;
+  for (const btDbvtVolume& v : wakeSorted_)
+    longest = std::max(longest, v.Maxs().z() - v.Mins().z());
   // The bodies a broadphase query over the bounds would find, found among the bodies alone:
   // asking the broadphase would visit every static collider piled at the same place.
   for (BodyRec* body : rigidOrder_) {
@@ -52,8 +67,11 @@ void WorldImpl::WakeAround(const btDbvtVolume* bounds, size_t count) {
     const auto* handle = static_cast<const btDbvtProxy*>(r->getBroadphaseHandle());
     if (!handle || !handle->leaf) continue;
     const btDbvtVolume& at = handle->leaf->volume;
-    for (size_t i = 0; i < count; ++i)
-      if (Intersect(at, bounds[i])) {
+    auto it = std::lower_bound(wakeSorted_.begin(), wakeSorted_.end(),
+                               at.Mins().z() - longest - kWakeSlack,
+                               [](const btDbvtVolume& v, float z) { return v.Mins().z() < z; });
+    for (; it != wakeSorted_.end() && it->Mins().z() <= at.Maxs().z(); ++it)
+      if (Intersect(at, *it)) {
         r->activate(true);
         break;
       }

@@ -102,9 +102,13 @@ bool WorldImpl::ColliderMoved(ColliderRec& c) {
   const uint64_t version = n.poseVersion();
   if (PoseSeen(c, version)) return false;
   c.seenVersion = version;
-  if (FindAttachment(*c.collider) != c.attached) {
-    c.resolve = true;
-    return true;
+  // Only a move under other parents can change the body it belongs to.
+  if (!SameAncestors(n, c.ancestors)) {
+    TakeAncestors(n, c.ancestors);
+    if (FindAttachment(*c.collider) != c.attached) {
+      c.resolve = true;
+      return true;
+    }
   }
   const Vec3 scale = n.lossyScale();
   bool reshape = glm::any(glm::notEqual(scale, c.seenScale));
