@@ -223,7 +223,9 @@ int main(int argc, char** argv) {
             e.frameCount() + 1 >= program->resultFrame + kFramesAfterResult)
           e.RequestQuit();
         e.Frame();
-        engine::StartTimeline::Finish();
+        // Where the start-up went, for whoever asked to see everything.
+        if (engine::StartTimeline::Finish() && options.verbose)
+          std::fprintf(stderr, "%s\n", engine::StartTimeline::Line().c_str());
         if (options.untilResult && program->resultFrame < 0 && HasResult())
           program->resultFrame = e.frameCount();
         return true;

@@ -8,6 +8,12 @@ namespace engine {
 GameObject::GameObject(const std::string& name) : name_(name) {}
 GameObject::~GameObject() = default;
 
+namespace {
+uint64_t layerChangeCount = 0;
+}
+
+uint64_t GameObject::layerChanges() { return layerChangeCount; }
+
 GameObject* GameObject::Create(const std::string& name, Node* parent) {
   return Engine::Get().CreateObject(name, parent);
 }
@@ -17,6 +23,7 @@ void GameObject::SetLayer(int layer) {
     Debug::Warn("core", "layer " + std::to_string(layer) + " of " + name_ + " is not in 0-31");
     return;
   }
+  if (layer != layer_) ++layerChangeCount;
   layer_ = layer;
 }
 

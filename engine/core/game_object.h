@@ -27,6 +27,8 @@ class GameObject : public Object {
   void SetLayer(int layer);
   /// Sets the layer of this object and of every descendant.
   void SetLayerRecursively(int layer);
+  /// Grows whenever an object's layer changes: what follows layers looks again only then.
+  static uint64_t layerChanges();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -136,12 +136,21 @@ uint64_t Node::UpdateWorld() const {
   if (parent_) {
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
-    worldPosition_ = Vec3(parent_->localToWorld_ * Vec4(localPosition_, 1.0f));
+    worldPosition_ = Vec3(parent_->Matrix() * Vec4(localPosition_, 1.0f));
   } else {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
     worldPosition_ = localPosition_;
   }
+  unitScale_ = (!parent_ || parent_->unitScale_) && localScale_ == Vec3(1.0f);
+  worldVersion_ = version;
+  return version;
+}
+
+// Made when asked for: a node written in every step whose children's world poses nobody reads
+// (the last bone of a limb in a headless run) never needs it.
+const Mat4& Node::Matrix() const {
+  if (matrixVersion_ == worldVersion_) return localToWorld_;
   // The local matrix (translation * rotation * scale) and its product with the parent's, left
   // without the terms that multiply by the zeros of those matrices: the values the full
   // products give.
@@ -151,7 +160,7 @@ uint64_t Node::UpdateWorld() const {
   const Vec4 z(turn[2] * localScale_.z, 0.0f);
   const Vec4 at(localPosition_, 1.0f);
   if (parent_) {
-    const Mat4& m = parent_->localToWorld_;
+    const Mat4& m = parent_->Matrix();
     localToWorld_[0] = m[0] * x.x + m[1] * x.y + m[2] * x.z;
     localToWorld_[1] = m[0] * y.x + m[1] * y.y + m[2] * y.z;
     localToWorld_[2] = m[0] * z.x + m[1] * z.y + m[2] * z.z;
@@ -159,9 +168,8 @@ uint64_t Node::UpdateWorld() const {
   } else {
     localToWorld_ = Mat4(x, y, z, at);
   }
-  unitScale_ = (!parent_ || parent_->unitScale_) && localScale_ == Vec3(1.0f);
-  worldVersion_ = version;
-  return version;
+  matrixVersion_ = worldVersion_;
+  return localToWorld_;
 }
 
 Vec3 Node::ChildLocalPoint(const Vec3& world) const {
@@ -218,7 +226,7 @@ Vec3 Node::right() const { return rotation() * kRight; }
 
 const Mat4& Node::localToWorld() const {
   UpdateWorld();
-  return localToWorld_;
+  return Matrix();
 }
 Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
 Vec3 Node::TransformPoint(const Vec3& local) const {

@@ -86,6 +86,8 @@ class Node {
   void MarkChanged();
   /// Brings the cached world values up to date; returns the pose version they belong to.
   uint64_t UpdateWorld() const;
+  /// The world matrix of the world values, which must be up to date (UpdateWorld).
+  const Mat4& Matrix() const;
   /// `world` in this node's local space, as SetPosition needs it for a child; the world values
   /// must be up to date (UpdateWorld).
   Vec3 ChildLocalPoint(const Vec3& world) const;
@@ -104,6 +106,7 @@ class Node {
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
   mutable Mat4 localToWorld_{1.0f};
+  mutable uint64_t matrixVersion_ = UINT64_MAX;  // the pose version localToWorld_ belongs to
   // What a PoseWatch keeps on the node (see there).
   PoseWatch* watch_ = nullptr;    // the watch of the watched nodes at or below this one
   uint32_t watchedBelow_ = 0;     // watched nodes at or below this one

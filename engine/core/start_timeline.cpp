@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/debug.h"
-
 namespace engine {
 namespace {
 using Steady = std::chrono::steady_clock;
@@ -41,12 +39,12 @@ void StartTimeline::Mark(const std::string& name) {
   if (t.begun && !t.finished) t.marks.emplace_back(name, Steady::now());
 }
 
-void StartTimeline::Finish() {
+bool StartTimeline::Finish() {
   Timeline& t = TheTimeline();
-  if (!t.begun || t.finished) return;
+  if (!t.begun || t.finished) return false;
   Mark("first frame");
   t.finished = true;
-  Debug::Log(Line());
+  return true;
 }
 
 std::string StartTimeline::Line() {

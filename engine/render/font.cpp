@@ -56,7 +56,10 @@ struct Font::Impl {
   };
   struct Page {
     TextureId texture = 0;
-    std::vector<uint8_t> rgba;
+    // The glyphs' coverage, a byte a pixel; shared with the texture, which makes its white
+    // pixels from it when they are read (drawn on screen or in a test), and not in a headless
+    // run that draws nothing.
+    std::shared_ptr<std::vector<uint8_t>> coverage;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     bool dirty = false;
   };
@@ -113,11 +116,9 @@ struct Font::Impl {
       std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
       stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, scale, scale, glyphIndex);
       for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-          uint8_t* p = &page->rgba[(static_cast<size_t>(g.y + row) * kPageSize + g.x + col) * 4];
-          p[0] = p[1] = p[2] = 255;
-          p[3] = coverage[static_cast<size_t>(row) * w + col];
-        }
+        std::copy_n(
+            coverage.begin() + static_cast<std::ptrdiff_t>(row) * w, w,
+            page->coverage->begin() + static_cast<std::ptrdiff_t>(g.y + row) * kPageSize + g.x);
       page->dirty = true;
       g.w = w;
       g.h = h;
@@ -149,10 +150,15 @@ struct Font::Impl {
   }
   void NewPage() const {
     Page page;
-    page.rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-    for (size_t i = 0; i < page.rgba.size(); i += 4)
-      page.rgba[i] = page.rgba[i + 1] = page.rgba[i + 2] = 255;
-    page.texture = UiDrawList::CreateTexture(kPageSize, kPageSize, page.rgba.data());
+    page.coverage =
+        std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(kPageSize) * kPageSize, 0);
+    page.texture = UiDrawList::CreateTextureOnDemand(
+        kPageSize, kPageSize, [coverage = page.coverage](uint8_t* rgba) {
+          for (size_t i = 0; i < coverage->size(); ++i) {
+            rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+            rgba[i * 4 + 3] = (*coverage)[i];
+          }
+        });
     page.shelfX = kPadding;
     page.shelfY = kPadding;
     pages.push_back(std::move(page));
@@ -160,7 +166,7 @@ struct Font::Impl {
   void Upload() const {
     for (Page& page : pages)
       if (page.dirty) {
-        UiDrawList::UpdateTexture(page.texture, kPageSize, kPageSize, page.rgba.data());
+        UiDrawList::RedrawTexture(page.texture);
         page.dirty = false;
       }
   }

@@ -21,9 +21,10 @@ bool LoadImageAsset(const std::string& assetPath, ImagePixels& out, std::string&
 /// an image.
 bool DecodeImage(const std::string& bytes, const std::string& assetPath, ImagePixels& out,
                  std::string& error);
-/// Makes an interface texture (UiDrawList) of an image in the assets folder. It is decoded now,
-/// so that a broken file is a load error, and its pixels are made again from the file's bytes
-/// whenever they are read: they are kept only while a picture is shown and not yet on the GPU.
+/// Makes an interface texture (UiDrawList) of an image in the assets folder. It is checked now,
+/// so that a broken file is a load error (a PNG by its chunks' checksums, anything else by
+/// decoding it), and its pixels are made from the file's bytes whenever they are read: they are
+/// kept only while a picture is shown and not yet on the GPU.
 /// 0 with `error` as LoadImageAsset; `width` and `height` are the image's size.
 TextureId CreateImageTexture(const std::string& assetPath, int& width, int& height,
                              std::string& error);

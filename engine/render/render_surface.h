@@ -31,7 +31,10 @@ class RenderSurface {
   virtual ViewportRect viewport() const { return {0, 0, drawableWidth(), drawableHeight()}; }
   /// Shows the frame just drawn (swaps buffers; waits for vsync where it is on).
   virtual void Present() = 0;
-  /// False while the GL context is lost (a browser may take it away); nothing is drawn then.
+  /// False while the GL context is lost (a browser may take it away), or for a frame the surface
+  /// will not show (one a page runs before the one the browser paints): nothing is drawn then,
+  /// and neither the render list nor the interface's triangles are made unless a report reads
+  /// them.
   virtual bool canDraw() const { return true; }
   /// Changes each time the context was made anew after a loss: everything the renderer made in
   /// the old one is gone.

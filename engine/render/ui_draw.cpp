@@ -69,6 +69,13 @@ const std::vector<uint8_t>* UiDrawList::TexturePixels(TextureId id, int* width, 
   return &t.pixels;
 }
 
+void UiDrawList::RedrawTexture(TextureId id) {
+  DrawState& s = State();
+  if (id >= s.textures.size() || !s.textures[id].draw) return;
+  std::vector<uint8_t>().swap(s.textures[id].pixels);
+  s.textures[id].version = s.nextVersion++;
+}
+
 void UiDrawList::ReleasePixels(TextureId id) {
   DrawState& s = State();
   if (id >= s.textures.size() || !s.textures[id].draw) return;

@@ -38,6 +38,9 @@ class UiDrawList {
   /// kept: released pixels (ReleasePixels) are drawn again when read again.
   static TextureId CreateTextureOnDemand(int width, int height,
                                          std::function<void(uint8_t* rgba)> draw);
+  /// What a texture made on demand draws has changed: it is drawn again when next read, and its
+  /// version grows. Nothing for a texture made from given pixels (UpdateTexture replaces those).
+  static void RedrawTexture(TextureId id);
   /// Replaces a texture's pixels (and size).
   static void UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba);
   /// Size and pixels of a texture; null pixels for an unknown id.

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/render/render_surface.h"
 #include "engine/render/ui_draw.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -119,7 +120,16 @@ void UiSystem::SetFillOnDemand(bool onDemand) {
 }
 
 void UiSystem::FillInterfaceDrawLists() {
-  if (!fillOnDemand_) DrawInterface();
+  if (fillOnDemand_) return;
+  // A frame the surface will not show (one the page runs before the one the browser paints)
+  // makes its triangles only if they are read, as a run that draws nothing does.
+  const RenderSurface* surface = RenderSurface::current();
+  if (surface && !surface->canDraw()) {
+    UiDrawList::FillOnDemand(&UiSystem::DrawInterface);
+    return;
+  }
+  UiDrawList::FillOnDemand({});
+  DrawInterface();
 }
 
 void UiSystem::SceneUnloaded() { EventSystem::Reset(); }

@@ -10,7 +10,8 @@ namespace engine {
 class UiSystem : public EngineSystem {
  public:
   /// On: the triangles are made only when UiDrawList's batches are read, not every frame (a
-  /// run that draws nothing). Off (the default): made every frame. Needs a current engine.
+  /// run that draws nothing). Off (the default): made every frame the surface draws, and only
+  /// when read in a frame it does not. Needs a current engine.
   void SetFillOnDemand(bool onDemand);
   void InterfaceInput() override;
   void FillInterfaceDrawLists() override;

@@ -34,21 +34,24 @@ struct BodyRec {
   bool partsElsewhere = false;  // Rigid: some part sits on a node below the body's
   // Rigid: kinematic bodies hang below its node: its writes are left for the pose watch to name.
   bool carriesOthers = false;
+  bool hasMovePosition = false;  // Rigid
+  bool hasMoveRotation = false;  // Rigid
+  bool comTurns = false;  // the centre-of-mass frame is turned from the node's, not only shifted
+  int layer = 0;
   GameObject* owner = nullptr;     // the object whose node frames the collision object
   Rigidbody* rigidbody = nullptr;  // Rigid: its component; Follower: the body it rides on
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when Rigid
   uint64_t seenVersion = 0;                   // the node's pose version last taken or written
   float sweepRadius = 0.0f;  // moves longer than this in a step are swept for triggers
-  btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};          // Rigid
-  btTransform comInverse = btTransform::getIdentity();  // node frame in the object's frame
+  btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};  // Rigid
   std::vector<ColliderRec*> parts;   // by compound child index; null once a part is removed
   std::vector<ColliderRec*> riders;  // Rigid: attached triggers with collision objects of their own
+  btTransform comInverse = btTransform::getIdentity();  // node frame in the object's frame
 
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   btTransform comOffset = btTransform::getIdentity();  // object frame in the node's frame
-  int layer = 0;
-  bool dirty = true;            // shape or settings must be rebuilt
+  bool dirty = true;                                   // shape or settings must be rebuilt
   size_t listIndex = SIZE_MAX;  // place in WorldImpl's list of collision objects
   uint64_t serial = 0;          // listing order: moves are taken in it
   uint32_t nodeKey = 0;         // of the owner's node in WorldImpl's node records
@@ -73,8 +76,6 @@ struct BodyRec {
   float appliedMass = 0.0f;   // the mass Bullet was given
   bool warnedMass = false;
   bool created = false;  // the initial velocities were applied
-  bool hasMovePosition = false;
-  bool hasMoveRotation = false;
   Vec3 movePosition{0.0f};
   Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   btTransform sweepFrom = btTransform::getIdentity();
@@ -83,6 +84,7 @@ struct BodyRec {
   void SetComOffset(const btTransform& offset) {
     comOffset = offset;
     comInverse = offset.inverse();
+    comTurns = offset.getBasis() != btMatrix3x3::getIdentity();
   }
 
   /// Whether queries must see it at queryFrame rather than where the collision object is.

@@ -207,6 +207,7 @@ class WorldImpl {
   bool orderDirty_ = false;
   bool jointedMassesDirty_ = false;
   uint64_t materialChanges_ = 0;
+  uint64_t seenLayerChanges_ = 0;  // GameObject::layerChanges() when layers were last followed
   uint64_t nextOrder_ = 1;
   float stepDt_ = Engine::kFixedStep;
 

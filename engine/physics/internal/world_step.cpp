@@ -139,7 +139,12 @@ void WorldImpl::WriteBack() {
     // just carried it away.
     if (!b->isActive() && body->preStepVelocity.isZero() && n.poseVersion() == body->seenVersion)
       continue;
-    const btTransform t = b->getWorldTransform() * body->comInverse;
+    // A frame only shifted from the node's leaves the turn as it is: the product with its
+    // identity turn is skipped.
+    const btTransform& w = b->getWorldTransform();
+    const btTransform t = body->comTurns
+                              ? w * body->comInverse
+                              : btTransform(w.getBasis(), w(body->comInverse.getOrigin()));
     n.SetPose(ToVec3(t.getOrigin()), ToQuat(t.getRotation()));
     body->seenVersion = n.poseVersion();
     if (body->partsElsewhere)

@@ -168,11 +168,14 @@ void WorldImpl::SyncFromNodes() {
   for (BodyRec* b : queryPlaced_) b->queryPlaced = false;
   queryPlaced_.clear();
   carried_.clear();
-  for (BodyRec* b : objects_)
-    if (b->inWorld && b->owner->layer() != b->layer) {
-      RemoveFromWorld(*b);
-      AddToWorld(*b);
-    }
+  if (GameObject::layerChanges() != seenLayerChanges_) {
+    seenLayerChanges_ = GameObject::layerChanges();
+    for (BodyRec* b : objects_)
+      if (b->inWorld && b->owner->layer() != b->layer) {
+        RemoveFromWorld(*b);
+        AddToWorld(*b);
+      }
+  }
   if (orderDirty_) SortRigidOrder();
 }
 

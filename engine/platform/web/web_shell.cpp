@@ -129,8 +129,10 @@ class WebShell final : public PlatformShell, public RenderSurface {
       toldTouchScreen_ = true;
       if (overheat_has_touch_screen()) Input::Queue(InputEvent::TouchScreen(true));
     }
-    // The page's size can change without a resize event (the canvas's own layout).
-    UpdateSize();
+    // The page's size can change without a resize event (the canvas's own layout), but not
+    // between the frames of one animation frame: the page is asked for its layout (which costs a
+    // few microseconds) with the painted one only.
+    if (framePainted) UpdateSize();
     if (Screen::keepAwake() != toldKeepAwake_) {
       toldKeepAwake_ = Screen::keepAwake();
       overheat_keep_awake(toldKeepAwake_ ? 1 : 0);

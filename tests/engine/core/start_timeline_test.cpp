@@ -4,40 +4,26 @@
 
 #include <string>
 
-#include "engine/core/debug.h"
-
 namespace engine::test {
 namespace {
 
-int StartupLines() {
-  int lines = 0;
-  for (const std::string& line : Debug::Captured()) lines += line.rfind("startup:", 0) == 0;
-  return lines;
-}
-
-// The start-up is logged once, at the first frame's end, with its phases in the order they
-// ended; what is marked later (a reload, a second frame) is not part of it.
-TEST(StartTimeline, LogsThePhasesInOrderOnceAtTheFirstFrame) {
-  Debug::ClearCaptured();
+// The start-up ends once, at the first frame, with its phases in the order they ended; what is
+// marked later (a reload, a second frame) is not part of it.
+TEST(StartTimeline, HoldsThePhasesInOrderUpToTheFirstFrameOnly) {
   StartTimeline::Begin();
   StartTimeline::Mark("types registered");
   StartTimeline::Mark("scene loaded");
-  EXPECT_EQ(StartupLines(), 0);
-  StartTimeline::Finish();
+  EXPECT_TRUE(StartTimeline::Finish());
   StartTimeline::Mark("a later reload");
-  StartTimeline::Finish();
-  ASSERT_EQ(StartupLines(), 1);
+  EXPECT_FALSE(StartTimeline::Finish());
   const std::string line = StartTimeline::Line();
-  const size_t types = line.find("types registered "), scene = line.find("scene loaded "),
-               frame = line.find("first frame ");
-  ASSERT_NE(types, std::string::npos) << line;
+  EXPECT_EQ(line.rfind("startup: types registered ", 0), 0u) << line;
+  const size_t scene = line.find("scene loaded "), frame = line.find("first frame ");
   ASSERT_NE(scene, std::string::npos) << line;
   ASSERT_NE(frame, std::string::npos) << line;
-  EXPECT_LT(types, scene);
   EXPECT_LT(scene, frame);
   EXPECT_EQ(line.find("reload"), std::string::npos) << line;
   EXPECT_NE(line.find("ms from main)"), std::string::npos) << line;
-  Debug::ClearCaptured();
 }
 
 }  // namespace

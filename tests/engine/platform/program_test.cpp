@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <string>
 
 #include "tests/support/program_run.h"
 #include "tests/support/test_world.h"
@@ -47,17 +45,9 @@ TEST_F(Program, ARecordedRunReplaysToTheSameReportAndLog) {
   EXPECT_NE(first.find("\"sounds_played\": 2"), std::string::npos) << first;
   EXPECT_EQ(first, ReadTextFile(dir + "/replayed.json"));
 
-  // The start-up's timings are the machine's, not the run's: the rest of the log is the same.
-  const auto withoutTimings = [](const std::string& path) {
-    std::istringstream lines(ReadTextFile(path));
-    std::string kept, line;
-    while (std::getline(lines, line))
-      if (line.rfind("startup: ", 0) != 0) kept += line + "\n";
-    return kept;
-  };
-  const std::string log = withoutTimings(dir + "/recorded.log");
+  const std::string log = ReadTextFile(dir + "/recorded.log");
   EXPECT_FALSE(log.empty());
-  EXPECT_EQ(log, withoutTimings(dir + "/replayed.log"));
+  EXPECT_EQ(log, ReadTextFile(dir + "/replayed.log"));
 }
 
 TEST_F(Program, AReplayReplacesTheScriptedHands) {

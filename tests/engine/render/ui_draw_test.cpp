@@ -71,5 +71,20 @@ TEST(UiDrawList, ReleasedPixelsAreDrawnAgainAndGivenPixelsAreKept) {
             std::vector<uint8_t>(red, red + 4));
 }
 
+// A texture whose drawing changed (a font's atlas given new glyphs) is drawn anew when next
+// read, and its version tells the GL back end to upload it again.
+TEST(UiDrawList, ARedrawnTextureIsDrawnAgainWithANewVersion) {
+  TestWorld world;
+  uint8_t shade = 10;
+  const TextureId id =
+      UiDrawList::CreateTextureOnDemand(1, 1, [&](uint8_t* rgba) { rgba[0] = shade; });
+  EXPECT_EQ((*UiDrawList::TexturePixels(id, nullptr, nullptr))[0], 10);
+  const uint64_t version = UiDrawList::TextureVersion(id);
+  shade = 20;
+  UiDrawList::RedrawTexture(id);
+  EXPECT_GT(UiDrawList::TextureVersion(id), version);
+  EXPECT_EQ((*UiDrawList::TexturePixels(id, nullptr, nullptr))[0], 20);
+}
+
 }  // namespace
 }  // namespace engine::test

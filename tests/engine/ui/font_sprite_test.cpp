@@ -224,6 +224,57 @@ TEST_F(AssetTest, ImageSpritePixelsAreTheFilesAndABrokenFileFailsTheLoad) {
   EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
+// A PNG whose chunks are whole is measured at load and decoded only when shown; one whose
+// picture then cannot be decoded (its compressed data replaced, its checksums made to fit) is
+// told once, naming the file, and shows as transparent pixels.
+TEST_F(AssetTest, APngThatIsWholeButCannotBeDecodedIsToldWhenShown) {
+  const std::string root = world.tempDir() + "/undecodable";
+  std::filesystem::create_directories(root);
+  ImagePixels image;
+  image.width = 4;
+  image.height = 5;
+  image.rgba.assign(4 * 5 * 4, 200);
+  ASSERT_TRUE(WritePng(root + "/p.png", image));
+  std::string bytes;
+  {
+    std::ifstream in(root + "/p.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto crc = [](const std::string& s, size_t at, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = at; i < at + n; ++i) {
+      c ^= static_cast<unsigned char>(s[i]);
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  const size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  const size_t length = (static_cast<unsigned char>(bytes[idat - 2]) << 8) |
+                        static_cast<unsigned char>(bytes[idat - 1]);
+  for (size_t i = idat + 4; i < idat + 4 + length; ++i) bytes[i] = '\xFF';
+  const uint32_t c = crc(bytes, idat, length + 4);
+  for (int k = 0; k < 4; ++k)
+    bytes[idat + 4 + length + k] = static_cast<char>((c >> (24 - 8 * k)) & 0xFF);
+  std::ofstream(root + "/p.png", std::ios::binary | std::ios::trunc) << bytes;
+  Assets::SetRoot(root);
+
+  std::string error;
+  Sprite* sprite = Assets::Get<Sprite>("p.png", error);
+  ASSERT_NE(sprite, nullptr) << error;
+  EXPECT_EQ(sprite->size(), Vec2(4, 5));
+  Debug::ClearCaptured();
+  const std::vector<uint8_t>* pixels =
+      UiDrawList::TexturePixels(sprite->texture(), nullptr, nullptr);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(*pixels, std::vector<uint8_t>(4 * 5 * 4, 0));
+  int told = 0;
+  for (const std::string& line : Debug::Captured())
+    told +=
+        line.find("p.png") != std::string::npos && line.find("cannot be read") != std::string::npos;
+  EXPECT_EQ(told, 1);
+}
+
 TEST_F(AssetTest, SpriteSettingsBesideTheImage) {
   std::string error;
   Sprite* button = Assets::Get<Sprite>("sprites/button.png", error);
