@@ -242,6 +242,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FastCase{"KinematicNodeMoved300", 0.1f, 0.5f, 300.0f, Drive::NodeMoved}),
     [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Contacts, AFastBodyIsSweptAgainstATriggerWhereItWasMovedTo) {
+  // The sheet lies between two of the shot's step poses both before and after its move, so only
+  // the sweep, on the sheet's bounds of now, can report the crossing.
+  const float travel = 80.0f * Engine::kFixedStep;
+  const float start = -5.5f * travel;
+  world.Load(R"({"objects": [
+    {"name": "Sheet", "components": [{"type": "BoxCollider", "size": [10, 10, 0.02], "isTrigger": true},
+                                     {"type": "ContactProbe"}]},
+    {"name": "Shot", "position": [0, 0, )" +
+             std::to_string(start) + R"(], "components": [
+      {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.05},
+      {"type": "ContactProbe"}]}
+  ]})");
+  Get<Rigidbody>("Shot")->SetVelocity(Vec3(0, 0, 80.0f));
+  Steps(2);
+  Find("Sheet")->node().SetPosition(Vec3(0, 0, start + 20.5f * travel));
+  Steps(25);
+  ASSERT_GT(PositionOf("Shot").z, start + 21.0f * travel) << "it flew past the sheet";
+  EXPECT_EQ(Get<ContactProbe>("Sheet")->triggers, Names{"Shot"});
+}
+
 TEST_F(Contacts, AKinematicBodyPutFarAwayIsNotSweptThroughTriggersOnTheWay) {
   world.Load(R"({"objects": [
     {"name": "Line", "components": [{"type": "BoxCollider", "size": [10, 10, 0.5], "isTrigger": true},
