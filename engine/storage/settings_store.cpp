@@ -91,6 +91,9 @@ struct SettingsStore::Impl {
   ~Impl() {
     // At quit a lock is waited for a little longer: no frame is left to stall.
     if (db && !waiting.empty()) sqlite3_busy_timeout(db, kQuitWaitMs);
+    // The last look at the file reads its header: damage written in the same tick of the
+    // file system's clock as this store's own last write leaves the file's stamp as it was.
+    if (db && !LooksLikeDatabase(path)) stamp = {};
     WriteWaiting();
     if (!waiting.empty() || clearWaiting)
       Warn("the settings file " + path + " stayed locked by another program; " +

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -193,6 +194,16 @@ FileStamp StampOf(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return {};
   return {st.st_ino, st.st_size,
           static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+bool LooksLikeDatabase(const std::string& path) {
+  static const char kHeader[16] = "SQLite format 3";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return true;
+  char header[sizeof kHeader] = {};
+  const size_t read = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  return read == 0 || (read == sizeof header && std::memcmp(header, kHeader, sizeof header) == 0);
 }
 
 bool ExecSql(sqlite3* db, const char* sql) {

@@ -57,6 +57,8 @@ struct FileStamp {
   bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
 FileStamp StampOf(const std::string& path);
+/// True when the file at `path` begins as an SQLite database does (or is not there).
+bool LooksLikeDatabase(const std::string& path);
 /// Runs SQL that returns no rows; false on any error.
 bool ExecSql(sqlite3* db, const char* sql);
 /// The first column of the first row of a query; 0 when there is none.

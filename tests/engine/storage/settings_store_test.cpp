@@ -1,7 +1,9 @@
 #include "engine/storage/settings_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -511,6 +513,37 @@ TEST(SettingsStoreDamage, AFileDamagedWhileTheGameRunsIsMadeAgainWithEveryValue)
     EXPECT_EQ(next.GetInt("Level", 0), 3) << c.what;
     fs::remove_all(dir);
   }
+}
+
+// Damage written over the file in place within the same tick of the file system's clock as the
+// game's own last write leaves the file's size and time as they were; the game still finds it
+// as it quits and makes the file again with every value.
+TEST(SettingsStoreDamage, DamageThatLeavesTheFilesTimeAsItWasIsFoundAtQuit) {
+  const std::string dir = FolderWithProgress("settings-damaged-same-tick");
+  const std::string file = dir + "/settings.db";
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetInt("Money", 17);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    {
+      std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+      const std::string junk(static_cast<size_t>(before.st_size), '\x5a');
+      io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    Debug::ClearCaptured();
+    store.WriteWaiting();  // the frame after sees the file as it left it
+    EXPECT_EQ(LinesWith("damaged"), 0);
+  }
+  EXPECT_EQ(LinesWith("was damaged while the game ran; moved it to"), 1);
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(dir));
+  EXPECT_EQ(next.GetInt("Money", 5), 17);
+  EXPECT_EQ(next.GetString("LastLogIn"), "12/22/2026 3:04:05 PM");
+  fs::remove_all(dir);
 }
 
 // A second copy of the game on the same data folder (two windows): it reads the first copy's
