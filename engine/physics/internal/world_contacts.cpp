@@ -25,14 +25,16 @@ constexpr float kLongTrigger = 20.0f;
 
 // Calls `call` on the enabled components of `self`'s object, then of its body's object when
 // the collider sits on a child of it. Components may disable or destroy things meanwhile.
+// `receivers` is scratch, kept by the caller from event to event.
 template <class F>
-void SendTo(Collider& self, Rigidbody* body, F&& call) {
-  std::vector<Weak<GameObject>> targets{self.gameObject()};
-  if (body && body->gameObject() != self.gameObject()) targets.push_back(body->gameObject());
+void SendTo(Collider& self, Rigidbody* body, std::vector<Weak<Component>>& receivers, F&& call) {
+  const Weak<GameObject> targets[2] = {
+      self.gameObject(),
+      body && body->gameObject() != self.gameObject() ? body->gameObject() : nullptr};
   for (const Weak<GameObject>& target : targets) {
     GameObject* o = target.alive();
     if (!o) continue;
-    std::vector<Weak<Component>> receivers;
+    receivers.clear();
     for (const auto& c : o->components()) receivers.push_back(c.get());
     for (const Weak<Component>& w : receivers)
       if (Component* c = w.alive(); c && c->isActiveAndEnabled()) call(*c);
@@ -207,11 +209,11 @@ void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
     if (!a || !b) continue;
     if (e.trigger) {
       ++triggerEntries_;
-      SendTo(*a, e.bodyA.alive(), [&](Component& c) {
+      SendTo(*a, e.bodyA.alive(), receivers_, [&](Component& c) {
         if (Collider* other = e.b.alive()) c.OnTriggerEnter(*other);
       });
       if (Collider* self = e.b.alive())
-        SendTo(*self, e.bodyB.alive(), [&](Component& c) {
+        SendTo(*self, e.bodyB.alive(), receivers_, [&](Component& c) {
           if (Collider* other = e.a.alive()) c.OnTriggerEnter(*other);
         });
       continue;
@@ -229,7 +231,7 @@ void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
       c.relativeVelocity = relative;
       return c;
     };
-    SendTo(*a, e.bodyA.alive(), [&](Component& c) {
+    SendTo(*a, e.bodyA.alive(), receivers_, [&](Component& c) {
       Collider* self = e.a.alive();
       Collider* other = e.b.alive();
       if (!self || !other) return;
@@ -238,7 +240,7 @@ void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
       c.OnCollisionEnter(hit);
     });
     if (Collider* self = e.b.alive())
-      SendTo(*self, e.bodyB.alive(), [&](Component& c) {
+      SendTo(*self, e.bodyB.alive(), receivers_, [&](Component& c) {
         Collider* me = e.b.alive();
         Collider* other = e.a.alive();
         if (!me || !other) return;

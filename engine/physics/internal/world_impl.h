@@ -198,6 +198,8 @@ class WorldImpl {
   };
   std::vector<SeenTrigger> seenTriggers_;
   std::vector<const TriggerBounds*> nearTriggers_;
+  // Scratch of Deliver: the components an event goes to.
+  std::vector<Weak<Component>> receivers_;
   std::vector<BodyRec*> queryPlaced_;  // objects placed for queries since the step's sync
   std::vector<BodyRec*> carried_;      // triggers the last write-back carried, to be placed
   std::vector<uint64_t> dirtyBodies_;
