@@ -2,7 +2,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +18,7 @@
 #include "engine/services/services_module.h"
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/settings_store.h"
+#include "tests/engine/storage/storage_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace engine::test {
@@ -403,25 +403,9 @@ TEST_F(AnalyticsTest, ASecondCopyOnTheFolderDeliversNothingOfItsOwn) {
   // Not the folder of the test's own stored settings, which this program holds.
   const std::string shared = world.tempDir() + "/shared";
   fs::create_directories(shared);
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    close(ready[0]);
-    close(release[1]);
-    DataFolderLock lock;
-    if (!lock.Claim(shared)) _exit(3);
-    char c = 1;
-    if (write(ready[1], &c, 1) != 1) _exit(4);
-    if (read(release[0], &c, 1) < 0) _exit(5);
-    _exit(0);
-  }
-  close(ready[1]);
-  close(release[0]);
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  DataFolderLock lock;  // the first copy's, in its own process
+  AnotherCopy first([&] { return lock.Claim(shared) ? 0 : 3; });
+  ASSERT_TRUE(first.ready());
   {
     AnalyticsClient client;
     EXPECT_FALSE(client.Open(shared));
@@ -434,12 +418,7 @@ TEST_F(AnalyticsTest, ASecondCopyOnTheFolderDeliversNothingOfItsOwn) {
     EXPECT_EQ(client.Pending(), 1) << "kept until this copy quits";
   }
   EXPECT_FALSE(fs::exists(shared + "/analytics.jsonl"));
-  ASSERT_EQ(write(release[1], &c, 1), 1);
-  int status = 0;
-  waitpid(first, &status, 0);
-  close(ready[0]);
-  close(release[1]);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(first.Release());
 }
 
 TEST_F(AnalyticsTest, TheServicesModuleFlushesWhenTheGameStops) {

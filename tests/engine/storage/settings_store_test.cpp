@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/core/debug.h"
 #include "tests/engine/storage/storage_fixture.h"
@@ -550,27 +551,19 @@ TEST(SettingsStoreDamage, DamageThatLeavesTheFilesTimeAsItWasIsFoundAtQuit) {
 // values, says so in one line, and never writes over them.
 TEST(SettingsStoreFolder, ASecondCopyOnOneFolderReadsAndSavesNothing) {
   const std::string dir = MakeTempDir("settings-second-copy");
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    close(ready[0]);
-    close(release[1]);
-    SettingsStore store;
-    if (!store.Open(dir)) _exit(3);
-    store.SetInt("Money", 17);
-    char c = 1;
-    if (write(ready[1], &c, 1) != 1) _exit(4);
-    if (read(release[0], &c, 1) < 0) _exit(5);
-    store.SetInt("Coins", 4);  // the first copy saves on after the second one is gone
-    _exit(0);
-  }
-  close(ready[1]);
-  close(release[0]);
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  std::unique_ptr<SettingsStore> store;  // the first copy's, in its own process
+  AnotherCopy first(
+      [&] {
+        store = std::make_unique<SettingsStore>();
+        if (!store->Open(dir)) return 3;
+        store->SetInt("Money", 17);
+        return 0;
+      },
+      [&] {
+        store->SetInt("Coins", 4);  // the first copy saves on after the second one is gone
+        return 0;
+      });
+  ASSERT_TRUE(first.ready());
   {
     Debug::ClearCaptured();
     SettingsStore second;
@@ -583,12 +576,7 @@ TEST(SettingsStoreFolder, ASecondCopyOnOneFolderReadsAndSavesNothing) {
     second.SetInt("Coins", 99);
     EXPECT_EQ(second.GetInt("Money", 5), 99) << "the session goes on in memory";
   }
-  ASSERT_EQ(write(release[1], &c, 1), 1);
-  int status = 0;
-  waitpid(first, &status, 0);
-  close(ready[0]);
-  close(release[1]);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(first.Release());
   SettingsStore next;
   ASSERT_TRUE(next.Open(dir)) << "the folder is free once the first copy ends";
   EXPECT_EQ(next.GetInt("Money", 5), 17);

@@ -87,6 +87,59 @@ class LockHolder {
   bool locked_ = false;
 };
 
+/// Another copy of the game, in a child process: it runs `first` (opening the data folder, say),
+/// then waits to be released, runs `then` and ends. Each part returns 0, or a code of its own
+/// when it failed.
+class AnotherCopy {
+ public:
+  explicit AnotherCopy(
+      const std::function<int()>& first, const std::function<int()>& then = [] { return 0; }) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release_[1]);
+      const int failed = first();
+      const char c = failed ? 0 : 1;
+      if (write(ready[1], &c, 1) != 1) _exit(100);
+      if (failed) _exit(failed);
+      char go;
+      if (read(release_[0], &go, 1) < 0) _exit(101);
+      _exit(then());
+    }
+    close(ready[1]);
+    close(release_[0]);
+    char c = 0;
+    ready_ = read(ready[0], &c, 1) == 1 && c == 1;
+    close(ready[0]);
+  }
+  ~AnotherCopy() { Release(); }
+  AnotherCopy(const AnotherCopy&) = delete;
+  AnotherCopy& operator=(const AnotherCopy&) = delete;
+  /// True once `first` has run and succeeded.
+  bool ready() const { return ready_; }
+  /// Lets it run `then` and waits for it to end; true when every part succeeded.
+  bool Release() {
+    if (pid_ <= 0) return exitedCleanly_;
+    const char go = 1;
+    // It may have ended already (a part failed): its exit status says how.
+    if (write(release_[1], &go, 1) < 0) exitedCleanly_ = false;
+    close(release_[1]);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    exitedCleanly_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return exitedCleanly_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+  bool ready_ = false;
+  bool exitedCleanly_ = false;
+};
+
 /// Runs `body` in a child process as an ordinary user, for whom file permissions hold (root
 /// drops to the user "nobody"), and returns the text it returned. Empty when no ordinary user
 /// could be had, or when that user cannot reach the folder `dir` (a private temporary folder).
