@@ -5,7 +5,6 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/convert.h"
@@ -26,15 +25,25 @@ bool InBroadphasePlace(const btBroadphaseProxy* proxy) {
   return rec && !rec->placedForQuery();
 }
 
-// Whether a ray may count a hit on one of the object's colliders: one on a layer of `mask`, and
-// solid where triggers are not wanted. Objects with none are not tested at all: a ray from a
-// character's hip would otherwise test every bone it starts among.
+// Whether a query counts the collider: one on a layer of `mask`, and solid where triggers are
+// not wanted.
+bool Counted(const ColliderRec& c, LayerMask mask, bool triggers) {
+  return mask.Contains(c.collider->gameObject()->layer()) && (triggers || !c.collider->isTrigger());
+}
+
+// Whether a ray may count a hit on one of the object's colliders. Objects with none are not
+// tested at all: a ray from a character's hip would otherwise test every bone it starts among.
 bool MayHit(const BodyRec& rec, LayerMask mask, bool triggers) {
   for (const ColliderRec* part : rec.parts)
-    if (part && mask.Contains(part->collider->gameObject()->layer()) &&
-        (triggers || !part->collider->isTrigger()))
-      return true;
+    if (part && Counted(*part, mask, triggers)) return true;
   return false;
+}
+
+// The object's colliders that a query counts, added to `found`.
+void TakeCounted(const BodyRec& rec, LayerMask mask, bool triggers,
+                 std::vector<ColliderRec*>& found) {
+  for (ColliderRec* part : rec.parts)
+    if (part && Counted(*part, mask, triggers)) found.push_back(part);
 }
 
 // The points of one object's test against a probe, as contactTest hands them on, with the
@@ -92,8 +101,7 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       ColliderRec* c = PartAt(RecOf(r.m_collisionObject),
                               r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
-      if (!c || !mask.Contains(c->collider->gameObject()->layer()) ||
-          (!triggers && c->collider->isTrigger()) || r.m_hitFraction >= m_closestHitFraction)
+      if (!c || !Counted(*c, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
         return m_closestHitFraction;
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
@@ -138,28 +146,26 @@ std::vector<Collider*> WorldImpl::CollidersInBounds(const Vec3& lo, const Vec3& 
   SyncForQueries();
   const btVector3 from = ToBt(glm::min(lo, hi));
   const btVector3 to = ToBt(glm::max(lo, hi));
-  std::vector<ColliderRec*> found;
-  const auto take = [&](const BodyRec& rec) {
-    for (ColliderRec* part : rec.parts)
-      if (part && mask.Contains(part->collider->gameObject()->layer()) &&
-          (hitTriggers || !part->collider->isTrigger()))
-        found.push_back(part);
-  };
   struct Gather : btBroadphaseAabbCallback {
-    std::function<void(const BodyRec&)> take;
+    LayerMask mask;
+    bool triggers;
+    std::vector<ColliderRec*> found;
+    Gather(LayerMask m, bool t) : mask(m), triggers(t) {}
     bool process(const btBroadphaseProxy* proxy) override {
       if (InBroadphasePlace(proxy))
-        take(*RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        TakeCounted(*RecOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask,
+                    triggers, found);
       return true;
     }
-  } gather;
-  gather.take = take;
+  } gather(mask, hitTriggers);
   broadphase_->aabbTest(from, to, gather);
+  std::vector<ColliderRec*>& found = gather.found;
   for (BodyRec* placed : queryPlaced_) {
     if (!placed->placedForQuery()) continue;
     btVector3 placedLo, placedHi;
     placed->object->getCollisionShape()->getAabb(placed->queryFrame, placedLo, placedHi);
-    if (TestAabbAgainstAabb2(from, to, placedLo, placedHi)) take(*placed);
+    if (TestAabbAgainstAabb2(from, to, placedLo, placedHi))
+      TakeCounted(*placed, mask, hitTriggers, found);
   }
   std::sort(found.begin(), found.end(),
             [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
@@ -192,9 +198,7 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& center, float radius
       const btCollisionObject* other =
           probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
       ColliderRec* c = PartAt(RecOf(other), probeFirst ? i1 : i0);
-      if (c && mask.Contains(c->collider->gameObject()->layer()) &&
-          (triggers || !c->collider->isTrigger()))
-        found.push_back(c);
+      if (c && Counted(*c, mask, triggers)) found.push_back(c);
       return 0;
     }
   } overlap;
