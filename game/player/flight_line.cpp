@@ -19,6 +19,17 @@ namespace game {
 namespace {
 // Round the rays' bounds: a ray's end is summed in steps, which may pass its bounds by a hair.
 const engine::Vec3 kBoundsMargin(0.01f);
+
+// Whether `test` holds for a collider on a layer of `mask` whose bounds meet lo..hi (with the
+// margin): what the rays within those bounds can meet is among them.
+template <class Test>
+bool AnyInBounds(const engine::Vec3& lo, const engine::Vec3& hi, engine::LayerMask mask,
+                 Test&& test) {
+  for (engine::Collider* c : engine::Physics::CollidersInBounds(
+           lo - kBoundsMargin, hi + kBoundsMargin, mask, engine::TriggerQuery::Collide))
+    if (test(*c)) return true;
+  return false;
+}
 }  // namespace
 
 float FlightLine::TargetHeight(const engine::Vec3& hip, const engine::Vec3& velocity,
@@ -81,13 +92,10 @@ float FlightLine::FloorHazardHeight(const engine::Vec3& hip, float distance) con
   const engine::LayerMask mask = ObstacleMask();
   // The rays meet only what lies in the bounds round them: with nothing there that hurts, no
   // ray's first hit does.
-  bool hazard = false;
-  for (const engine::Collider* c : engine::Physics::CollidersInBounds(
-           engine::Vec3(hip.x, hip.y + 6.0f - 30.0f, hip.z) - kBoundsMargin,
-           engine::Vec3(hip.x, hip.y + 6.0f, hip.z + distance) + kBoundsMargin, mask,
-           engine::TriggerQuery::Collide))
-    hazard = hazard || Hurts(c->gameObject());
-  if (!hazard) return height;
+  if (!AnyInBounds(engine::Vec3(hip.x, hip.y + 6.0f - 30.0f, hip.z),
+                   engine::Vec3(hip.x, hip.y + 6.0f, hip.z + distance), mask,
+                   [](const engine::Collider& c) { return Hurts(c.gameObject()); }))
+    return height;
   for (float ahead = 0.0f; ahead <= distance; ahead += 1.0f) {
     engine::RaycastHit hit;
     const engine::Vec3 from{hip.x, hip.y + 6.0f, hip.z + ahead};
@@ -108,14 +116,12 @@ bool FlightLine::Hurts(const engine::GameObject* object) {
 
 bool FlightLine::AnyInTheWay(const engine::Vec3& lo, const engine::Vec3& hi,
                              engine::LayerMask mask) const {
-  for (engine::Collider* c : engine::Physics::CollidersInBounds(
-           lo - kBoundsMargin, hi + kBoundsMargin, mask, engine::TriggerQuery::Collide)) {
+  return AnyInBounds(lo, hi, mask, [this](engine::Collider& c) {
     engine::RaycastHit hit;
-    hit.collider = c;
-    hit.gameObject = c->gameObject();
-    if (InTheWay(hit)) return true;
-  }
-  return false;
+    hit.collider = &c;
+    hit.gameObject = c.gameObject();
+    return InTheWay(hit);
+  });
 }
 
 bool FlightLine::InTheWay(const engine::RaycastHit& hit) const {
