@@ -85,9 +85,11 @@ bool WorldImpl::TriggerBoundsCurrent() const {
 }
 
 void WorldImpl::GatherTriggerBounds() {
-  // Most steps move no trigger: their bounds are gathered and sorted again only when one moved,
-  // came or went.
-  if (TriggerBoundsCurrent()) return;
+  // Most steps move no trigger: their bounds are looked at only when one may have moved, and
+  // gathered and sorted again only when one did move, come or go.
+  const bool current = !triggerBoundsStale_ || TriggerBoundsCurrent();
+  triggerBoundsStale_ = false;
+  if (current) return;
   // Along the track (z) most triggers are short: those sorted by where they start, so that a
   // sweep looks only at those that can reach it; the few long ones are looked at by every sweep.
   triggerBounds_.clear();

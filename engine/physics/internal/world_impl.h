@@ -154,6 +154,10 @@ class WorldImpl {
   void PrepareStep();
   void WriteBack();
   void SweepTriggers();
+  /// Notes that the object's bounds changed, came or went, for the sweep when it is a trigger.
+  void NoteTriggerMoved(const BodyRec& body) {
+    if (body.noResponse) triggerBoundsStale_ = true;
+  }
   void GatherTriggerBounds();
   /// Whether the triggers and their bounds are those GatherTriggerBounds last gathered.
   bool TriggerBoundsCurrent() const;
@@ -197,6 +201,9 @@ class WorldImpl {
     btVector3 lo, hi;
   };
   std::vector<SeenTrigger> seenTriggers_;
+  // A trigger may have moved, come or gone since the bounds above were gathered: set where the
+  // world moves, adds or removes one, and for each step that simulates one.
+  bool triggerBoundsStale_ = true;
   std::vector<const TriggerBounds*> nearTriggers_;
   // Scratch of Deliver: the components an event goes to.
   std::vector<Weak<Component>> receivers_;
