@@ -161,6 +161,10 @@ class WorldImpl {
   void GatherTriggerBounds();
   /// Whether the triggers and their bounds are those GatherTriggerBounds last gathered.
   bool TriggerBoundsCurrent() const;
+  /// Calls `visit` on the gathered bounds of the triggers that meet lo..hi, in no fixed order,
+  /// until it returns true; true when it did.
+  template <class F>
+  bool VisitTriggersIn(const btVector3& lo, const btVector3& hi, F&& visit) const;
   /// The triggers whose bounds meet lo..hi, into nearTriggers_.
   void NearTriggers(const btVector3& lo, const btVector3& hi);
   void CollectContacts();
