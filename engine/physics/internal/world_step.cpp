@@ -30,6 +30,7 @@ void WorldImpl::Teleport(BodyRec& body) {
   } else {
     body.object->setWorldTransform(frame);
   }
+  NoteTriggerMoved(body);
   // Bodies resting on a static collider wake when it leaves, and where it arrives.
   const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
   if (body.kind != BodyRec::Kind::Static || !proxy) {
@@ -103,6 +104,7 @@ void WorldImpl::ApplyMoves() {
       b->activate(true);
     }
     world_->updateSingleAabb(b);
+    NoteTriggerMoved(*body);
     n.SetPose(p, q);
     body->seenVersion = n.poseVersion();
   }
@@ -116,6 +118,8 @@ void WorldImpl::PrepareStep() {
     btRigidBody* b = body->rigid();
     body->preStepVelocity =
         b->isActive() || body->kinematic ? b->getLinearVelocity() : btVector3(0, 0, 0);
+    // The simulation moves a trigger body that it drives.
+    if (!body->kinematic && b->isActive()) NoteTriggerMoved(*body);
     if (body->kinematic) {
       if (body->sweeping) sweeps_.push_back(body);
       continue;
