@@ -13,6 +13,7 @@
 #include "engine/physics/internal/collider_rec.h"
 #include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/internal/joint_rec.h"
+#include "engine/physics/internal/pair_cache.h"
 #include "engine/physics/internal/slot_map.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_settings.h"
@@ -178,6 +179,7 @@ class WorldImpl {
   Filter filter_;
   std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<PairCache> pairs_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -134,8 +134,31 @@ void WorldImpl::PrepareStep() {
   }
 }
 
+namespace {
+
+// How many bodies ahead the write-back asks for the memory it will read: each body's record and
+// node lie apart in memory and were pushed out of the caches by the simulation, and waiting for
+// them one after another took most of the write-back's time.
+constexpr size_t kFetchAhead = 8;
+// What a step reads of a body's record (its first fields, see BodyRec).
+constexpr size_t kRecordStepBytes = 192;
+
+void Prefetch(const void* at, size_t bytes) {
+  const char* from = static_cast<const char*>(at);
+  for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(from + i);
+  __builtin_prefetch(from + bytes - 1);
+}
+
+}  // namespace
+
 void WorldImpl::WriteBack() {
-  for (BodyRec* body : rigidOrder_) {
+  const size_t count = rigidOrder_.size();
+  for (size_t i = 0; i < count; ++i) {
+    // The records two strides ahead, then what the record one stride ahead points at.
+    if (i + 2 * kFetchAhead < count) Prefetch(rigidOrder_[i + 2 * kFetchAhead], kRecordStepBytes);
+    if (i + kFetchAhead < count)
+      Prefetch(&rigidOrder_[i + kFetchAhead]->owner->node(), sizeof(Node));
+    BodyRec* body = rigidOrder_[i];
     if (body->kinematic || !body->inWorld) continue;
     const btRigidBody* b = body->rigid();
     Node& n = body->owner->node();
