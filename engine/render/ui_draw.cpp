@@ -6,10 +6,12 @@
 
 namespace engine {
 namespace {
+// Texture 0 is white, 2 x 2 pixels rather than one: a texture of one pixel has no smaller
+// levels, and a software GL driver compiles each shader again for a texture without them.
 struct TextureData {
-  int width = 1;
-  int height = 1;
-  std::vector<uint8_t> pixels{255, 255, 255, 255};
+  int width = 2;
+  int height = 2;
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(2 * 2 * 4, 255);
   uint64_t version = 1;
   std::function<void(uint8_t*)> draw;  // makes the pixels when read and there are none
 };

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-/// A texture known to the renderer; 0 is a 1x1 white texture.
+/// A texture known to the renderer; 0 is a white texture.
 using TextureId = uint32_t;
 
 /// One corner of an interface triangle: window pixels (origin top left, y down), texture
