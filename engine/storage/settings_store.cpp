@@ -290,11 +290,15 @@ struct SettingsStore::Impl {
   // waiting changes with it).
   bool ReadyToWrite() {
     if (!db) return false;
+    // Asked every frame: a file found as this store left it (the same inode, size and time) is
+    // one look at the disk; whether it was removed or replaced is asked only when it is not.
+    const FileStamp now = StampOf(path);
+    if (now == stamp && now != FileStamp{}) return true;
     if (DatabaseFileMoved(db)) {
       MakeAgain("removed");
       return false;
     }
-    if (StampOf(path) == stamp) return true;
+    if (now == stamp) return true;
     // Changed by another program: what this connection remembers of the file may no longer
     // be what it holds, so it is opened and checked again.
     sqlite3_close(db);

@@ -30,8 +30,8 @@ const kChromiumArgs = [
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--autoplay-policy=user-gesture-required'
 ];
-function launchChromium() {
-  return chromium.launch({executablePath: chromiumPath(), args: kChromiumArgs});
+function launchChromium(extraArgs = []) {
+  return chromium.launch({executablePath: chromiumPath(), args: [...kChromiumArgs, ...extraArgs]});
 }
 
 // The same browser with a profile kept in `folder`, as a phone's browser keeps one: the browser

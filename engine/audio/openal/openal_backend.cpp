@@ -1,10 +1,13 @@
 // OpenAL Soft: one buffer per clip (made on its first play), one source per sound that plays.
+// A stopped sound's source is kept for the next sound: making a source is costly in a browser,
+// whose OpenAL makes the WebAudio nodes of each source anew.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/internal/audio_backend.h"
@@ -43,6 +46,7 @@ class OpenAlBackend final : public AudioBackend {
       alSourceStop(source);
       alDeleteSources(1, &source);
     }
+    if (!idle_.empty()) alDeleteSources(static_cast<ALsizei>(idle_.size()), idle_.data());
     for (auto& [clipId, buffer] : buffers_) alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
@@ -54,10 +58,8 @@ class OpenAlBackend final : public AudioBackend {
   uint32_t Start(const AudioClip& clip, float volume, float pitch, bool loop) override {
     const ALuint buffer = BufferOf(clip);
     if (buffer == 0) return 0;
-    ALuint source = 0;
-    alGetError();
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
+    const ALuint source = TakeSource();
+    if (source == 0) {
       WarnOnce("cannot make another OpenAL source; a sound is dropped");
       return 0;
     }
@@ -86,11 +88,29 @@ class OpenAlBackend final : public AudioBackend {
     auto it = sources_.find(sound);
     if (it == sources_.end()) return;
     alSourceStop(it->second);
-    alDeleteSources(1, &it->second);
+    if (idle_.size() < kIdleSourcesKept)
+      idle_.push_back(it->second);
+    else
+      alDeleteSources(1, &it->second);
     sources_.erase(it);
   }
 
  private:
+  static constexpr size_t kIdleSourcesKept = 32;
+
+  // A kept source, or a new one; 0 when OpenAL makes no more.
+  ALuint TakeSource() {
+    if (!idle_.empty()) {
+      const ALuint source = idle_.back();
+      idle_.pop_back();
+      return source;
+    }
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    return alGetError() == AL_NO_ERROR ? source : 0;
+  }
+
   ALuint SourceOf(uint32_t sound) const {
     auto it = sources_.find(sound);
     return it == sources_.end() ? 0 : it->second;
@@ -127,6 +147,7 @@ class OpenAlBackend final : public AudioBackend {
   ALCcontext* context_;
   std::unordered_map<uint64_t, ALuint> buffers_;
   std::unordered_map<uint32_t, ALuint> sources_;
+  std::vector<ALuint> idle_;  // stopped, for the next sounds
   uint32_t next_ = 0;
   bool warned_ = false;
 };

@@ -13,9 +13,16 @@ endif()
 # browser that has WebGL2 and WebAssembly's exceptions runs). The code a frame does not run
 # (reading scene files and saves, the services, the sound device, the page's events) is optimised
 # for size: a phone downloads the program before it can play.
-set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG -msimd128")
-set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG -msimd128")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 -msimd128")
+# Those browsers also convert floats to integers without trapping (else each conversion is a
+# range check and a branch), extend signs and copy memory in one instruction each; the program
+# is optimised as a whole at the link (with Bullet, built the same way by scripts/setup-web), so
+# that the physics' small functions are inlined into the game's calls and the cold modules'
+# unused code is dropped. None of these changes a result: the browser tests compare the page's
+# races with the desktop's.
+set(OVERHEAT_WEB_CODE_FLAGS "-msimd128 -mnontrapping-fptoint -msign-ext -mbulk-memory -flto")
+set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG ${OVERHEAT_WEB_CODE_FLAGS}")
+set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG ${OVERHEAT_WEB_CODE_FLAGS}")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O3 ${OVERHEAT_WEB_CODE_FLAGS}")
 function(overheat_web_cold_code)
   foreach(module engine_data engine_storage engine_services engine_audio engine_platform)
     target_compile_options(${module} PRIVATE -Os)

@@ -147,6 +147,8 @@ class WebShell final : public PlatformShell, public RenderSurface {
   }
 
  private:
+  // The page asks for the same context to see whether the browser has WebGL 2 (web_start.js's
+  // kContextAttributes): the browser then hands that one over instead of making another.
   bool MakeContext() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);

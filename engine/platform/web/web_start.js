@@ -88,20 +88,31 @@ function hideNotice() {
 
 // --- What the browser must offer. ---
 
+// What the game asks of its WebGL 2 context (web_shell.cpp's MakeContext). The context made to
+// see whether the browser has WebGL 2 is the game's own, on its canvas: the browser hands the
+// same one to the game when it asks, instead of making a second (making one is the slowest
+// step of the page's start).
+var kContextAttributes = {
+  alpha: false,
+  depth: true,
+  stencil: false,
+  antialias: true,
+  premultipliedAlpha: true,
+  preserveDrawingBuffer: true,
+  powerPreference: 'default',
+  failIfMajorPerformanceCaveat: false
+};
+
 function missingFeature() {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
     return 'WebAssembly';
-  var probe = document.createElement('canvas');
   var gl = null;
   try {
-    gl = probe.getContext('webgl2');
+    gl = Module.canvas.getContext('webgl2', kContextAttributes);
   } catch (e) {
     gl = null;
   }
-  if (!gl) return 'WebGL 2';
-  var lose = gl.getExtension('WEBGL_lose_context');
-  if (lose) lose.loseContext();
-  return '';
+  return gl ? '' : 'WebGL 2';
 }
 
 // --- The program, loaded once the tab may play. ---
