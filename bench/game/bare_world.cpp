@@ -8,11 +8,16 @@
 
 namespace bench {
 
-double ThreadCpuMs() {
+namespace {
+double ClockMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
+}  // namespace
+
+double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+double MonotonicMs() { return ClockMs(CLOCK_MONOTONIC); }
 
 namespace {
 

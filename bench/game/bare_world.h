@@ -99,7 +99,12 @@ class BareWorld {
   size_t run_ = 0;
 };
 
-/// The calling thread's CPU time in milliseconds.
+/// The calling thread's CPU time in milliseconds. A read is a system call (about 0.4 µs here):
+/// time the whole of a frame or of a step with it, not its parts.
 double ThreadCpuMs();
+/// The monotonic clock in milliseconds, read without a system call (about 0.02 µs): for the
+/// parts of a frame, which a read of the thread's clock each would make longer than the bare
+/// world's steps it is compared with.
+double MonotonicMs();
 
 }  // namespace bench

@@ -104,18 +104,20 @@ double WallMsSince(Clock::time_point start) {
 // Hands the bare world the forces of each physics step and starts the clocks of the frame's
 // parts: it joins the engine before every other system, so it sees every FixedUpdate's forces
 // before the game's world steps with them. Its own time is kept apart, to be taken out of the
-// frame's.
+// frame's. The parts are timed on the monotonic clock: the thread's CPU clock is a system call,
+// and reading it for every part made each frame some 2 µs longer than the bare world's steps,
+// which read it only at their start and end.
 class ForceRecorder final : public engine::EngineSystem {
  public:
   void PhysicsStep(float) override {
     if (!bare) return;
     const double start = bench::ThreadCpuMs();
     bare->RecordStep();
-    stepStart = bench::ThreadCpuMs();
-    ownMs += stepStart - start;
+    ownMs += bench::ThreadCpuMs() - start;
     ownAtStepStart = ownMs;
+    stepStart = bench::MonotonicMs();
   }
-  void FillInterfaceDrawLists() override { drawStart = bench::ThreadCpuMs(); }
+  void FillInterfaceDrawLists() override { drawStart = bench::MonotonicMs(); }
   bench::BareWorld* bare = nullptr;
   double stepStart = 0.0;
   double drawStart = 0.0;
@@ -130,10 +132,10 @@ class PartClock final : public engine::EngineSystem {
   void PhysicsStep(float) override {
     if (recorder_.bare)
       physicsMs +=
-          bench::ThreadCpuMs() - recorder_.stepStart - (recorder_.ownMs - recorder_.ownAtStepStart);
+          bench::MonotonicMs() - recorder_.stepStart - (recorder_.ownMs - recorder_.ownAtStepStart);
   }
   void Draw() override {
-    if (recorder_.bare) drawMs += bench::ThreadCpuMs() - recorder_.drawStart;
+    if (recorder_.bare) drawMs += bench::MonotonicMs() - recorder_.drawStart;
   }
   double physicsMs = 0.0;
   double drawMs = 0.0;
@@ -142,10 +144,10 @@ class PartClock final : public engine::EngineSystem {
   const ForceRecorder& recorder_;
 };
 
-// The thread CPU time of a Bullet world's own simulation steps, from the start to the end of
-// each: in the game's world, what Bullet does apart from the engine's work around it. On the
-// game's world it also hands `mirror` the state each step starts from, its own time added to
-// `ownMs`.
+// The time of a Bullet world's own simulation steps, from the start to the end of each (on the
+// monotonic clock, as the frame's parts): in the game's world, what Bullet does apart from the
+// engine's work around it. On the game's world it also hands `mirror` the state each step starts
+// from, its own time added to `ownMs`.
 struct TickClock {
   double startMs = 0.0;
   double ms = 0.0;
@@ -166,11 +168,11 @@ struct TickClock {
       clock->mirror->RecordStates();
       *clock->ownMs += bench::ThreadCpuMs() - start;
     }
-    clock->startMs = bench::ThreadCpuMs();
+    clock->startMs = bench::MonotonicMs();
   }
   static void End(btDynamicsWorld* world, btScalar) {
     auto* clock = static_cast<TickClock*>(world->getWorldUserInfo());
-    clock->ms += bench::ThreadCpuMs() - clock->startMs;
+    clock->ms += bench::MonotonicMs() - clock->startMs;
   }
 };
 

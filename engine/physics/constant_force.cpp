@@ -37,7 +37,10 @@ void ConstantForce::SetTorque(const Vec3& torque) {
 void ConstantForce::FixedUpdate() {
   Rigidbody* rb = GetComponent<Rigidbody>();
   if (!rb || !rb->isActiveAndEnabled()) return;
-  const Vec3 push = force_ + node().rotation() * relativeForce_;
+  // Without a relative force the node's rotation is not read: reading it after a step's
+  // write-back brings the node's world pose up to date for nothing.
+  const Vec3 push =
+      relativeForce_ == Vec3(0.0f) ? force_ : force_ + node().rotation() * relativeForce_;
   if (push != Vec3(0.0f)) rb->AddForce(push);
   if (torque_ != Vec3(0.0f)) rb->AddTorque(torque_);
 }

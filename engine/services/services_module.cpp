@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/report.h"
+#include "engine/core/time.h"
 #include "engine/data/registry.h"
 #include "engine/services/analytics_client.h"
 #include "engine/services/camera_shaker.h"
@@ -12,13 +13,20 @@
 
 namespace engine {
 namespace {
+// Frames between looks at the settings file while no change waits for a lock: a look is two
+// system calls, about as long as the rest of the frame's glue around the physics, and a file
+// that another program removed or damaged is still made again within half a second.
+constexpr long kSettingsFileLookFrames = 30;
+
 class ServicesSystem final : public EngineSystem {
  public:
   void RemoveCameraEffects() override { CameraShaker::RemoveAll(); }
   void UpdateServices() override {
     Tweens::Update();
     SocialSdk::Update();
-    SettingsStore::Current().WriteWaiting();
+    SettingsStore& settings = SettingsStore::Current();
+    if (settings.waitingChanges() > 0 || Time::frameCount() % kSettingsFileLookFrames == 0)
+      settings.WriteWaiting();
   }
   void CameraEffects() override { CameraShaker::ApplyAll(); }
   void SceneUnloaded() override { Tweens::SceneUnloaded(); }

@@ -36,7 +36,7 @@ class SettingsStore {
   int waitingChanges() const;
   /// Writes the changes that wait for a lock to go, if it went, and makes again a file that
   /// another program removed or damaged; never waits more than a few milliseconds. Called each
-  /// frame.
+  /// frame while changes wait, and every few frames otherwise.
   void WriteWaiting();
   /// Appends to `file` a line "begin KIND KEY VALUE" (KIND int, float or text; newlines and
   /// backslashes in a text escaped) before each change is written, and "done" once the file holds

@@ -51,22 +51,43 @@ bool IsRelease(const InputEvent& e) {
 
 }  // namespace
 
-std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
-  std::vector<Graphic*> hits;
-  const std::vector<PlacedGraphic> placed = UiLayout::VisibleGraphics();
-  // An open modal panel takes every hit: what lies outside it cannot be reached, wherever it
-  // is drawn.
+namespace {
+// The hits of one window point, walked top-most first.
+struct HitTest {
+  Vec2 point;
+  // An open modal panel takes every hit: what lies outside it cannot be reached, wherever it is
+  // drawn.
   const ModalPanel* modal = ModalPanel::TopMost();
-  for (size_t i = placed.size(); i-- > 0;)
-    if (placed[i].graphic->raycastTarget() && placed[i].Hit(windowPoint) &&
-        (!modal || modal->Holds(*placed[i].graphic)))
-      hits.push_back(placed[i].graphic);
-  return hits;
+  bool Hits(const PlacedGraphic& placed) const {
+    return placed.graphic->raycastTarget() && placed.Hit(point) &&
+           (!modal || modal->Holds(*placed.graphic));
+  }
+};
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
+  struct {
+    HitTest test;
+    std::vector<Graphic*> hits;
+  } all{{windowPoint}, {}};
+  UiLayout::VisitTopFirst([&all](const PlacedGraphic& placed) {
+    if (all.test.Hits(placed)) all.hits.push_back(placed.graphic);
+    return false;
+  });
+  return all.hits;
 }
 
 Graphic* EventSystem::Raycast(Vec2 windowPoint) {
-  const std::vector<Graphic*> hits = RaycastAll(windowPoint);
-  return hits.empty() ? nullptr : hits.front();
+  struct {
+    HitTest test;
+    Graphic* top = nullptr;
+  } first{{windowPoint}};
+  UiLayout::VisitTopFirst([&first](const PlacedGraphic& placed) {
+    if (!first.test.Hits(placed)) return false;
+    first.top = placed.graphic;
+    return true;
+  });
+  return first.top;
 }
 
 namespace {

@@ -43,6 +43,7 @@ struct BodyRec {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when Rigid
   uint64_t seenVersion = 0;                   // the node's pose version last taken or written
   float sweepRadius = 0.0f;  // moves longer than this in a step are swept for triggers
+  float sweepReach = 0.0f;   // how far the shape reaches from the object's origin, at any turn
   btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};  // Rigid
   std::vector<ColliderRec*> parts;   // by compound child index; null once a part is removed
   std::vector<ColliderRec*> riders;  // Rigid: attached triggers with collision objects of their own

@@ -73,6 +73,15 @@ float SmallestHalfExtent(const btCollisionShape& shape, const btTransform& frame
   return 0.5f * std::min({e.x(), e.y(), e.z()});
 }
 
+// How far the shape's bounds reach from its origin at any turn: their half diagonal, and how far
+// their centre lies from the origin.
+float Reach(const btCollisionShape& shape) {
+  btVector3 center;
+  btScalar radius = 0.0f;
+  shape.getBoundingSphere(center, radius);
+  return center.length() + radius;
+}
+
 }  // namespace
 
 void PlaceUnder(const GameObject& owner, const Node& node, Vec3& position, Quat& rotation) {
@@ -93,6 +102,7 @@ void BuildShape(BodyRec& body) {
   body.SetComOffset(btTransform::getIdentity());
   body.localInertia.setValue(1.0f, 1.0f, 1.0f);
   body.sweepRadius = 0.0f;
+  body.sweepReach = 0.0f;
   body.partsElsewhere = false;
 
   std::vector<Part> parts;
@@ -129,6 +139,7 @@ void BuildShape(BodyRec& body) {
     body.SetComOffset(parts[0].place);
     if (rigid) body.shape->calculateLocalInertia(1.0f, body.localInertia);
     body.sweepRadius = SmallestHalfExtent(*body.shape, btTransform::getIdentity());
+    body.sweepReach = Reach(*body.shape);
     return;
   }
 
@@ -158,6 +169,7 @@ void BuildShape(BodyRec& body) {
     smallest = std::min(
         smallest, SmallestHalfExtent(*compound->getChildShape(i), compound->getChildTransform(i)));
   body.sweepRadius = smallest;
+  body.sweepReach = Reach(*compound);
   body.shape = std::move(compound);
 }
 

@@ -22,6 +22,8 @@ constexpr float kTouchDistance = 0.005f;
 constexpr float kNearDistance = 0.02f;
 // Triggers longer than this along z are met by every sweep's test.
 constexpr float kLongTrigger = 20.0f;
+// What a body's reach is padded by, in parts of it and in units, against rounding.
+constexpr float kReachSlack = 1e-3f;
 
 // Calls `call` on the enabled components of `self`'s object, then of its body's object when
 // the collider sits on a child of it. Components may disable or destroy things meanwhile.
@@ -85,9 +87,11 @@ bool WorldImpl::TriggerBoundsCurrent() const {
 }
 
 void WorldImpl::GatherTriggerBounds() {
-  // Most steps move no trigger: their bounds are gathered and sorted again only when one moved,
-  // came or went.
-  if (TriggerBoundsCurrent()) return;
+  // Most steps move no trigger: their bounds are looked at only when one may have moved, and
+  // gathered and sorted again only when one did move, come or go.
+  const bool current = !triggerBoundsStale_ || TriggerBoundsCurrent();
+  triggerBoundsStale_ = false;
+  if (current) return;
   // Along the track (z) most triggers are short: those sorted by where they start, so that a
   // sweep looks only at those that can reach it; the few long ones are looked at by every sweep.
   triggerBounds_.clear();
@@ -112,15 +116,24 @@ void WorldImpl::GatherTriggerBounds() {
             [](const TriggerBounds& a, const TriggerBounds& b) { return a.lo.z() < b.lo.z(); });
 }
 
-void WorldImpl::NearTriggers(const btVector3& lo, const btVector3& hi) {
-  nearTriggers_.clear();
+template <class F>
+bool WorldImpl::VisitTriggersIn(const btVector3& lo, const btVector3& hi, F&& visit) const {
   for (const TriggerBounds& b : longTriggers_)
-    if (TestAabbAgainstAabb2(lo, hi, b.lo, b.hi)) nearTriggers_.push_back(&b);
+    if (TestAabbAgainstAabb2(lo, hi, b.lo, b.hi) && visit(b)) return true;
   auto from =
       std::lower_bound(triggerBounds_.begin(), triggerBounds_.end(), lo.z() - longestTrigger_,
                        [](const TriggerBounds& b, float z) { return b.lo.z() < z; });
   for (auto it = from; it != triggerBounds_.end() && it->lo.z() <= hi.z(); ++it)
-    if (TestAabbAgainstAabb2(lo, hi, it->lo, it->hi)) nearTriggers_.push_back(&*it);
+    if (TestAabbAgainstAabb2(lo, hi, it->lo, it->hi) && visit(*it)) return true;
+  return false;
+}
+
+void WorldImpl::NearTriggers(const btVector3& lo, const btVector3& hi) {
+  nearTriggers_.clear();
+  VisitTriggersIn(lo, hi, [&](const TriggerBounds& b) {
+    nearTriggers_.push_back(&b);
+    return false;
+  });
   // In the order the triggers joined the world, as a test of each in turn met them.
   std::sort(nearTriggers_.begin(), nearTriggers_.end(),
             [](const TriggerBounds* a, const TriggerBounds* b) { return a->order < b->order; });
@@ -135,6 +148,14 @@ void WorldImpl::SweepTriggers() {
     const btTransform from = body->sweepFrom;
     const btTransform to = body->rigid()->getWorldTransform();
     if ((to.getOrigin() - from.getOrigin()).length() <= body->sweepRadius) continue;
+    // Most moves pass no trigger: bounds that hold the shape at any turn are looked at first,
+    // and the shape's own bounds are made only for a move that may meet one.
+    const btScalar reach = body->sweepReach * (1.0f + kReachSlack) + kReachSlack;
+    btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+    lo.setMin(to.getOrigin());
+    hi.setMax(to.getOrigin());
+    const btVector3 pad(reach, reach, reach);
+    if (!VisitTriggersIn(lo - pad, hi + pad, [](const TriggerBounds&) { return true; })) continue;
     ColliderRec* own = nullptr;
     for (ColliderRec* p : body->parts)
       if (p && !own) own = p;
@@ -143,7 +164,7 @@ void WorldImpl::SweepTriggers() {
     const btConvexShape* cast = body->shape->isConvex()
                                     ? static_cast<const btConvexShape*>(body->shape.get())
                                     : &sphere.emplace(body->sweepRadius);
-    btVector3 lo, hi, lo2, hi2;
+    btVector3 lo2, hi2;
     cast->getAabb(from, lo, hi);
     cast->getAabb(to, lo2, hi2);
     lo.setMin(lo2);

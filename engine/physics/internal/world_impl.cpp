@@ -56,8 +56,9 @@ WorldImpl::WorldImpl(const PhysicsSettings& settings) : settings_(settings) {
   pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
   collisionConfig_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(collisionConfig_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
-  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+  pairs_ = std::make_unique<PairCache>();
+  pairs_->setOverlapFilterCallback(&filter_);
+  broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), collisionConfig_.get());

@@ -13,6 +13,7 @@
 #include "engine/physics/internal/collider_rec.h"
 #include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/internal/joint_rec.h"
+#include "engine/physics/internal/pair_cache.h"
 #include "engine/physics/internal/slot_map.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_settings.h"
@@ -154,9 +155,17 @@ class WorldImpl {
   void PrepareStep();
   void WriteBack();
   void SweepTriggers();
+  /// Notes that the object's bounds changed, came or went, for the sweep when it is a trigger.
+  void NoteTriggerMoved(const BodyRec& body) {
+    if (body.noResponse) triggerBoundsStale_ = true;
+  }
   void GatherTriggerBounds();
   /// Whether the triggers and their bounds are those GatherTriggerBounds last gathered.
   bool TriggerBoundsCurrent() const;
+  /// Calls `visit` on the gathered bounds of the triggers that meet lo..hi, in no fixed order,
+  /// until it returns true; true when it did.
+  template <class F>
+  bool VisitTriggersIn(const btVector3& lo, const btVector3& hi, F&& visit) const;
   /// The triggers whose bounds meet lo..hi, into nearTriggers_.
   void NearTriggers(const btVector3& lo, const btVector3& hi);
   void CollectContacts();
@@ -170,6 +179,7 @@ class WorldImpl {
   Filter filter_;
   std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<PairCache> pairs_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -197,6 +207,9 @@ class WorldImpl {
     btVector3 lo, hi;
   };
   std::vector<SeenTrigger> seenTriggers_;
+  // A trigger may have moved, come or gone since the bounds above were gathered: set where the
+  // world moves, adds or removes one, and for each step that simulates one.
+  bool triggerBoundsStale_ = true;
   std::vector<const TriggerBounds*> nearTriggers_;
   // Scratch of Deliver: the components an event goes to.
   std::vector<Weak<Component>> receivers_;

@@ -78,6 +78,8 @@ bool WorldImpl::Resolve(ColliderRec& c) {
 
 void WorldImpl::RebuildStructure() {
   structureDirty_ = false;
+  // Rebuilt objects are placed again, triggers among them.
+  triggerBoundsStale_ = true;
   const bool all = resolveAll_;
   resolveAll_ = false;
   std::vector<ColliderRec*> colliders;
@@ -455,6 +457,7 @@ void WorldImpl::AddToWorld(BodyRec& body) {
   world_->updateSingleAabb(body.object.get());
   body.inWorld = true;
   if (body.noResponse) triggers_.push_back(&body);
+  NoteTriggerMoved(body);
 }
 
 void WorldImpl::RemoveFromWorld(BodyRec& body) {
@@ -465,6 +468,7 @@ void WorldImpl::RemoveFromWorld(BodyRec& body) {
     world_->removeCollisionObject(body.object.get());
   body.inWorld = false;
   EraseValue(triggers_, &body);
+  NoteTriggerMoved(body);
 }
 
 }  // namespace engine::internal

@@ -30,6 +30,7 @@ void WorldImpl::Teleport(BodyRec& body) {
   } else {
     body.object->setWorldTransform(frame);
   }
+  NoteTriggerMoved(body);
   // Bodies resting on a static collider wake when it leaves, and where it arrives.
   const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
   if (body.kind != BodyRec::Kind::Static || !proxy) {
@@ -103,6 +104,7 @@ void WorldImpl::ApplyMoves() {
       b->activate(true);
     }
     world_->updateSingleAabb(b);
+    NoteTriggerMoved(*body);
     n.SetPose(p, q);
     body->seenVersion = n.poseVersion();
   }
@@ -116,6 +118,8 @@ void WorldImpl::PrepareStep() {
     btRigidBody* b = body->rigid();
     body->preStepVelocity =
         b->isActive() || body->kinematic ? b->getLinearVelocity() : btVector3(0, 0, 0);
+    // The simulation moves a trigger body that it drives.
+    if (!body->kinematic && b->isActive()) NoteTriggerMoved(*body);
     if (body->kinematic) {
       if (body->sweeping) sweeps_.push_back(body);
       continue;
@@ -130,8 +134,31 @@ void WorldImpl::PrepareStep() {
   }
 }
 
+namespace {
+
+// How many bodies ahead the write-back asks for the memory it will read: each body's record and
+// node lie apart in memory and were pushed out of the caches by the simulation, and waiting for
+// them one after another took most of the write-back's time.
+constexpr size_t kFetchAhead = 8;
+// What a step reads of a body's record (its first fields, see BodyRec).
+constexpr size_t kRecordStepBytes = 192;
+
+void Prefetch(const void* at, size_t bytes) {
+  const char* from = static_cast<const char*>(at);
+  for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(from + i);
+  __builtin_prefetch(from + bytes - 1);
+}
+
+}  // namespace
+
 void WorldImpl::WriteBack() {
-  for (BodyRec* body : rigidOrder_) {
+  const size_t count = rigidOrder_.size();
+  for (size_t i = 0; i < count; ++i) {
+    // The records two strides ahead, then what the record one stride ahead points at.
+    if (i + 2 * kFetchAhead < count) Prefetch(rigidOrder_[i + 2 * kFetchAhead], kRecordStepBytes);
+    if (i + kFetchAhead < count)
+      Prefetch(&rigidOrder_[i + kFetchAhead]->owner->node(), sizeof(Node));
+    BodyRec* body = rigidOrder_[i];
     if (body->kinematic || !body->inWorld) continue;
     const btRigidBody* b = body->rigid();
     Node& n = body->owner->node();

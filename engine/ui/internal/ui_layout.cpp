@@ -1,5 +1,6 @@
 #include "engine/ui/internal/ui_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
@@ -46,25 +47,32 @@ glm::mat3 LocalTurnAndScale(const Node& node) {
   return m;
 }
 
-void Collect(const Node& node, const UiFrame& frame, const UiClip& clip,
-             std::vector<PlacedGraphic>& out) {
+// The graphics of `node` and below, top-most first: the children's from the last child to the
+// first, then its own from the last to the first (drawing goes the other way round). True when
+// `visit` stopped the walk.
+bool VisitTopFirst(const Node& node, const UiFrame& frame, const UiClip& clip,
+                   const UiLayout::GraphicVisit& visit) {
   const GameObject* object = node.gameObject();
-  if (!object->activeInHierarchy()) return;
-  // One look at each component, for both kinds: hit tests walk the whole interface each step.
+  if (!object->activeInHierarchy()) return false;
+  const auto& components = object->components();
   const RectMask2D* mask = nullptr;
-  for (const auto& c : object->components()) {
-    if (c->isDestroying()) continue;
-    const UiPart part = PartOf(*c);
-    if (part == UiPart::Graphic) {
-      auto* g = static_cast<Graphic*>(c.get());
-      if (g->enabled()) out.push_back({g, frame, clip});
-    } else if (part == UiPart::Mask && !mask) {
+  for (const auto& c : components)
+    if (!c->isDestroying() && PartOf(*c) == UiPart::Mask) {
       mask = static_cast<const RectMask2D*>(c.get());
+      break;
     }
-  }
   const UiClip inner = mask && mask->enabled() ? clip.Within(frame) : clip;
-  for (Node* child : node.children())
-    Collect(*child, UiLayout::ChildFrame(frame, *child), inner, out);
+  const std::vector<Node*>& children = node.children();
+  for (size_t i = children.size(); i-- > 0;)
+    if (VisitTopFirst(*children[i], UiLayout::ChildFrame(frame, *children[i]), inner, visit))
+      return true;
+  for (size_t i = components.size(); i-- > 0;) {
+    Component& c = *components[i];
+    if (c.isDestroying() || PartOf(c) != UiPart::Graphic) continue;
+    auto* g = static_cast<Graphic*>(&c);
+    if (g->enabled() && visit({g, frame, clip})) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -172,10 +180,21 @@ Vec2 UiLayout::SizeOf(const Node& node) {
   return parentSize;
 }
 
+bool UiLayout::VisitTopFirst(const GraphicVisit& visit) {
+  const std::vector<Canvas*> canvases = Canvas::DrawOrder();
+  for (size_t i = canvases.size(); i-- > 0;)
+    if (engine::VisitTopFirst(canvases[i]->node(), CanvasFrame(*canvases[i]), UiClip{}, visit))
+      return true;
+  return false;
+}
+
 std::vector<PlacedGraphic> UiLayout::VisibleGraphics() {
   std::vector<PlacedGraphic> out;
-  for (Canvas* canvas : Canvas::DrawOrder())
-    Collect(canvas->node(), CanvasFrame(*canvas), UiClip{}, out);
+  VisitTopFirst([&out](const PlacedGraphic& placed) {
+    out.push_back(placed);
+    return false;
+  });
+  std::reverse(out.begin(), out.end());
   return out;
 }
 

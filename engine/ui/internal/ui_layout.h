@@ -1,6 +1,7 @@
 #pragma once
 // Layout of interface elements, shared by drawing, hit-testing and RectTransform. Internal to
 // engine/ui.
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -65,6 +66,11 @@ class UiLayout {
   static Vec2 SizeOf(const Node& node);
   /// Every enabled graphic on an active object of an enabled root canvas, bottom first.
   static std::vector<PlacedGraphic> VisibleGraphics();
+  /// Returns true to end a walk over the graphics.
+  using GraphicVisit = std::function<bool(const PlacedGraphic&)>;
+  /// Walks the graphics of VisibleGraphics top-most first, without making the list, until
+  /// `visit` returns true; true when it did. Hit tests walk the whole interface each step.
+  static bool VisitTopFirst(const GraphicVisit& visit);
 };
 
 }  // namespace engine

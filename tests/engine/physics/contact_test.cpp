@@ -242,26 +242,74 @@ INSTANTIATE_TEST_SUITE_P(
                       FastCase{"KinematicNodeMoved300", 0.1f, 0.5f, 300.0f, Drive::NodeMoved}),
     [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Contacts, AFastBodyIsSweptAgainstATriggerWhereItWasMovedTo) {
-  // The sheet lies between two of the shot's step poses both before and after its move, so only
-  // the sweep, on the sheet's bounds of now, can report the crossing.
+// How a thin trigger gets to where a fast body crosses it, after the body's sweeps began: by
+// code moving its node, by MovePosition of its kinematic body, carried by the simulation, or
+// switched on there.
+enum class SheetMove { NodeMoved, MovePosition, Simulated, SwitchedOn };
+
+struct SheetCase {
+  const char* name;
+  SheetMove move;
+};
+
+class MovedTriggers : public PhysicsTest, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(MovedTriggers, AreSweptWhereTheyAreNow) {
+  // The sheet ends up between two of the shot's step poses, far from where it was when the
+  // sweeps began, so only a sweep on the sheet's bounds of now can report the crossing.
+  const SheetMove move = GetParam().move;
   const float travel = 80.0f * Engine::kFixedStep;
   const float start = -5.5f * travel;
+  const float there = start + 20.5f * travel;
+  const float before = move == SheetMove::SwitchedOn ? there : there + 10.0f;
+  const std::string body =
+      move == SheetMove::MovePosition ? R"({"type": "Rigidbody", "isKinematic": true},)"
+      : move == SheetMove::Simulated  ? R"({"type": "Rigidbody", "useGravity": false},)"
+                                      : "";
   world.Load(R"({"objects": [
-    {"name": "Sheet", "components": [{"type": "BoxCollider", "size": [10, 10, 0.02], "isTrigger": true},
-                                     {"type": "ContactProbe"}]},
+    {"name": "Sheet", "position": [0, 0, )" +
+             std::to_string(before) + R"(], "components": [)" + body + R"(
+      {"type": "BoxCollider", "size": [10, 10, 0.02], "isTrigger": true}, {"type": "ContactProbe"}]},
     {"name": "Shot", "position": [0, 0, )" +
              std::to_string(start) + R"(], "components": [
       {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.05},
       {"type": "ContactProbe"}]}
   ]})");
+  GameObject* sheet = Find("Sheet");
+  if (move == SheetMove::SwitchedOn) sheet->SetActive(false);
   Get<Rigidbody>("Shot")->SetVelocity(Vec3(0, 0, 80.0f));
   Steps(2);
-  Find("Sheet")->node().SetPosition(Vec3(0, 0, start + 20.5f * travel));
+  switch (move) {
+    case SheetMove::NodeMoved:
+      sheet->node().SetPosition(Vec3(0, 0, there));
+      break;
+    case SheetMove::MovePosition:
+      sheet->GetComponent<Rigidbody>()->MovePosition(Vec3(0, 0, there));
+      break;
+    case SheetMove::Simulated:
+      // Ten units back in five steps, then still.
+      sheet->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, -100.0f));
+      Steps(5);
+      sheet->GetComponent<Rigidbody>()->SetVelocity(Vec3(0.0f));
+      break;
+    case SheetMove::SwitchedOn:
+      sheet->SetActive(true);
+      break;
+  }
   Steps(25);
-  ASSERT_GT(PositionOf("Shot").z, start + 21.0f * travel) << "it flew past the sheet";
-  EXPECT_EQ(Get<ContactProbe>("Sheet")->triggers, Names{"Shot"});
+  ASSERT_NEAR(sheet->node().position().z, there, 0.05f);
+  ASSERT_GT(PositionOf("Shot").z, there + 0.5f * travel) << "it flew past the sheet";
+  EXPECT_EQ(sheet->GetComponent<ContactProbe>()->triggers, Names{"Shot"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MovedTriggers,
+                         ::testing::Values(SheetCase{"NodeMoved", SheetMove::NodeMoved},
+                                           SheetCase{"MovePosition", SheetMove::MovePosition},
+                                           SheetCase{"Simulated", SheetMove::Simulated},
+                                           SheetCase{"SwitchedOn", SheetMove::SwitchedOn}),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Contacts, AKinematicBodyPutFarAwayIsNotSweptThroughTriggersOnTheWay) {
   world.Load(R"({"objects": [

@@ -264,6 +264,28 @@ TEST_F(PointerTest, CameraCanvasesLieUnderOverlayCanvases) {
   EXPECT_EQ(*alone, 1) << "where no overlay lies, the camera canvas takes the press";
 }
 
+// Everything under a point, top-most first: what is drawn later lies on top (a later sibling
+// over an earlier one and its children, a child over its parent), and an inactive branch holds
+// nothing.
+TEST_F(PointerTest, AllHitsComeTopMostFirst) {
+  const std::string box = R"("components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+                              {"type": "Image"}])";
+  LoadCanvas(R"({"name": "Panel", )" + box + R"(, "children": [
+                   {"name": "First", )" +
+             box + R"(, "children": [{"name": "Inner", )" + box + R"(}]},
+                   {"name": "Off", "active": false, )" +
+             box + R"(},
+                   {"name": "Second", )" +
+             box + R"(}]},
+                 {"name": "Last", )" +
+             box + "}");
+  std::vector<std::string> names;
+  for (const Graphic* g : EventSystem::RaycastAll({270, 480}))
+    names.push_back(g->gameObject()->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Last", "Second", "Inner", "First", "Panel"}));
+  EXPECT_EQ(EventSystem::Raycast({270, 480})->gameObject()->name(), "Last");
+}
+
 TEST_F(PointerTest, HitsFollowTurnAndScale) {
   // 200x100 turned a quarter: 50 px wide, 100 px high on screen around the centre.
   LoadCanvas(R"({"name": "Turned", "rotation": [0, 0, 90], "components": [
