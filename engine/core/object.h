@@ -34,7 +34,10 @@ template <class T>
 class Weak {
  public:
   Weak() = default;
-  Weak(T* p) : ptr_(p), life_(p ? p->life_ : std::shared_ptr<char>()) {}  // NOLINT: implicit by design
+  // The token is watched straight from the object's: no owning copy is made on the way.
+  Weak(T* p) : ptr_(p) {  // NOLINT: implicit by design
+    if (p) life_ = p->life_;
+  }
   T* get() const { return life_.expired() ? nullptr : ptr_; }
   /// Null also while destruction is pending.
   T* alive() const {

@@ -203,14 +203,11 @@ void WorldImpl::SweepTriggers() {
 }
 
 void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
-  struct Event {
-    Weak<Collider> a, b;
-    Weak<Rigidbody> bodyA, bodyB;
-    bool trigger;
-    Vec3 point, normal;  // normal from b towards a
-    Vec3 velocityA, velocityB;
-  };
-  std::vector<Event> events;
+  // The list is kept from step to step; taken out while in use, so that a step run from a
+  // component's event would start a list of its own.
+  std::vector<ContactEvent> events;
+  events.swap(events_);
+  events.clear();
   for (const ContactTracker::Touch& t : began) {
     Collider* ca = t.a->collider;
     Collider* cb = t.b->collider;
@@ -224,7 +221,7 @@ void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
                       ba ? ToVec3(ba->preStepVelocity) : Vec3(0.0f),
                       bb ? ToVec3(bb->preStepVelocity) : Vec3(0.0f)});
   }
-  for (const Event& e : events) {
+  for (const ContactEvent& e : events) {
     Collider* a = e.a.alive();
     Collider* b = e.b.alive();
     if (!a || !b) continue;
@@ -270,6 +267,8 @@ void WorldImpl::Deliver(const std::vector<ContactTracker::Touch>& began) {
         c.OnCollisionEnter(hit);
       });
   }
+  events.clear();
+  events_.swap(events);
 }
 
 }  // namespace engine::internal

@@ -211,7 +211,15 @@ class WorldImpl {
   // world moves, adds or removes one, and for each step that simulates one.
   bool triggerBoundsStale_ = true;
   std::vector<const TriggerBounds*> nearTriggers_;
-  // Scratch of Deliver: the components an event goes to.
+  // Scratch of Deliver: the touches that began, and the components an event goes to.
+  struct ContactEvent {
+    Weak<Collider> a, b;
+    Weak<Rigidbody> bodyA, bodyB;
+    bool trigger;
+    Vec3 point, normal;  // normal from b towards a
+    Vec3 velocityA, velocityB;
+  };
+  std::vector<ContactEvent> events_;
   std::vector<Weak<Component>> receivers_;
   std::vector<BodyRec*> queryPlaced_;  // objects placed for queries since the step's sync
   std::vector<BodyRec*> carried_;      // triggers the last write-back carried, to be placed
