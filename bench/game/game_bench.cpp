@@ -38,6 +38,9 @@
 //                               most 110); _engine is all of it but the GL driver's libraries,
 //                               _gl_driver theirs
 //   rss_mb.headless/windowed    peak resident memory of the program on the start screen
+//   rss_mb.empty_window         ... of a program that opens the game's window with the game's
+//                               shell and draws one triangle as many frames: the GL driver's
+//                               floor, which every windowed figure above stands on
 //   rss_mb.windowed_gl_driver   the most of the windowed figure that the GL driver's libraries
 //                               (Mesa's, LLVM's) held
 //   race.draw_calls             draw calls of a race frame in a window (the most of three)
@@ -473,6 +476,14 @@ struct Child {
     return {r.peakRssMb, r.peakDriverMb};
   }
 
+  // Peak resident memory of the empty window program, and the most of it the GL driver held.
+  static std::pair<double, double> EmptyWindowPeakRssMb(const std::string& folder) {
+    const bench::ChildResult r =
+        bench::RunChild({OVERHEAT_EMPTY_WINDOW}, folder + "/empty_window.log", true);
+    if (!r.ran) return {NAN, NAN};
+    return {r.peakRssMb, r.peakDriverMb};
+  }
+
   // Peak resident memory over a whole race in a window flown by the built-in player (the race
   // sample by its own hands), and the most of it the GL driver held.
   std::pair<double, double> RacePeakRssMb(const std::string& scene) const {
@@ -630,6 +641,8 @@ int main(int argc, char** argv) {
       display ? child.PeakRssMb({}) : std::pair<double, double>(NAN, NAN);
   const auto [rssRace, rssRaceDriver] =
       display ? child.RacePeakRssMb(scene) : std::pair<double, double>(NAN, NAN);
+  const auto [rssEmpty, rssEmptyDriver] =
+      display ? Child::EmptyWindowPeakRssMb(child.folder) : std::pair<double, double>(NAN, NAN);
   double drawCalls = NAN;
   if (display)
     for (long frame : {250L, 450L, 650L}) {
@@ -679,6 +692,10 @@ int main(int argc, char** argv) {
       {"rss_mb.windowed", rssWindowed, "MB", "", NAN, "the start screen"},
       {"rss_mb.windowed_gl_driver", rssDriver, "MB", "", NAN, "of it: the GL driver's libraries"},
       {"rss_mb.headless", rssHeadless, "MB", "", NAN, ""},
+      {"rss_mb.empty_window", rssEmpty, "MB", "", NAN,
+       display ? "one triangle in the game's window: the GL driver's floor" : noDisplay},
+      {"rss_mb.empty_window_gl_driver", rssEmptyDriver, "MB", "", NAN,
+       "of it: the GL driver's libraries"},
       {"race.draw_calls", drawCalls, "", "<= 60", 60.0, display ? "" : noDisplay},
   };
   PrintTable(rows);

@@ -6,10 +6,12 @@
 
 namespace engine {
 namespace {
+// Texture 0 is white, 2 x 2 pixels rather than one: a texture of one pixel has no smaller
+// levels, and a software GL driver compiles each shader again for a texture without them.
 struct TextureData {
-  int width = 1;
-  int height = 1;
-  std::vector<uint8_t> pixels{255, 255, 255, 255};
+  int width = 2;
+  int height = 2;
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(2 * 2 * 4, 255);
   uint64_t version = 1;
   std::function<void(uint8_t*)> draw;  // makes the pixels when read and there are none
 };
@@ -21,6 +23,11 @@ struct DrawState {
   bool filled = false;         // the filler has run since the last Clear
 };
 DrawState& State() { return RunState<DrawState>(); }
+
+// Whether two rectangles share any point (edges touching count: a pixel there may be both's).
+bool Overlap(Vec2 minA, Vec2 maxA, Vec2 minB, Vec2 maxB) {
+  return minA.x <= maxB.x && minB.x <= maxA.x && minA.y <= maxB.y && minB.y <= maxA.y;
+}
 }  // namespace
 
 TextureId UiDrawList::CreateTexture(int width, int height, const uint8_t* rgba) {
@@ -91,9 +98,28 @@ void UiDrawList::AddTriangles(TextureId texture, const UiVertex* vertices, size_
   DrawState& s = State();
   if (count < 3) return;
   count -= count % 3;
-  if (s.batches.empty() || s.batches.back().texture != texture) s.batches.push_back({texture, {}});
-  auto& v = s.batches.back().vertices;
-  v.insert(v.end(), vertices, vertices + count);
+  Vec2 min = vertices[0].position, max = vertices[0].position;
+  for (size_t i = 1; i < count; ++i) {
+    min = glm::min(min, vertices[i].position);
+    max = glm::max(max, vertices[i].position);
+  }
+  // The latest batch of this texture that nothing drawn after it covers where these go.
+  UiBatch* into = nullptr;
+  for (size_t i = s.batches.size(); i-- > 0;) {
+    UiBatch& b = s.batches[i];
+    if (b.texture == texture) {
+      into = &b;
+      break;
+    }
+    if (Overlap(b.min, b.max, min, max)) break;
+  }
+  if (!into) {
+    s.batches.push_back({texture, {}, min, max});
+    into = &s.batches.back();
+  }
+  into->vertices.insert(into->vertices.end(), vertices, vertices + count);
+  into->min = glm::min(into->min, min);
+  into->max = glm::max(into->max, max);
 }
 
 void UiDrawList::AddRect(TextureId texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-/// A texture known to the renderer; 0 is a 1x1 white texture.
+/// A texture known to the renderer; 0 is a white texture.
 using TextureId = uint32_t;
 
 /// One corner of an interface triangle: window pixels (origin top left, y down), texture
@@ -23,6 +23,7 @@ struct UiVertex {
 struct UiBatch {
   TextureId texture = 0;
   std::vector<UiVertex> vertices;  // three per triangle
+  Vec2 min{0.0f}, max{0.0f};       // the rectangle that holds them, window pixels
 };
 
 /// Screen-space drawing for the interface. The interface adds triangles during the frame; the
@@ -51,7 +52,9 @@ class UiDrawList {
   /// Grows whenever a texture is made or changed (the GL back end re-uploads then).
   static uint64_t TextureVersion(TextureId id);
 
-  /// Queues triangles (a multiple of three vertices) drawn with `texture`.
+  /// Queues triangles (a multiple of three vertices) drawn with `texture`. They join the latest
+  /// batch of that texture when no batch after it overlaps them: what shows is the same as in
+  /// the order they were added, in fewer draw calls.
   static void AddTriangles(TextureId texture, const UiVertex* vertices, size_t count);
   /// Queues an axis-aligned rectangle: min/max in pixels, uvMin/uvMax in texture space.
   static void AddRect(TextureId texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);

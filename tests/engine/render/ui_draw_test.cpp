@@ -1,5 +1,6 @@
 // Textures drawn on demand: nothing is drawn until the pixels are read, then once; new pixels
-// given first replace the drawing.
+// given first replace the drawing. Rectangles join an earlier batch of their texture only where
+// nothing drawn between covers them.
 #include "engine/render/ui_draw.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,43 @@ TEST(UiDrawList, ARedrawnTextureIsDrawnAgainWithANewVersion) {
   UiDrawList::RedrawTexture(id);
   EXPECT_GT(UiDrawList::TextureVersion(id), version);
   EXPECT_EQ((*UiDrawList::TexturePixels(id, nullptr, nullptr))[0], 20);
+}
+
+// Each case adds rectangles of 10 x 10 pixels at the given left edges (all at the top), and
+// says which batches they end in: each batch's texture and its rectangles in order.
+struct BatchCase {
+  const char* what;
+  std::vector<std::pair<TextureId, float>> rects;  // texture, left edge
+  std::vector<std::pair<TextureId, std::vector<int>>> batches;
+};
+
+TEST(UiDrawList, RectanglesJoinAnEarlierBatchOfTheirTextureOnlyWhereNothingBetweenCoversThem) {
+  const BatchCase cases[] = {
+      {"the same texture twice", {{1, 0}, {1, 20}}, {{1, {0, 1}}}},
+      {"apart from what came between", {{1, 0}, {2, 20}, {1, 40}}, {{1, {0, 2}}, {2, {1}}}},
+      {"over what came between", {{1, 0}, {2, 20}, {1, 25}}, {{1, {0}}, {2, {1}}, {1, {2}}}},
+      {"touching what came between", {{1, 0}, {2, 20}, {1, 30}}, {{1, {0}}, {2, {1}}, {1, {2}}}},
+      {"over one that joined an earlier batch",
+       {{3, 100}, {1, 0}, {2, 20}, {1, 40}, {3, 45}},
+       {{3, {0}}, {1, {1, 3}}, {2, {2}}, {3, {4}}}},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld world;
+    for (const auto& [texture, left] : c.rects)
+      UiDrawList::AddRect(texture, {left, 0}, {left + 10, 10}, {0, 0}, {1, 1}, Color(1.0f));
+    const std::vector<UiBatch>& batches = UiDrawList::batches();
+    ASSERT_EQ(batches.size(), c.batches.size());
+    for (size_t i = 0; i < batches.size(); ++i) {
+      EXPECT_EQ(batches[i].texture, c.batches[i].first) << "batch " << i;
+      std::vector<int> rects;  // a rectangle's six corners, by its left edge
+      for (size_t v = 0; v < batches[i].vertices.size(); v += 6)
+        for (size_t r = 0; r < c.rects.size(); ++r)
+          if (batches[i].vertices[v].position.x == c.rects[r].second)
+            rects.push_back(static_cast<int>(r));
+      EXPECT_EQ(rects, c.batches[i].second) << "batch " << i;
+    }
+  }
 }
 
 }  // namespace

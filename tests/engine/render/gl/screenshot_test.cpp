@@ -181,6 +181,29 @@ TEST_P(Screenshot, AColourChangeShowsOnEveryObjectSharingTheMaterial) {
   ExpectColour(AtWorld(image, {0, 1.5f, 4.5f}), {0.98f, 0.8f, 0.2f, 1});  // not its material
 }
 
+// Many objects of one mesh and material are one batch, which the renderer hands a software
+// driver in parts of a few thousand triangles: every object of every part shows, each where it
+// stands (a part that drew the first objects again would leave the later places black).
+TEST_P(Screenshot, EveryObjectOfABatchTooBigForOnePartIsDrawn) {
+  constexpr int kColumns = 8, kRows = 6;  // 48 spheres of 768 triangles: nine parts
+  std::string objects;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column)
+      objects += std::string(objects.empty() ? "" : ", ") + R"({"name": "Ball", "position": [)" +
+                 std::to_string(column - (kColumns - 1) / 2.0f) + ", " +
+                 std::to_string(row - (kRows - 1) / 2.0f) + R"(, 9], "scale": [0.6, 0.6, 0.6],
+                   "components": [{"type": "MeshRenderer", "mesh": "Sphere",
+                                   "material": "mat:materials/white.json"}]})";
+  Load(objects);
+  const ImagePixels image = Shot();
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      SCOPED_TRACE("ball " + std::to_string(row * kColumns + column));
+      ExpectColour(AtWorld(image, {column - (kColumns - 1) / 2.0f, row - (kRows - 1) / 2.0f, 9}),
+                   {0.95f, 0.95f, 0.95f, 1});
+    }
+}
+
 TEST_P(Screenshot, TheTextureOffsetMovesTheTexture) {
   Load(R"({"name": "Belt", "position": [0, 0, 0.8], "components": [
              {"type": "MeshRenderer", "mesh": "Quad", "material": "mat:test/half-black"}]})");
