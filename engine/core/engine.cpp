@@ -15,10 +15,11 @@ Engine* internal::currentEngine = nullptr;
 
 namespace {
 // Every engine alive: one stopped before an engine made after it is taken out of that engine's
-// hand-back, which would otherwise make a freed engine current again.
+// hand-back, which would otherwise make a freed engine current again. Never destroyed, so that
+// an engine that lives until the program ends can still take itself out at exit.
 std::vector<Engine*>& LiveEngines() {
-  static std::vector<Engine*> live;
-  return live;
+  static auto* live = new std::vector<Engine*>;
+  return *live;
 }
 }  // namespace
 
