@@ -1,7 +1,9 @@
 // The engine's lifetime, the current engine, its systems, the application's moments and the report.
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/core/check.h"
 #include "engine/core/debug.h"
@@ -11,9 +13,20 @@ namespace engine {
 
 Engine* internal::currentEngine = nullptr;
 
+namespace {
+// Every engine alive: one stopped before an engine made after it is taken out of that engine's
+// hand-back, which would otherwise make a freed engine current again. Never destroyed, so that
+// an engine that lives until the program ends can still take itself out at exit.
+std::vector<Engine*>& LiveEngines() {
+  static auto* live = new std::vector<Engine*>;
+  return *live;
+}
+}  // namespace
+
 Engine::Engine(std::unique_ptr<Clock> clock)
     : clock_(std::move(clock)), previous_(internal::currentEngine) {
   internal::currentEngine = this;
+  LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -27,6 +40,10 @@ Engine::~Engine() {
   for (auto& r : routines_)
     if (r && r->handle) r->handle.destroy();
   runStates_.Clear();
+  std::vector<Engine*>& live = LiveEngines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  for (Engine* other : live)
+    if (other->previous_ == this) other->previous_ = previous_;
   internal::currentEngine = saved == this ? previous_ : saved;
 }
 

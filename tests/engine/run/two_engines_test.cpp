@@ -164,5 +164,17 @@ TEST(TwoEngines, AFrameAndASceneLoadRunInTheEngineThatRunsThem) {
   outer.RemoveSystem(&who);
 }
 
+TEST(TwoEngines, OneStoppedBeforeAnEngineMadeAfterItIsNeverMadeCurrentAgain) {
+  Engine* const before = Engine::Current();
+  auto first = std::make_unique<Engine>();
+  auto second = std::make_unique<Engine>();
+  auto third = std::make_unique<Engine>();
+  second.reset();
+  EXPECT_EQ(Engine::Current(), third.get());
+  first.reset();
+  third.reset();
+  EXPECT_EQ(Engine::Current(), before) << "not one of the stopped engines";
+}
+
 }  // namespace
 }  // namespace engine::test
