@@ -378,23 +378,21 @@ struct GlRenderer::Impl {
             : b.instances.size();
     for (size_t first = 0; first < b.instances.size(); first += perPart) {
       const size_t count = std::min(perPart, b.instances.size() - first);
-      WillDraw(trianglesEach * count);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)),
                    b.instances.data() + first, GL_STREAM_DRAW);
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(count));
+      Drew(trianglesEach * count);
     }
   }
 
-  // Counts a draw call of `triangles` about to be made, first submitting the work waiting when
-  // the two together would be more than a part.
-  void WillDraw(size_t triangles) {
+  // Counts a draw call of `triangles` and submits the work once enough is waiting.
+  void Drew(size_t triangles) {
     ++drawCalls;
-    if (unsubmittedTriangles > 0 && unsubmittedTriangles + triangles > kTrianglesPerSubmit) {
-      glFlush();
-      unsubmittedTriangles = 0;
-    }
     unsubmittedTriangles += triangles;
+    if (unsubmittedTriangles < kTrianglesPerSubmit) return;
+    glFlush();
+    unsubmittedTriangles = 0;
   }
 
   void DrawQuadBatch(const QuadBatch& b) {
@@ -407,10 +405,10 @@ struct GlRenderer::Impl {
     BindTexture(b.texture, false);
     glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-    WillDraw(b.vertices.size() / 3);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
                  b.vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
+    Drew(b.vertices.size() / 3);
   }
 
   void DrawFlat(TextureId texture, const FlatVertex* v, size_t count) {
@@ -418,10 +416,10 @@ struct GlRenderer::Impl {
     BindTexture(texture, false);
     glBindVertexArray(flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, flatBuffer);
-    WillDraw(count / 3);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FlatVertex)), v,
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    Drew(count / 3);
   }
 
   // Bands between the sky's keys, from the top of the frame to the bottom.
