@@ -1,5 +1,6 @@
 #include "bench/game/bare_world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -176,15 +177,15 @@ void BareWorld::DropJointsOf(const btCollisionObject* copy, Step& step) {
 
 void BareWorld::Follow(Step& step) {
   const btCollisionObjectArray& all = source_.getCollisionObjectArray();
-  std::unordered_map<const btCollisionObject*, bool> present;
-  present.reserve(static_cast<size_t>(all.size()));
-  for (int i = 0; i < all.size(); ++i) present[all[i]] = true;
-  std::unordered_map<const btTypedConstraint*, bool> presentJoints;
+  present_.assign(&all[0], &all[0] + all.size());
+  std::sort(present_.begin(), present_.end());
+  presentJoints_.clear();
   for (int i = 0; i < source_.getNumConstraints(); ++i)
-    presentJoints[source_.getConstraint(i)] = true;
+    presentJoints_.push_back(source_.getConstraint(i));
+  std::sort(presentJoints_.begin(), presentJoints_.end());
 
   for (auto it = liveJoints_.begin(); it != liveJoints_.end();) {
-    if (presentJoints.count(it->first)) {
+    if (std::binary_search(presentJoints_.begin(), presentJoints_.end(), it->first)) {
       ++it;
     } else {
       step.removeJoints.push_back(it->second);
@@ -194,8 +195,7 @@ void BareWorld::Follow(Step& step) {
   // Objects gone, or rebuilt with another shape or kind: their copies go (a rebuilt one comes
   // back below, copied afresh).
   for (auto it = live_.begin(); it != live_.end();) {
-    const auto found = present.find(it->first);
-    const bool same = found != present.end() &&
+    const bool same = std::binary_search(present_.begin(), present_.end(), it->first) &&
                       it->first->getCollisionShape() == it->second.sourceShape &&
                       it->first->getCollisionFlags() == it->second.sourceFlags;
     if (same) {
@@ -310,12 +310,15 @@ void BareWorld::RecordStates() {
 
 double BareWorld::RunRecorded() {
   double ms = 0.0;
-  for (; run_ < steps_.size(); ++run_) {
-    Apply(steps_[run_]);
+  for (const Step& step : steps_) {
+    Apply(step);
     const double start = ThreadCpuMs();
     world_->stepSimulation(engine::Engine::kFixedStep, 0, engine::Engine::kFixedStep);
     ms += ThreadCpuMs() - start;
   }
+  // The steps that follow are recorded into memory that is warm: a record of the whole race
+  // would grow by fresh pages, whose faults and cache misses come in the game's frames.
+  steps_.clear();
   return ms;
 }
 

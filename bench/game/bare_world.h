@@ -28,8 +28,8 @@ class BareWorld {
   /// Takes the poses, velocities and sleep of the source's simulated bodies as the source's
   /// simulation step begins (from its pre-tick callback), after RecordStep.
   void RecordStates();
-  /// Runs every recorded step not run yet; returns the thread's CPU milliseconds that Bullet's
-  /// steps took (what each step was given is not timed).
+  /// Runs every recorded step not run yet, and forgets them; returns the thread's CPU
+  /// milliseconds that Bullet's steps took (what each step was given is not timed).
   double RunRecorded();
   /// Collision objects and joints in the bare world now.
   size_t bodies() const;
@@ -95,8 +95,10 @@ class BareWorld {
   // The source's objects and joints as of the last recorded step, and their copies.
   std::unordered_map<const btCollisionObject*, Copy> live_;
   std::unordered_map<const btTypedConstraint*, btTypedConstraint*> liveJoints_;
-  std::vector<Step> steps_;
-  size_t run_ = 0;
+  std::vector<Step> steps_;  // recorded and not run yet
+  // Scratch of Follow, sorted: the source's objects and joints.
+  std::vector<const btCollisionObject*> present_;
+  std::vector<const btTypedConstraint*> presentJoints_;
 };
 
 /// The calling thread's CPU time in milliseconds. A read is a system call (about 0.4 µs here):

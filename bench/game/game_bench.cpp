@@ -100,6 +100,10 @@ constexpr uint64_t kSeed = 5;           // of every race, the program's runs in 
   std::exit(1);
 }
 
+// A scratch file or folder's name for this process: another benchmark may run beside it, and
+// would empty a folder of the same name under the races and the program's starts.
+std::string ScratchName(const std::string& stem) { return stem + "-" + std::to_string(getpid()); }
+
 double WallMsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -265,7 +269,7 @@ void SetBots(int bots) {
 RaceFigures PlayRace(std::vector<std::unique_ptr<engine::EngineModule>>& modules,
                      const std::string& scene, int bots, const std::string& record = "",
                      const std::string& replay = "") {
-  const std::string data = fs::temp_directory_path() / "overheat-bench-game";
+  const std::string data = fs::temp_directory_path() / ScratchName("overheat-bench-game");
   fs::remove_all(data);
 
   engine::RunOptions options;
@@ -372,9 +376,7 @@ RaceFigures PlayRaces(std::vector<std::unique_ptr<engine::EngineModule>>& module
   RaceFigures pooled;
   std::string recording;
   if (scene != kRaceSample) {
-    // Named for this process: another benchmark may run beside it.
-    recording = (fs::temp_directory_path() /
-                 ("overheat-bench-game-presses-" + std::to_string(getpid()) + ".txt"))
+    recording = (fs::temp_directory_path() / (ScratchName("overheat-bench-game-presses") + ".txt"))
                     .string();
     pooled.autoplayedMean = PlayRace(modules, scene, bots, recording).Mean();
   }
@@ -618,7 +620,8 @@ int main(int argc, char** argv) {
   const double barePerBot50 = (fifty.BarePerFrame() - none.BarePerFrame()) / 50.0;
   const bool alike = none.RacesAlike() && three.RacesAlike() && fifty.RacesAlike();
 
-  Child child{program, (fs::temp_directory_path() / "overheat-bench-game-runs").string()};
+  Child child{program,
+              (fs::temp_directory_path() / ScratchName("overheat-bench-game-runs")).string()};
   fs::create_directories(child.folder);
   const bool display = std::getenv("DISPLAY") != nullptr;
   const std::string noDisplay = "no display (run under xvfb-run)";
@@ -630,7 +633,7 @@ int main(int argc, char** argv) {
   const double loadOnly = child.MedianMs({"--list-types"}, 7);
   double ramSave = NAN;
   if (fs::is_directory("/dev/shm")) {
-    const Child ram{program, "/dev/shm/overheat-bench-game-runs"};
+    const Child ram{program, "/dev/shm/" + ScratchName("overheat-bench-game-runs")};
     fs::create_directories(ram.folder);
     ram.StartUpMs({"--headless"}, 1, true);
     ramSave = ram.StartUpMs({"--headless"}, 7, false);

@@ -13,9 +13,9 @@
 
 namespace engine {
 namespace {
-// Frames between looks at the settings file while no change waits for a lock: a look is two
-// system calls, about as long as the rest of the frame's glue around the physics, and a file
-// that another program removed or damaged is still made again within half a second.
+// Frames between looks at the settings file while no change waits for a lock: a look asks the
+// disk, a system call of a microsecond or so (a tenth of the frame's glue around the physics),
+// and a file that another program removed or damaged is still made again within half a second.
 constexpr long kSettingsFileLookFrames = 30;
 
 class ServicesSystem final : public EngineSystem {

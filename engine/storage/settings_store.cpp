@@ -290,8 +290,9 @@ struct SettingsStore::Impl {
   // waiting changes with it).
   bool ReadyToWrite() {
     if (!db) return false;
-    // Asked every frame: a file found as this store left it (the same inode, size and time) is
-    // one look at the disk; whether it was removed or replaced is asked only when it is not.
+    // Asked at each write and each look of the frame loop: a file found as this store left it
+    // (the same inode, size and time) costs one look at the disk; whether it was removed or
+    // replaced is asked only when it is not.
     const FileStamp now = StampOf(path);
     if (now == stamp && now != FileStamp{}) return true;
     if (DatabaseFileMoved(db)) {

@@ -59,8 +59,7 @@ struct HitTest {
   // drawn.
   const ModalPanel* modal = ModalPanel::TopMost();
   bool Hits(const PlacedGraphic& placed) const {
-    return placed.graphic->raycastTarget() && placed.Hit(point) &&
-           (!modal || modal->Holds(*placed.graphic));
+    return placed.Hit(point) && (!modal || modal->Holds(*placed.graphic));
   }
 };
 }  // namespace
@@ -70,10 +69,12 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 windowPoint) {
     HitTest test;
     std::vector<Graphic*> hits;
   } all{{windowPoint}, {}};
-  UiLayout::VisitTopFirst([&all](const PlacedGraphic& placed) {
-    if (all.test.Hits(placed)) all.hits.push_back(placed.graphic);
-    return false;
-  });
+  UiLayout::VisitTopFirst(
+      [&all](const PlacedGraphic& placed) {
+        if (all.test.Hits(placed)) all.hits.push_back(placed.graphic);
+        return false;
+      },
+      true);
   return all.hits;
 }
 
@@ -82,11 +83,13 @@ Graphic* EventSystem::Raycast(Vec2 windowPoint) {
     HitTest test;
     Graphic* top = nullptr;
   } first{{windowPoint}};
-  UiLayout::VisitTopFirst([&first](const PlacedGraphic& placed) {
-    if (!first.test.Hits(placed)) return false;
-    first.top = placed.graphic;
-    return true;
-  });
+  UiLayout::VisitTopFirst(
+      [&first](const PlacedGraphic& placed) {
+        if (!first.test.Hits(placed)) return false;
+        first.top = placed.graphic;
+        return true;
+      },
+      true);
   return first.top;
 }
 
@@ -111,12 +114,16 @@ bool EventSystem::IsPointerOverGameObject(int fingerId) {
   return false;
 }
 
-Button* EventSystem::ButtonAt(Vec2 windowPoint) {
-  Graphic* hit = Raycast(windowPoint);
+namespace {
+// The button a press on `hit` (the top-most hit, or null) goes to.
+Button* ButtonOf(Graphic* hit) {
   if (!hit) return nullptr;
   Button* button = hit->gameObject()->GetComponentInParent<Button>();
   return button && button->interactable() && button->isActiveAndEnabled() ? button : nullptr;
 }
+}  // namespace
+
+Button* EventSystem::ButtonAt(Vec2 windowPoint) { return ButtonOf(Raycast(windowPoint)); }
 
 namespace {
 // Where this frame's press and release happened and in which order, from the frame's events;
@@ -191,14 +198,15 @@ void EventSystem::ProcessInput() {
 }
 
 void EventSystem::Press(Vec2 at) {
-  LastPress() = {Time::frameCount(), OverInterface(at)};
+  // One hit test serves the whole press: nothing it does changes what lies under the point.
+  Graphic* hit = Raycast(at);
+  LastPress() = {Time::frameCount(), ModalPanel::TopMost() || hit};
   if (Button* old = Held().alive()) old->pressed_ = false;
-  Button* button = ButtonAt(at);
+  Button* button = ButtonOf(hit);
   Held() = button;
   if (button) button->pressed_ = true;
   Drag& drag = CurrentDrag();
   if (ScrollRect* old = drag.scroll.alive()) old->dragging_ = false;
-  Graphic* hit = Raycast(at);
   ScrollRect* scroll = hit ? hit->gameObject()->GetComponentInParent<ScrollRect>() : nullptr;
   drag = {scroll && scroll->isActiveAndEnabled() ? scroll : nullptr, at, at};
   if (ScrollRect* held = drag.scroll.alive())

@@ -14,7 +14,7 @@
 //   bench web.fps                  frames per second on the start screen
 //   bench web.cpu_frame_ms         the game's CPU time per frame in the page with drawing left
 //                                  out: the first level flown by the built-in player on the
-//                                  virtual clock, 250 frames to each painted one; the page times
+//                                  virtual clock, 500 frames to each painted one; the page times
 //                                  the frames before each painted one, from frame 500 to frame
 //                                  2000 (past the start screen and the browser's first, quick
 //                                  compilation of the program), in a browser that compiles the
@@ -42,7 +42,10 @@ const kNative = path.resolve(kRoot, process.env.BUILD || 'build', 'overheat');
 const kFpsSeconds = 5;
 // Where the page's program writes the flight's report (its own file system).
 const kPageReport = '/tmp/flight-report.json';
-const kFramesPerPaint = 250;
+// The browser draws each painted frame (SwiftShader, on the CPU) while the next frames run, on the
+// same two cores: the fewer painted frames, the less of the drawing is in the timed frames' time
+// (at 250, some 4 % more than at 500).
+const kFramesPerPaint = 500;
 // The frames timed, in both: from the end of frame kSteadyFrom to the end of frame kSteadyTo
 // (both multiples of kFramesPerPaint).
 const kSteadyFrom = 500;

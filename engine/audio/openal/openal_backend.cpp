@@ -63,9 +63,6 @@ class OpenAlBackend final : public AudioBackend {
       WarnOnce("cannot make another OpenAL source; a sound is dropped");
       return 0;
     }
-    // Sounds are not placed in space: they play at the listener.
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(source, AL_GAIN, volume);
     alSourcef(source, AL_PITCH, pitch);
@@ -108,7 +105,11 @@ class OpenAlBackend final : public AudioBackend {
     ALuint source = 0;
     alGetError();
     alGenSources(1, &source);
-    return alGetError() == AL_NO_ERROR ? source : 0;
+    if (alGetError() != AL_NO_ERROR) return 0;
+    // Sounds are not placed in space: they play at the listener.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    return source;
   }
 
   ALuint SourceOf(uint32_t sound) const {

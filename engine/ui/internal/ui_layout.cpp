@@ -47,11 +47,32 @@ glm::mat3 LocalTurnAndScale(const Node& node) {
   return m;
 }
 
+// A node's frame, made from its parent's when first asked for: a hit test needs the frames only
+// on the way to the graphics that take hits, which are few.
+class LazyFrame {
+ public:
+  explicit LazyFrame(const UiFrame& frame) : frame_(frame), made_(true) {}
+  LazyFrame(const LazyFrame& parent, const Node& node) : parent_(&parent), node_(&node) {}
+  const UiFrame& Get() const {
+    if (!made_) {
+      frame_ = UiLayout::ChildFrame(parent_->Get(), *node_);
+      made_ = true;
+    }
+    return frame_;
+  }
+
+ private:
+  const LazyFrame* parent_ = nullptr;
+  const Node* node_ = nullptr;
+  mutable UiFrame frame_;
+  mutable bool made_ = false;
+};
+
 // The graphics of `node` and below, top-most first: the children's from the last child to the
 // first, then its own from the last to the first (drawing goes the other way round). True when
 // `visit` stopped the walk.
-bool VisitTopFirst(const Node& node, const UiFrame& frame, const UiClip& clip,
-                   const UiLayout::GraphicVisit& visit) {
+bool VisitTopFirst(const Node& node, const LazyFrame& frame, const UiClip& clip,
+                   bool raycastTargetsOnly, const UiLayout::GraphicVisit& visit) {
   const GameObject* object = node.gameObject();
   if (!object->activeInHierarchy()) return false;
   const auto& components = object->components();
@@ -61,16 +82,18 @@ bool VisitTopFirst(const Node& node, const UiFrame& frame, const UiClip& clip,
       mask = static_cast<const RectMask2D*>(c.get());
       break;
     }
-  const UiClip inner = mask && mask->enabled() ? clip.Within(frame) : clip;
+  const UiClip inner = mask && mask->enabled() ? clip.Within(frame.Get()) : clip;
   const std::vector<Node*>& children = node.children();
   for (size_t i = children.size(); i-- > 0;)
-    if (VisitTopFirst(*children[i], UiLayout::ChildFrame(frame, *children[i]), inner, visit))
+    if (VisitTopFirst(*children[i], LazyFrame(frame, *children[i]), inner, raycastTargetsOnly,
+                      visit))
       return true;
   for (size_t i = components.size(); i-- > 0;) {
     Component& c = *components[i];
     if (c.isDestroying() || PartOf(c) != UiPart::Graphic) continue;
     auto* g = static_cast<Graphic*>(&c);
-    if (g->enabled() && visit({g, frame, clip})) return true;
+    if (!g->enabled() || (raycastTargetsOnly && !g->raycastTarget())) continue;
+    if (visit({g, frame.Get(), clip})) return true;
   }
   return false;
 }
@@ -180,20 +203,23 @@ Vec2 UiLayout::SizeOf(const Node& node) {
   return parentSize;
 }
 
-bool UiLayout::VisitTopFirst(const GraphicVisit& visit) {
+bool UiLayout::VisitTopFirst(const GraphicVisit& visit, bool raycastTargetsOnly) {
   const std::vector<Canvas*> canvases = Canvas::DrawOrder();
   for (size_t i = canvases.size(); i-- > 0;)
-    if (engine::VisitTopFirst(canvases[i]->node(), CanvasFrame(*canvases[i]), UiClip{}, visit))
+    if (engine::VisitTopFirst(canvases[i]->node(), LazyFrame(CanvasFrame(*canvases[i])), UiClip{},
+                              raycastTargetsOnly, visit))
       return true;
   return false;
 }
 
 std::vector<PlacedGraphic> UiLayout::VisibleGraphics() {
   std::vector<PlacedGraphic> out;
-  VisitTopFirst([&out](const PlacedGraphic& placed) {
-    out.push_back(placed);
-    return false;
-  });
+  VisitTopFirst(
+      [&out](const PlacedGraphic& placed) {
+        out.push_back(placed);
+        return false;
+      },
+      false);
   std::reverse(out.begin(), out.end());
   return out;
 }

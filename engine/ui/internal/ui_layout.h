@@ -69,8 +69,10 @@ class UiLayout {
   /// Returns true to end a walk over the graphics.
   using GraphicVisit = std::function<bool(const PlacedGraphic&)>;
   /// Walks the graphics of VisibleGraphics top-most first, without making the list, until
-  /// `visit` returns true; true when it did. Hit tests walk the whole interface each step.
-  static bool VisitTopFirst(const GraphicVisit& visit);
+  /// `visit` returns true; true when it did. With `raycastTargetsOnly` it visits only the
+  /// graphics that take hits, and works out where nothing else is: hit tests walk the whole
+  /// interface each physics step.
+  static bool VisitTopFirst(const GraphicVisit& visit, bool raycastTargetsOnly);
 };
 
 }  // namespace engine

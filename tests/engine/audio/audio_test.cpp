@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -287,9 +289,10 @@ namespace engine::test {
 namespace {
 
 // OpenAL Soft's wave-file writer stands in for a sound card: what the mixer hands to OpenAL
-// comes out in a file.
-TEST(OpenAlBackEnd, MixesAPlayingClipIntoTheDevice) {
-  TestWorld world;
+// comes out in a file. Plays `clip` as `play` says on that device, then closes it; the bytes
+// written, or nothing when the writer does not open.
+std::optional<std::string> DeviceOutput(TestWorld& world,
+                                        const std::function<void(AudioClip&)>& play) {
   const std::string out = world.tempDir() + "/device.wav";
   const std::string conf = world.tempDir() + "/alsoft.conf";
   {
@@ -297,20 +300,49 @@ TEST(OpenAlBackEnd, MixesAPlayingClipIntoTheDevice) {
     c << "drivers = wave\n[wave]\nfile = " << out << "\n";
   }
   ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-  if (Audio::Open(false) != "openal") GTEST_SKIP() << "OpenAL Soft's wave writer did not open";
+  if (Audio::Open(false) != "openal") return std::nullopt;
   std::string error;
   AudioClip* clip = Assets::Get<AudioClip>("sounds/alarm.wav", error);
-  ASSERT_NE(clip, nullptr) << error;
-  const uint64_t voice = Audio::Play(*clip, 1.0f, 1.0f, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  Audio::Stop(voice);
+  EXPECT_NE(clip, nullptr) << error;
+  if (clip) play(*clip);
   Audio::Close();
-
   std::ifstream in(out, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bytes.size(), 1000u);
-  const bool heard = std::any_of(bytes.begin() + 100, bytes.end(), [](char b) { return b != 0; });
-  EXPECT_TRUE(heard) << "the device got only silence";
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The bytes past the wave file's header that are not silence.
+long Sounding(const std::string& bytes) {
+  if (bytes.size() <= 100) return 0;
+  return static_cast<long>(
+      std::count_if(bytes.begin() + 100, bytes.end(), [](char b) { return b != 0; }));
+}
+
+TEST(OpenAlBackEnd, MixesAPlayingClipIntoTheDevice) {
+  TestWorld world;
+  const auto bytes = DeviceOutput(world, [](AudioClip& clip) {
+    const uint64_t voice = Audio::Play(clip, 1.0f, 1.0f, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Audio::Stop(voice);
+  });
+  if (!bytes) GTEST_SKIP() << "OpenAL Soft's wave writer did not open";
+  ASSERT_GT(bytes->size(), 1000u);
+  EXPECT_GT(Sounding(*bytes), 0) << "the device got only silence";
+}
+
+// A stopped sound's source plays the next sound: stopped at once, the first sound leaves the
+// device all but silent, so what is heard is the second, on the source the first left.
+TEST(OpenAlBackEnd, AStoppedSoundsSourcePlaysTheNextSound) {
+  TestWorld world;
+  const auto bytes = DeviceOutput(world, [](AudioClip& clip) {
+    Audio::Stop(Audio::Play(clip, 1.0f, 1.0f, true));
+    const uint64_t voice = Audio::Play(clip, 1.0f, 1.0f, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Audio::Stop(voice);
+  });
+  if (!bytes) GTEST_SKIP() << "OpenAL Soft's wave writer did not open";
+  ASSERT_GT(bytes->size(), 1000u);
+  EXPECT_GT(Sounding(*bytes), static_cast<long>(bytes->size() / 4))
+      << "the second sound was not heard";
 }
 
 }  // namespace

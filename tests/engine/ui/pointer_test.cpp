@@ -298,6 +298,19 @@ TEST_F(PointerTest, HitsFollowTurnAndScale) {
   EXPECT_EQ(EventSystem::Raycast({280, 180}), nullptr);
 }
 
+TEST_F(PointerTest, HitsFollowTheFramesOfParentsWithoutGraphics) {
+  // Moved 100 units (50 px) right and doubled: the 50-unit square spans 295 to 345 px across.
+  LoadCanvas(R"({"name": "Holder", "position": [100, 0, 0], "scale": [2, 2, 1], "children": [
+                   {"name": "Between", "components": [{"type": "RectTransform"}], "children": [
+                     {"name": "Inside", "components": [
+                       {"type": "RectTransform", "sizeDelta": [50, 50]}, {"type": "Image"}]}]}]})");
+  const Graphic* hit = EventSystem::Raycast({343, 480});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject()->name(), "Inside");
+  EXPECT_EQ(EventSystem::Raycast({348, 480}), nullptr);
+  EXPECT_EQ(EventSystem::Raycast({292, 480}), nullptr);
+}
+
 TEST_F(PointerTest, PressedTintWhileHeldAndDisabledTint) {
   LoadCanvas(ButtonJson("A", 0, 0, R"(, "pressedColor": [0.5, 0.5, 0.5, 1])"));
   Button* a = GameObject::Find("A")->GetComponent<Button>();
