@@ -4,12 +4,10 @@
 #include <GLES3/gl3.h>  // WebGL2
 #else
 #include <epoxy/gl.h>
-#include <sched.h>
 #endif
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -199,23 +197,10 @@ bool Link(Program& p, const char* versionLine, const char* vertex, const char* f
 // The instance buffer is read as six vec4 attributes per object.
 static_assert(sizeof(MeshInstance) == 6 * sizeof(Vec4), "MeshInstance must be six packed vec4s");
 
-#ifndef __EMSCRIPTEN__
-// Whether Mesa's llvmpipe draws on threads of its own: one for each core this process may run
-// on when there are several, or as many as LP_NUM_THREADS says.
-bool LlvmpipeHasThreads() {
-  if (const char* threads = std::getenv("LP_NUM_THREADS")) return std::atoi(threads) > 0;
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return true;
-  return CPU_COUNT(&cores) > 1;
-}
-#endif
-
 // Triangles sent to the driver before it is asked to start on them (glFlush). A software
 // driver (Mesa's llvmpipe) holds every triangle of a frame binned in memory until the frame is
 // flushed; a race frame's ragdolls are tens of thousands of triangles, which made the binned frame
-// the largest single part of the driver's memory. It bins a whole draw call before it can start
-// on it, so there a batch of more triangles than this is drawn in parts (a race's ragdoll batch
-// is 40,000). A GPU driver takes the flushes as submissions, and each batch in one draw call.
+// the largest single part of the driver's memory. A GPU driver takes the flushes as submissions.
 constexpr size_t kTrianglesPerSubmit = 4096;
 
 struct GpuMesh {
@@ -247,10 +232,6 @@ struct GlRenderer::Impl {
   std::vector<FlatVertex> flatScratch;
   size_t drawCalls = 0;
   size_t unsubmittedTriangles = 0;
-  // A software rasteriser that draws on this thread, binning what it is given in memory (see
-  // kTrianglesPerSubmit). With drawing threads of its own (llvmpipe on more than one core)
-  // parts made its frames slower and queued more of them, so there batches go whole.
-  bool softwareDriver = false;
 
   ~Impl() {
     if (!mesh.id) return;
@@ -371,19 +352,12 @@ struct GlRenderer::Impl {
     const GpuMesh& g = meshes[static_cast<size_t>(b.mesh)];
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const size_t trianglesEach = static_cast<size_t>(g.indexCount / 3);
-    const size_t perPart =
-        softwareDriver
-            ? std::max<size_t>(1, kTrianglesPerSubmit / std::max<size_t>(1, trianglesEach))
-            : b.instances.size();
-    for (size_t first = 0; first < b.instances.size(); first += perPart) {
-      const size_t count = std::min(perPart, b.instances.size() - first);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)),
-                   b.instances.data() + first, GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(count));
-      Drew(trianglesEach * count);
-    }
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)),
+                 b.instances.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instances.size()));
+    Drew(static_cast<size_t>(g.indexCount / 3) * b.instances.size());
   }
 
   // Counts a draw call of `triangles` and submits the work once enough is waiting.
@@ -463,12 +437,6 @@ bool GlRenderer::Init(std::string& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
   Impl& g = *impl_;
-#ifndef __EMSCRIPTEN__
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string rendererName = renderer ? renderer : "";
-  g.softwareDriver = rendererName.find("softpipe") != std::string::npos ||
-                     (rendererName.find("llvmpipe") != std::string::npos && !LlvmpipeHasThreads());
-#endif
   const char* versionLine = es ? kEsVersionLine : kDesktopVersionLine;
   if (!Link(g.mesh, versionLine, kMeshVertex, kMeshFragment, true, error) ||
       !Link(g.quad, versionLine, kQuadVertex, kQuadFragment, true, error) ||
