@@ -200,17 +200,8 @@ static_assert(sizeof(MeshInstance) == 6 * sizeof(Vec4), "MeshInstance must be si
 // Triangles sent to the driver before it is asked to start on them (glFlush). A software
 // driver (Mesa's llvmpipe) holds every triangle of a frame binned in memory until the frame is
 // flushed; a race frame's ragdolls are tens of thousands of triangles, which made the binned frame
-// the largest single part of the driver's memory. It bins a whole draw call before it can start
-// on it, so there a batch of more triangles than this is drawn in parts (a race's ragdoll batch
-// is 40,000). A GPU driver takes the flushes as submissions, and each batch in one draw call.
+// the largest single part of the driver's memory. A GPU driver takes the flushes as submissions.
 constexpr size_t kTrianglesPerSubmit = 4096;
-
-// Submitted parts a software driver with drawing threads may hold at once. It takes a part and
-// goes on binning the next while its threads draw, keeping each part's triangles until they are
-// drawn: without a wait it queues four, and with two cores that was 7 MB of a race's memory.
-constexpr size_t kSubmitsInFlight = 2;
-// The longest wait for a part to be drawn; past it the frame goes on (only memory is at stake).
-constexpr GLuint64 kSubmitWaitNs = 1000000000;
 
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
@@ -241,11 +232,6 @@ struct GlRenderer::Impl {
   std::vector<FlatVertex> flatScratch;
   size_t drawCalls = 0;
   size_t unsubmittedTriangles = 0;
-  // Mesa's software rasterisers, which bin what they are given in memory (see
-  // kTrianglesPerSubmit and kSubmitsInFlight).
-  bool softwareDriver = false;
-  std::array<GLsync, kSubmitsInFlight> submits{};
-  size_t nextSubmit = 0;
 
   ~Impl() {
     if (!mesh.id) return;
@@ -265,7 +251,6 @@ struct GlRenderer::Impl {
     glDeleteProgram(mesh.id);
     glDeleteProgram(quad.id);
     glDeleteProgram(flat.id);
-    for (GLsync fence : submits) glDeleteSync(fence);
   }
 
   void UploadMeshes() {
@@ -367,43 +352,21 @@ struct GlRenderer::Impl {
     const GpuMesh& g = meshes[static_cast<size_t>(b.mesh)];
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const size_t trianglesEach = static_cast<size_t>(g.indexCount / 3);
-    const size_t perPart =
-        softwareDriver
-            ? std::max<size_t>(1, kTrianglesPerSubmit / std::max<size_t>(1, trianglesEach))
-            : b.instances.size();
-    for (size_t first = 0; first < b.instances.size(); first += perPart) {
-      const size_t count = std::min(perPart, b.instances.size() - first);
-      WillDraw(trianglesEach * count);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)),
-                   b.instances.data() + first, GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(count));
-    }
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)),
+                 b.instances.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instances.size()));
+    Drew(static_cast<size_t>(g.indexCount / 3) * b.instances.size());
   }
 
-  // Counts a draw call of `triangles` about to be made, first submitting the work waiting when
-  // the two together would be more than a part.
-  void WillDraw(size_t triangles) {
+  // Counts a draw call of `triangles` and submits the work once enough is waiting.
+  void Drew(size_t triangles) {
     ++drawCalls;
-    if (unsubmittedTriangles > 0 && unsubmittedTriangles + triangles > kTrianglesPerSubmit) {
-      if (softwareDriver) WaitForOldestSubmit();
-      glFlush();
-      unsubmittedTriangles = 0;
-    }
     unsubmittedTriangles += triangles;
-  }
-
-  // Waits until the driver has drawn the oldest of the parts it may hold, and marks the one
-  // about to be submitted.
-  void WaitForOldestSubmit() {
-    GLsync& oldest = submits[nextSubmit];
-    nextSubmit = (nextSubmit + 1) % submits.size();
-    if (oldest) {
-      glClientWaitSync(oldest, 0, kSubmitWaitNs);
-      glDeleteSync(oldest);
-    }
-    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (unsubmittedTriangles < kTrianglesPerSubmit) return;
+    glFlush();
+    unsubmittedTriangles = 0;
   }
 
   void DrawQuadBatch(const QuadBatch& b) {
@@ -416,10 +379,10 @@ struct GlRenderer::Impl {
     BindTexture(b.texture, false);
     glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-    WillDraw(b.vertices.size() / 3);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(QuadVertex)),
                  b.vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size()));
+    Drew(b.vertices.size() / 3);
   }
 
   void DrawFlat(TextureId texture, const FlatVertex* v, size_t count) {
@@ -427,10 +390,10 @@ struct GlRenderer::Impl {
     BindTexture(texture, false);
     glBindVertexArray(flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, flatBuffer);
-    WillDraw(count / 3);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FlatVertex)), v,
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    Drew(count / 3);
   }
 
   // Bands between the sky's keys, from the top of the frame to the bottom.
@@ -474,12 +437,6 @@ bool GlRenderer::Init(std::string& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
   Impl& g = *impl_;
-#ifndef __EMSCRIPTEN__  // a page may not wait for its drawing
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string rendererName = renderer ? renderer : "";
-  g.softwareDriver = rendererName.find("llvmpipe") != std::string::npos ||
-                     rendererName.find("softpipe") != std::string::npos;
-#endif
   const char* versionLine = es ? kEsVersionLine : kDesktopVersionLine;
   if (!Link(g.mesh, versionLine, kMeshVertex, kMeshFragment, true, error) ||
       !Link(g.quad, versionLine, kQuadVertex, kQuadFragment, true, error) ||

@@ -181,11 +181,10 @@ TEST_P(Screenshot, AColourChangeShowsOnEveryObjectSharingTheMaterial) {
   ExpectColour(AtWorld(image, {0, 1.5f, 4.5f}), {0.98f, 0.8f, 0.2f, 1});  // not its material
 }
 
-// Many objects of one mesh and material are one batch, which the renderer hands a software
-// driver in parts of a few thousand triangles: every object of every part shows, each where it
-// stands (a part that drew the first objects again would leave the later places black).
-TEST_P(Screenshot, EveryObjectOfABatchTooBigForOnePartIsDrawn) {
-  constexpr int kColumns = 8, kRows = 6;  // 48 spheres of 768 triangles: nine parts
+// Many objects of one mesh and material are one instanced batch of more triangles than the
+// renderer submits at once: every object shows, each where it stands.
+TEST_P(Screenshot, EveryObjectOfABigBatchIsDrawn) {
+  constexpr int kColumns = 8, kRows = 6;  // 48 spheres of 768 triangles
   std::string objects;
   for (int row = 0; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column)
