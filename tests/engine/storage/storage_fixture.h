@@ -34,59 +34,6 @@ constexpr const char* kExclusiveLock =
 /// A writer's lock on a file with a rollback journal: others may read, but not write.
 constexpr const char* kWriterLock = "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS holder_mark(x)";
 
-/// Another process that opens a database file and holds a lock on it (as a second copy of the
-/// game or a backup tool would), taken by `lockSql`, until it is released after `holdMs`
-/// milliseconds or when the holder is destroyed (`holdMs` < 0).
-class LockHolder {
- public:
-  LockHolder(const std::string& path, int holdMs, const char* lockSql = kExclusiveLock) {
-    int ready[2];
-    if (pipe(ready) != 0 || pipe(release_) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release_[1]);
-      sqlite3* db = nullptr;
-      char ok = 0;
-      if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-          sqlite3_exec(db, lockSql, nullptr, nullptr, nullptr) == SQLITE_OK)
-        ok = 1;
-      if (write(ready[1], &ok, 1) != 1) _exit(2);
-      if (holdMs >= 0) {
-        usleep(static_cast<useconds_t>(holdMs) * 1000);
-      } else {
-        char c;
-        while (read(release_[0], &c, 1) > 0) {
-        }
-      }
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close(db);
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release_[0]);
-    char ok = 0;
-    locked_ = read(ready[0], &ok, 1) == 1 && ok == 1;
-    close(ready[0]);
-  }
-  ~LockHolder() { Release(); }
-  /// True once the other process holds the lock.
-  bool locked() const { return locked_; }
-  /// Releases the lock and waits for the holder to end.
-  void Release() {
-    if (pid_ <= 0) return;
-    close(release_[1]);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int release_[2] = {-1, -1};
-  bool locked_ = false;
-};
-
 /// Another copy of the game, in a child process: it runs `first` (opening the data folder, say),
 /// then waits to be released, runs `then` and ends. Each part returns 0, or a code of its own
 /// when it failed.
@@ -105,6 +52,7 @@ class AnotherCopy {
       if (write(ready[1], &c, 1) != 1) _exit(100);
       if (failed) _exit(failed);
       char go;
+      // Released when the parent closes its end (the read returns 0).
       if (read(release_[0], &go, 1) < 0) _exit(101);
       _exit(then());
     }
@@ -119,13 +67,17 @@ class AnotherCopy {
   AnotherCopy& operator=(const AnotherCopy&) = delete;
   /// True once `first` has run and succeeded.
   bool ready() const { return ready_; }
+  /// Lets it run `then`, without waiting for it to end. The pipe's end is its signal: a write
+  /// to a child that ended already (a part failed) would kill this process with SIGPIPE.
+  void Go() {
+    if (release_[1] < 0) return;
+    close(release_[1]);
+    release_[1] = -1;
+  }
   /// Lets it run `then` and waits for it to end; true when every part succeeded.
   bool Release() {
     if (pid_ <= 0) return exitedCleanly_;
-    const char go = 1;
-    // It may have ended already (a part failed): its exit status says how.
-    if (write(release_[1], &go, 1) < 0) exitedCleanly_ = false;
-    close(release_[1]);
+    Go();
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -138,6 +90,38 @@ class AnotherCopy {
   int release_[2] = {-1, -1};
   bool ready_ = false;
   bool exitedCleanly_ = false;
+};
+
+/// Another process that opens a database file and holds a lock on it (as a second copy of the
+/// game or a backup tool would), taken by `lockSql`, until it is released after `holdMs`
+/// milliseconds or when the holder is destroyed (`holdMs` < 0).
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, int holdMs, const char* lockSql = kExclusiveLock)
+      : holder_(
+            [&] {
+              return sqlite3_open(path.c_str(), &db_) == SQLITE_OK &&
+                             sqlite3_exec(db_, lockSql, nullptr, nullptr, nullptr) == SQLITE_OK
+                         ? 0
+                         : 1;
+            },
+            [&] {
+              if (holdMs >= 0) usleep(static_cast<useconds_t>(holdMs) * 1000);
+              sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+              sqlite3_close(db_);
+              return 0;
+            }) {
+    if (holdMs >= 0) holder_.Go();
+  }
+  /// True once the other process holds the lock.
+  bool locked() const { return holder_.ready(); }
+  /// Releases the lock and waits for the holder to end.
+  void Release() { holder_.Release(); }
+
+ private:
+  // The child's own connection; the parent never opens one.
+  sqlite3* db_ = nullptr;
+  AnotherCopy holder_;
 };
 
 /// Runs `body` in a child process as an ordinary user, for whom file permissions hold (root
