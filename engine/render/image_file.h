@@ -28,6 +28,8 @@ bool DecodeImage(const std::string& bytes, const std::string& assetPath, ImagePi
 /// 0 with `error` as LoadImageAsset; `width` and `height` are the image's size.
 TextureId CreateImageTexture(const std::string& assetPath, int& width, int& height,
                              std::string& error);
+/// The checksum of a PNG chunk (its type and data), as zlib's CRC-32.
+uint32_t Crc32(const unsigned char* data, size_t size);
 /// Writes pixels as a PNG file; false when it cannot be written.
 bool WritePng(const std::string& path, const ImagePixels& image);
 

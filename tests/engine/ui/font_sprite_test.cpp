@@ -26,8 +26,30 @@ class AssetTest : public ::testing::Test {
   T* Get(const std::string& spec, std::string& error) {
     return Assets::Get<T>(spec, error);
   }
+  // Writes `image` as `file` in a new folder `name` of the test's own; the folder's path.
+  std::string FolderWithPicture(const std::string& name, const std::string& file,
+                                const ImagePixels& image) {
+    const std::string root = world.tempDir() + "/" + name;
+    std::filesystem::create_directories(root);
+    EXPECT_TRUE(WritePng(root + "/" + file, image));
+    return root;
+  }
   TestWorld world;
 };
+
+// A picture of one value in every channel of every pixel.
+ImagePixels PlainPicture(int width, int height, uint8_t value) {
+  ImagePixels image;
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(static_cast<size_t>(width) * height * 4, value);
+  return image;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST_F(AssetTest, SystemFontsByName) {
   for (const char* name : {"dejavu-sans", "dejavu-sans-bold", "fontawesome"}) {
@@ -193,18 +215,12 @@ TEST_F(AssetTest, ImageSprites) {
 // A picture's pixels are kept only once they are read (drawn), yet a broken file is still an
 // error when it is loaded.
 TEST_F(AssetTest, ImageSpritePixelsAreTheFilesAndABrokenFileFailsTheLoad) {
-  const std::string root = world.tempDir() + "/pictures";
-  std::filesystem::create_directories(root);
   ImagePixels image;
   image.width = 3;
   image.height = 2;
   for (int i = 0; i < 3 * 2 * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(i * 10));
-  ASSERT_TRUE(WritePng(root + "/p.png", image));
-  std::string bytes;
-  {
-    std::ifstream in(root + "/p.png", std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string root = FolderWithPicture("pictures", "p.png", image);
+  const std::string bytes = FileBytes(root + "/p.png");
   std::ofstream(root + "/broken.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   Assets::SetRoot(root);
 
@@ -228,32 +244,14 @@ TEST_F(AssetTest, ImageSpritePixelsAreTheFilesAndABrokenFileFailsTheLoad) {
 // picture then cannot be decoded (its compressed data replaced, its checksums made to fit) is
 // told once, naming the file, and shows as transparent pixels.
 TEST_F(AssetTest, APngThatIsWholeButCannotBeDecodedIsToldWhenShown) {
-  const std::string root = world.tempDir() + "/undecodable";
-  std::filesystem::create_directories(root);
-  ImagePixels image;
-  image.width = 4;
-  image.height = 5;
-  image.rgba.assign(4 * 5 * 4, 200);
-  ASSERT_TRUE(WritePng(root + "/p.png", image));
-  std::string bytes;
-  {
-    std::ifstream in(root + "/p.png", std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const auto crc = [](const std::string& s, size_t at, size_t n) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = at; i < at + n; ++i) {
-      c ^= static_cast<unsigned char>(s[i]);
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-  };
+  const std::string root = FolderWithPicture("undecodable", "p.png", PlainPicture(4, 5, 200));
+  std::string bytes = FileBytes(root + "/p.png");
   const size_t idat = bytes.find("IDAT");
   ASSERT_NE(idat, std::string::npos);
   const size_t length = (static_cast<unsigned char>(bytes[idat - 2]) << 8) |
                         static_cast<unsigned char>(bytes[idat - 1]);
   for (size_t i = idat + 4; i < idat + 4 + length; ++i) bytes[i] = '\xFF';
-  const uint32_t c = crc(bytes, idat, length + 4);
+  const uint32_t c = Crc32(reinterpret_cast<const unsigned char*>(bytes.data()) + idat, length + 4);
   for (int k = 0; k < 4; ++k)
     bytes[idat + 4 + length + k] = static_cast<char>((c >> (24 - 8 * k)) & 0xFF);
   std::ofstream(root + "/p.png", std::ios::binary | std::ios::trunc) << bytes;
@@ -281,13 +279,7 @@ TEST_F(AssetTest, SpriteSettingsBesideTheImage) {
   ASSERT_NE(button, nullptr) << error;
   EXPECT_EQ(button->border(), Vec4(44.0f));
   // A folder of our own holding a 64x32 image and, case by case, its settings file.
-  const std::string root = world.tempDir() + "/assets";
-  std::filesystem::create_directories(root);
-  ImagePixels image;
-  image.width = 64;
-  image.height = 32;
-  image.rgba.assign(64 * 32 * 4, 255);
-  ASSERT_TRUE(WritePng(root + "/s.png", image));
+  const std::string root = FolderWithPicture("assets", "s.png", PlainPicture(64, 32, 255));
   Assets::SetRoot(root);
   struct Case {
     const char* settings;
